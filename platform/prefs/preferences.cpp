@@ -157,6 +157,7 @@ fs::path Preferences::tempFile() const {
 }
 
 void Preferences::load() {
+    if (file_.empty()) return;  // memory only
     std::error_code ec;
     // A temp file is only ever a save that did not reach its rename: the file
     // itself still holds the state from before it.
@@ -259,6 +260,7 @@ void Preferences::set(std::string_view key, Value value) {
 }
 
 void Preferences::save() {
+    if (file_.empty()) return;  // memory only
     json doc = {{"version", kVersion}, {"ints", json::object()}, {"floats", json::object()}};
     for (const auto& [key, value] : values_) {
         if (const auto* i = std::get_if<std::int32_t>(&value))

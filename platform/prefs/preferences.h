@@ -23,6 +23,7 @@ namespace hb {
 class Preferences {
 public:
     // Loads `file` (usually <dataDir>/preferences.json); a missing file is an empty store.
+    // An empty path keeps everything in memory (tests that need no disk).
     Preferences(std::filesystem::path file, Log& log);
 
     void setInt(std::string_view key, int value);

@@ -1,0 +1,29 @@
+// The command line of hushabye.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hb::app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool offline = false;
+    bool checkContent = false;
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<int> scene;
+    std::optional<int> level;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::vector<std::string> settings;  // --set key=value
+};
+
+// Parses argv; on a bad option or value returns false with `error` saying which.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+const char* usage();
+
+}  // namespace hb::app

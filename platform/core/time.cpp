@@ -1,0 +1,30 @@
+#include "platform/core/time.h"
+
+#include <cmath>
+
+namespace hb {
+
+Time::Advance Time::advance(float realDelta) {
+    if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
+    ++frame_;
+    realDelta_ = realDelta;
+    realTime_ += realDelta;
+    gameDelta_ = realDelta * timeScale_;
+    gameTime_ += gameDelta_;
+
+    Advance result;
+    result.gameDelta = gameDelta_;
+    if (gameDelta_ <= 0) return result;
+    accumulator_ += gameDelta_;
+    // A tiny epsilon so that 50 frames of 0.02 s make exactly 50 steps.
+    const double eps = 1e-7;
+    while (accumulator_ + eps >= fixedDeltaTime_ && result.physicsSteps < maxCatchUpSteps_) {
+        accumulator_ -= fixedDeltaTime_;
+        ++result.physicsSteps;
+    }
+    if (accumulator_ + eps >= fixedDeltaTime_) accumulator_ = 0;  // bounded catch-up: drop the rest
+    if (accumulator_ < 0) accumulator_ = 0;
+    return result;
+}
+
+}  // namespace hb

@@ -1,0 +1,534 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+namespace hb {
+
+namespace {
+const char* const kBuiltInLayers[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+const std::string kNoName;
+}  // namespace
+
+World::World(Log& log) : log_(log), scenes_(*this) {
+    for (int i = 0; i < 6; ++i) layers_[std::size_t(i)] = kBuiltInLayers[i];
+}
+
+World::~World() { clear(); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& o = *owned;
+    objectIndex_[&o] = objects_.size();
+    objects_.push_back(std::move(owned));
+    roots_.push_back(&o);
+    o.activeInHierarchy_ = true;
+    if (parent) o.transform_.setParent(&parent->transform_, false);
+    return o;
+}
+
+void World::rootChanged(GameObject& o) {
+    const bool isRoot = o.transform_.parent() == nullptr;
+    auto it = std::find(roots_.begin(), roots_.end(), &o);
+    if (isRoot && it == roots_.end()) roots_.push_back(&o);
+    if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
+void World::keepAcrossLoads(GameObject& object) { object.transform_.root().gameObject().persistent_ = true; }
+
+void World::destroy(GameObject& object) {
+    if (object.destroying_) return;
+    destroyQueue_.push_back(Handle<GameObject>(&object));
+}
+
+void World::destroy(Component& component) {
+    if (component.destroying_) return;
+    destroyComponentQueue_.push_back(Handle<Component>(&component));
+}
+
+void World::destroyNow(GameObject& object) {
+    if (object.destroying_) return;
+    destroyTree(object, true);
+}
+
+void World::destroyTree(GameObject& top, bool detach) {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> pending{&top};
+    while (!pending.empty()) {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        if (o->destroying_) continue;
+        o->destroying_ = true;
+        tree.push_back(o);
+        const auto& ch = o->transform_.children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) pending.push_back(&(*it)->gameObject());
+    }
+    // Callbacks first, over the whole tree, while everything still exists.
+    for (GameObject* o : tree) {
+        stopObjectWork(*o);
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.onDisable();
+            }
+        }
+    }
+    for (GameObject* o : tree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            c.destroying_ = true;
+            if (c.awoken_) c.onDestroy();
+        }
+    for (GameObject* o : tree) stopObjectWork(*o);  // what the callbacks may have started
+
+    if (detach || top.transform_.parent() == nullptr) {
+        if (Transform* p = top.transform_.parent()) {
+            auto& s = p->children_;
+            s.erase(std::remove(s.begin(), s.end(), &top.transform_), s.end());
+            top.transform_.parent_ = nullptr;
+        } else {
+            roots_.erase(std::remove(roots_.begin(), roots_.end(), &top), roots_.end());
+        }
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) slots::release(c->id());
+        slots::release(o->id());
+        listsDirty_ = true;
+        const std::size_t index = objectIndex_.at(o);
+        objectIndex_.erase(o);
+        if (index + 1 != objects_.size()) {
+            std::swap(objects_[index], objects_.back());
+            objectIndex_[objects_[index].get()] = index;
+        }
+        objects_.pop_back();
+    }
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (c.destroying_) return;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+    c.destroying_ = true;
+    if (c.awoken_) c.onDestroy();
+    stopRoutines(c);
+    cancelInvoke(c);
+    slots::release(c.id());
+    listsDirty_ = true;
+    auto& list = c.object_->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
+}
+
+void World::unloadSceneObjects() {
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* r : roots)
+        if (!r->persistent_ && !r->destroying_) destroyTree(*r, true);
+}
+
+void World::clear() {
+    clearing_ = true;
+    while (!roots_.empty()) destroyTree(*roots_.back(), true);
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    updateList_.clear();
+    fixedList_.clear();
+    lateList_.clear();
+    joining_.clear();
+    clearing_ = false;
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        GameObject* o = findByPath(nameOrPath);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    std::vector<GameObject*> pending(roots_.rbegin(), roots_.rend());
+    while (!pending.empty()) {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        if (!o->activeInHierarchy_ || o->destroying_) continue;
+        if (o->name_ == nameOrPath) return o;
+        const auto& ch = o->transform_.children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) pending.push_back(&(*it)->gameObject());
+    }
+    return nullptr;
+}
+
+GameObject* World::findByPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name_ != rootName || r->destroying_) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform_.find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroying_) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroying_) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::beginBatch() { ++batchDepth_; }
+
+void World::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    auto batch = std::move(batch_);
+    batch_.clear();
+    for (auto& h : batch)
+        if (Component* c = h.get())
+            if (c->object_->activeInHierarchy_) awakeAndEnable(*c);
+}
+
+void World::componentAttached(Component& c) {
+    const ComponentKind& k = *c.kind_;
+    if (k.hasUpdate || k.hasFixedUpdate || k.hasLateUpdate)
+        joining_.push_back({c.id(), &c, executionOrder(k), c.sequence_});
+    if (batchDepth_ > 0) {
+        batch_.push_back(Handle<Component>(&c));
+        return;
+    }
+    if (c.object_->activeInHierarchy_) awakeAndEnable(c);
+}
+
+void World::awakeAndEnable(Component& c) {
+    const Handle<Component> h(&c);
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (!h) return;  // the component removed itself
+    }
+    if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && c.object_->activeInHierarchy_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+        if (h && !c.started_) toStart_.push_back(h);
+    }
+}
+
+void World::setEnabledState(Component& c, bool objectActive) {
+    if (!c.awoken_ || c.destroying_) return;
+    if (c.enabled_ && objectActive && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+        if (!c.started_) toStart_.push_back(Handle<Component>(&c));
+    } else if (!c.enabled_ && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void World::hierarchyActiveChanged(GameObject& o) {
+    const GameObject* parent = o.parentObject();
+    applyActive(o, parent ? parent->activeInHierarchy_ : true);
+}
+
+void World::applyActive(GameObject& o, bool parentActive) {
+    const bool now = o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_ || o.destroying_) return;
+    o.activeInHierarchy_ = now;
+    const Handle<GameObject> self(&o);
+    if (now) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (batchDepth_ > 0 && !c.awoken_) continue;  // the batch will wake it
+            awakeAndEnable(c);
+            if (!self) return;
+        }
+    } else {
+        stopObjectWork(o);
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.onDisable();
+                if (!self) return;
+            }
+        }
+    }
+    if (o.activeInHierarchy_ != now) return;  // a callback flipped it again
+    const auto children = o.transform_.children();
+    for (Transform* t : children) applyActive(t->gameObject(), now);
+}
+
+void World::stopObjectWork(GameObject& o) {
+    const SlotId id = o.id();
+    for (auto& r : routines_)
+        if (r.object == id) r.dead = true;
+    for (auto& i : invokes_)
+        if (i.object == id) i.dead = true;
+}
+
+// ---------------------------------------------------------------- layers and order
+
+int World::layerFromName(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (layers_[std::size_t(i)] == name) return i;
+    return -1;
+}
+
+const std::string& World::layerName(int layer) const {
+    return layer >= 0 && layer < 32 ? layers_[std::size_t(layer)] : kNoName;
+}
+
+void World::setLayerName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) layers_[std::size_t(layer)] = std::move(name);
+}
+
+void World::setExecutionOrder(std::string_view kindName, int order) { executionOrder_[std::string(kindName)] = order; }
+
+int World::executionOrder(const ComponentKind& kind) const {
+    auto it = executionOrder_.find(kind.name);
+    return it == executionOrder_.end() ? 0 : it->second;
+}
+
+void World::addHook(FramePhase phase, std::function<void()> hook) {
+    hooks_[std::size_t(phase)].push_back(std::move(hook));
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::insertEntry(std::vector<FrameEntry>& list, const FrameEntry& e) {
+    auto at = std::upper_bound(list.begin(), list.end(), e, [](const FrameEntry& a, const FrameEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    list.insert(at, e);
+}
+
+void World::step(float realDelta) {
+    inFrame_ = true;
+    const Time::Advance adv = time_.advance(realDelta);
+    for (auto& h : hooks_[std::size_t(FramePhase::FrameStart)]) h();
+
+    if (!joining_.empty()) {
+        for (FrameEntry& e : joining_) {
+            if (!slots::lookup(e.id)) continue;
+            e.order = executionOrder(*e.component->kind_);
+            const ComponentKind& k = *e.component->kind_;
+            if (k.hasUpdate) insertEntry(updateList_, e);
+            if (k.hasFixedUpdate) insertEntry(fixedList_, e);
+            if (k.hasLateUpdate) insertEntry(lateList_, e);
+        }
+        joining_.clear();
+    }
+    runStarts();
+    for (int s = 0; s < adv.physicsSteps; ++s) {
+        time_.beginFixedStep();
+        runList(fixedList_, &Component::fixedUpdate);
+        for (auto& h : hooks_[std::size_t(FramePhase::PhysicsStep)]) h();
+        time_.endFixedStep();
+    }
+    runList(updateList_, &Component::update);
+    runDelayedCalls();
+    runRoutines();
+    for (auto& h : hooks_[std::size_t(FramePhase::AfterUpdate)]) h();
+    runList(lateList_, &Component::lateUpdate);
+    endOfFrame();
+    for (auto& h : hooks_[std::size_t(FramePhase::FrameEnd)]) h();
+    inFrame_ = false;
+}
+
+void World::runFrames(int frames, float frameDelta) {
+    for (int i = 0; i < frames; ++i) step(frameDelta);
+}
+
+void World::runSeconds(double seconds, float frameDelta) {
+    const double end = time_.realtimeSinceStartup() + seconds - 1e-9;
+    while (time_.realtimeSinceStartup() < end) step(frameDelta);
+}
+
+void World::runStarts() {
+    if (toStart_.empty()) return;
+    std::vector<Handle<Component>> batch;
+    batch.swap(toStart_);
+    std::vector<Component*> ready;
+    ready.reserve(batch.size());
+    for (auto& h : batch)
+        if (Component* c = h.get())
+            if (!c->started_ && c->isActiveAndEnabled() &&
+                std::find(ready.begin(), ready.end(), c) == ready.end())
+                ready.push_back(c);
+    std::stable_sort(ready.begin(), ready.end(), [this](const Component* a, const Component* b) {
+        const int oa = executionOrder(*a->kind_), ob = executionOrder(*b->kind_);
+        return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    });
+    std::vector<Handle<Component>> handles(ready.begin(), ready.end());
+    for (auto& h : handles) {
+        Component* c = h.get();
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void World::runList(std::vector<FrameEntry>& list, void (Component::*fn)()) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const FrameEntry& e = list[i];
+        if (slots::lookup(e.id) == nullptr) continue;
+        Component* c = e.component;
+        if (!c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_ || c->destroying_) continue;
+        (c->*fn)();
+    }
+}
+
+void World::endOfFrame() {
+    if (!destroyComponentQueue_.empty()) {
+        auto queue = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& h : queue)
+            if (Component* c = h.get()) destroyComponentNow(*c);
+    }
+    if (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : queue)
+            if (GameObject* o = h.get()) destroyNow(*o);
+    }
+    scenes_.performPendingLoad();
+    compactLists();
+}
+
+void World::compactLists() {
+    std::erase_if(routines_, [](RoutineEntry& r) {
+        if (!r.dead && r.handle && !r.handle.done()) return false;
+        if (r.handle) r.handle.destroy();
+        return true;
+    });
+    std::erase_if(invokes_, [](const InvokeEntry& i) { return i.dead; });
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto dead = [](const FrameEntry& e) { return slots::lookup(e.id) == nullptr; };
+    std::erase_if(updateList_, dead);
+    std::erase_if(fixedList_, dead);
+    std::erase_if(lateList_, dead);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::startRoutine(Component& owner, Routine routine) {
+    if (!owner.object_->activeInHierarchy_ || owner.destroying_) {
+        log_.warning("routine not started: \"" + owner.object_->name() + "\" is inactive");
+        return {};
+    }
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    h.promise().world = this;
+    const RoutineId id{nextRoutineId_++};
+    routines_.push_back({h, Handle<Component>(&owner), owner.object_->id(), id});
+    const std::size_t index = routines_.size() - 1;
+    h.resume();
+    if (h.done()) routines_[index].dead = true;
+    return id;
+}
+
+void World::stopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id) r.dead = true;
+}
+
+void World::stopRoutines(const Component& owner) {
+    const SlotId id = owner.id();
+    for (auto& r : routines_)
+        if (r.owner.slot() == id) r.dead = true;
+}
+
+std::size_t World::routineCount() const {
+    std::size_t n = 0;
+    for (const auto& r : routines_) n += !r.dead && r.handle && !r.handle.done();
+    return n;
+}
+
+void World::runRoutines() {
+    const std::uint64_t frame = time_.frameCount();
+    const double gameNow = time_.time();
+    const double realNow = time_.realtimeSinceStartup();
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = routines_[i];
+        if (r.dead || !r.handle || r.handle.done()) continue;
+        const RoutineWait& w = r.handle.promise().wait;
+        if (frame <= w.afterFrame) continue;
+        bool ready = false;
+        switch (w.kind) {
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::Frame: ready = true; break;
+            case RoutineWait::Kind::GameTime: ready = gameNow + 1e-9 >= w.until; break;
+            case RoutineWait::Kind::RealTime: ready = realNow + 1e-9 >= w.until; break;
+            case RoutineWait::Kind::Until: ready = !w.predicate || w.predicate(); break;
+        }
+        if (!ready || routines_[i].dead) continue;
+        if (!r.owner) {
+            r.dead = true;
+            continue;
+        }
+        Routine::Handle h = r.handle;
+        h.resume();
+        if (h.done()) routines_[i].dead = true;
+    }
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::invoke(Component& owner, std::string_view operation, float delay, float rate) {
+    if (!owner.kind_->findOperation(operation)) {
+        log_.error("delayed call: " + owner.kind_->name + " has no operation \"" + std::string(operation) + "\"");
+        return;
+    }
+    if (!owner.object_->activeInHierarchy_) return;
+    invokes_.push_back({Handle<Component>(&owner), owner.object_->id(), std::string(operation),
+                        time_.time() + std::max(0.0f, delay), rate});
+}
+
+void World::cancelInvoke(const Component& owner, std::string_view operation) {
+    const SlotId id = owner.id();
+    for (auto& i : invokes_)
+        if (i.owner.slot() == id && (operation.empty() || i.operation == operation)) i.dead = true;
+}
+
+bool World::isInvoking(const Component& owner, std::string_view operation) const {
+    const SlotId id = owner.id();
+    for (const auto& i : invokes_)
+        if (!i.dead && i.owner.slot() == id && (operation.empty() || i.operation == operation)) return true;
+    return false;
+}
+
+void World::runDelayedCalls() {
+    const double now = time_.time();
+    const std::size_t n = invokes_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (invokes_[i].dead || invokes_[i].due > now + 1e-9) continue;
+        Component* c = invokes_[i].owner.get();
+        if (!c) {
+            invokes_[i].dead = true;
+            continue;
+        }
+        if (invokes_[i].rate > 0) {
+            while (invokes_[i].due <= now + 1e-9) invokes_[i].due += invokes_[i].rate;
+        } else {
+            invokes_[i].dead = true;
+        }
+        const Operation* op = c->kind_->findOperation(invokes_[i].operation);
+        if (op) op->call(*c, OpArg{});
+    }
+}
+
+}  // namespace hb

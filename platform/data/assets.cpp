@@ -1,0 +1,22 @@
+#include "platform/data/assets.h"
+
+namespace hb {
+
+std::shared_ptr<void> AssetStore::getRaw(std::type_index type, const std::string& name, std::string& error) {
+    auto cached = cache_.find({type, name});
+    if (cached != cache_.end()) return cached->second;
+    auto loader = loaders_.find(type);
+    if (loader == loaders_.end()) {
+        error = "no asset \"" + name + "\" (and no loader for its kind)";
+        return nullptr;
+    }
+    std::shared_ptr<void> asset = loader->second(name, error);
+    if (!asset) {
+        if (error.empty()) error = "asset \"" + name + "\" could not be loaded";
+        return nullptr;
+    }
+    cache_[{type, name}] = asset;
+    return asset;
+}
+
+}  // namespace hb

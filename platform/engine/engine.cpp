@@ -1,0 +1,85 @@
+#include "platform/engine/engine.h"
+
+#include <cassert>
+
+#include "platform/ui/elements.h"
+
+namespace hb {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+void registerPlatformTypes() {
+    Registry& r = Registry::global();
+    registerUiTypes(r);
+    registerAudioTypes(r);
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    log_.setEcho(options_.echoLog);
+    registerPlatformTypes();
+    assets_.setContentDir(options_.contentDir);
+    const auto dataDir = options_.dataDir;
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+    }
+    prefs_ = std::make_unique<Preferences>(dataDir.empty() ? std::filesystem::path() : dataDir / "preferences.json", log_);
+    device_ = std::make_unique<Device>(log_);
+    device_->setHeadless(options_.headless);
+    if (options_.reachability) device_->forceReachability(options_.reachability);
+    analytics_ = std::make_unique<Analytics>(dataDir, log_);
+    loader_ = std::make_unique<SceneLoader>(options_.contentDir, assets_, templates_);
+    world_ = std::make_unique<World>(log_);
+    world_->setEngine(this);
+    world_->scenes().setSource(loader_.get());
+    audio_ = std::make_unique<Audio>(*world_);
+    world_->setService(audio_.get());
+    world_->setService(&log_);
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Objects go first, while every service they may call in onDestroy still exists.
+    world_->clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(g_current && "no engine running");
+    return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+std::vector<std::string> Engine::loadContent() {
+    std::vector<std::string> errors;
+    const auto& dir = options_.contentDir;
+    settings_.load(dir / "settings.json", errors);
+    if (const auto* layers = settings_.get("layers"); layers && layers->is_object()) {
+        for (const auto& [name, index] : layers->items()) {
+            if (index.is_number_integer() && index.get<int>() >= 0 && index.get<int>() < 32)
+                world_->setLayerName(index.get<int>(), name);
+            else
+                errors.push_back((dir / "settings.json").string() + ": layers." + name + ": must be a number from 0 to 31");
+        }
+    }
+    if (const auto* order = settings_.get("executionOrder"); order && order->is_object()) {
+        for (const auto& [name, value] : order->items()) {
+            if (value.is_number_integer()) world_->setExecutionOrder(name, value.get<int>());
+            else errors.push_back((dir / "settings.json").string() + ": executionOrder." + name + ": must be an integer");
+        }
+    }
+    device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
+    analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
+    templates_.loadDir(dir / "templates", errors);
+    world_->scenes().setBuildList(readBuildList(dir / "build.json", errors));
+    return errors;
+}
+
+GameObject* Engine::instantiate(const std::string& templateName, GameObject* parent) {
+    return loader_->instantiate(*world_, templateName, parent);
+}
+
+}  // namespace hb

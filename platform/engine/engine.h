@@ -1,0 +1,89 @@
+// Engine — the services of one run, in one value.
+//
+// Holds the log, the world (objects, time, scenes), assets, templates and the scene
+// loader, the preferences store, device services, analytics, audio and the other
+// engine services. Tests make a fresh Engine per test; nothing survives it (handles to
+// its objects read as absent afterwards). Engine::current() is the engine of this run,
+// for the game's static helpers; there is one at a time.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/scene_loader.h"
+#include "platform/data/settings.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
+
+namespace hb {
+
+struct EngineOptions {
+    std::filesystem::path contentDir;  // scenes, templates, settings, assets
+    std::filesystem::path dataDir;     // preferences and analytics queue; empty: memory only
+    bool headless = true;
+    bool echoLog = true;
+    std::optional<Reachability> reachability;  // forced; unset: probed
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    const EngineOptions& options() const { return options_; }
+    Log& log() { return log_; }
+    World& world() { return *world_; }
+    Time& time() { return world_->time(); }
+    SceneManager& scenes() { return world_->scenes(); }
+    AssetStore& assets() { return assets_; }
+    TemplateLibrary& templates() { return templates_; }
+    SceneLoader& sceneLoader() { return *loader_; }
+    Settings& settings() { return settings_; }
+    Preferences& prefs() { return *prefs_; }
+    Device& device() { return *device_; }
+    Analytics& analytics() { return *analytics_; }
+    Audio& audio() { return *audio_; }
+
+    // Reads the content folder: settings.json, build.json, templates/. Faults are returned.
+    std::vector<std::string> loadContent();
+    // Spawns a copy of a template.
+    GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
+    GameObject* instantiate(const TemplateRef& ref, GameObject* parent = nullptr) { return instantiate(ref.name, parent); }
+
+    // Frames with the fixed headless delta.
+    void runFrames(int frames) { world_->runFrames(frames, frameDelta_); }
+    void runSeconds(double seconds) { world_->runSeconds(seconds, frameDelta_); }
+    float frameDelta() const { return frameDelta_; }
+    void setFrameDelta(float d) { frameDelta_ = d > 0 ? d : 1.0f / 60; }
+
+private:
+    EngineOptions options_;
+    float frameDelta_ = 1.0f / 60;
+    Log log_;
+    AssetStore assets_;
+    TemplateLibrary templates_;
+    Settings settings_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Audio> audio_;
+};
+
+// Registers the engine's own component types (called by Engine; safe to call again).
+void registerPlatformTypes();
+
+}  // namespace hb
