@@ -6,6 +6,20 @@
 
 namespace hb {
 
+bool AudioMixer::setFloat(const std::string& parameter, float decibels) {
+    auto it = parameters.find(parameter);
+    if (it == parameters.end()) return false;
+    it->second = decibels;
+    return true;
+}
+
+bool AudioMixer::getFloat(const std::string& parameter, float& decibels) const {
+    auto it = parameters.find(parameter);
+    if (it == parameters.end()) return false;
+    decibels = it->second;
+    return true;
+}
+
 void AudioSource::awake() {
     if (Audio* a = Component::world().service<Audio>()) a->sources_.push_back(Handle<AudioSource>(this));
     if (playOnAwake && clip) play();

@@ -8,6 +8,7 @@
 // source except those that ignore it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ struct AudioClip {
     int frequency = 44100;
     int channels = 1;
     std::vector<float> samples;  // interleaved, -1..1
+};
+
+// A mixer with named parameters in decibels (exposed to game code) and named groups.
+struct AudioMixer {
+    std::string name;
+    std::map<std::string, float> parameters;  // name -> dB
+    // False when the mixer exposes no parameter of that name.
+    bool setFloat(const std::string& parameter, float decibels);
+    bool getFloat(const std::string& parameter, float& decibels) const;
 };
 
 class AudioSource : public Component {

@@ -52,6 +52,30 @@ public:
     static void reflect(TypeBuilder<Button>& t);
 };
 
+// A slider: value within [minValue, maxValue]; handlers get the new value (float).
+class Slider : public Component {
+public:
+    bool interactable = true;
+    float minValue = 0;
+    float maxValue = 1;
+    float value = 0;
+    std::vector<Binding> onValueChanged;
+    // Sets the value (clamped); handlers run when it changed.
+    void setValue(float v);
+    static void reflect(TypeBuilder<Slider>& t);
+};
+
+// A toggle: on or off; handlers get the new state (bool).
+class Toggle : public Component {
+public:
+    bool interactable = true;
+    bool isOn = true;
+    std::vector<Binding> onValueChanged;
+    // Sets the state; handlers run when it changed.
+    void setIsOn(bool on);
+    static void reflect(TypeBuilder<Toggle>& t);
+};
+
 void registerUiTypes(Registry& registry);
 
 }  // namespace hb
