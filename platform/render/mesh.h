@@ -1,0 +1,75 @@
+// Mesh — triangles with positions, normals and texture coordinates, and their bounds.
+//
+// Meshes are assets: the names "Cube", "Sphere", "Capsule", "Cylinder", "Plane" and
+// "Quad" are the built-in primitives (the usual phone-engine sizes: unit cube and
+// sphere, capsule and cylinder 2 tall with radius 0.5 along Y, a 10×10 plane on XZ, a
+// 1×1 quad on XY facing −Z); any other name is read from content/meshes/<name>.json
+//   {"vertices": [[x,y,z], …], "normals": [[…]], "uv": [[u,v], …], "triangles": [0,1,2, …]}
+// or written inline in scene data as such an object. A mesh without vertices, with
+// triangle indices out of range, or with normal/uv lists of another length is a load
+// error naming the asset (or, inline, the object). Bounds are recalculated from the
+// vertices by recalculateBounds(); loading and the primitives do it once.
+// MeshFilter gives an object its mesh; a mesh filter whose mesh has no vertices (a
+// mesh made in code) is a load error naming the object.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+
+namespace hb {
+
+// An axis-aligned box: centre and half-size.
+struct Bounds {
+    glm::vec3 center{0};
+    glm::vec3 extents{0};
+    glm::vec3 size() const { return extents * 2.0f; }
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    bool contains(const glm::vec3& p) const;
+    void encapsulate(const glm::vec3& p);
+};
+
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+
+struct Mesh {
+    std::string name;
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uv;
+    std::vector<int> triangles;  // three vertex indices per triangle
+    Bounds bounds;
+
+    int vertexCount() const { return int(vertices.size()); }
+    void recalculateBounds();
+    void recalculateNormals();
+    void clear();
+};
+
+std::shared_ptr<Mesh> makePrimitive(PrimitiveType type);
+// "Cube", "Sphere", … → true with `type` set.
+bool primitiveFromName(const std::string& name, PrimitiveType& type);
+// Reads a mesh description (bounds recalculated); faults without a location go to `errors`.
+void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors);
+// A built-in primitive, or `<contentDir>/meshes/<name>.json`.
+std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const std::string& name, std::string& error);
+
+template <>
+struct Codec<std::shared_ptr<Mesh>> {
+    static void read(const Json& j, std::shared_ptr<Mesh>& out, LoadContext& ctx);
+    static Json write(const std::shared_ptr<Mesh>& m) { return m ? Json(m->name) : Json(nullptr); }
+};
+
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+    static void reflect(TypeBuilder<MeshFilter>& t);
+};
+
+}  // namespace hb

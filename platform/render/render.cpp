@@ -1,0 +1,78 @@
+#include "platform/render/render.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_effects.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderers.h"
+#include "platform/render/texture.h"
+
+namespace hb {
+
+Render::Render(World& world, AssetStore& assets) : world_(world) {
+    AssetStore* store = &assets;
+    assets.setLoader<Material>([store](const std::string& name, std::string& error) {
+        return loadMaterial(store->contentDir(), name, *store, error);
+    });
+    assets.setLoader<Texture>([store](const std::string& name, std::string& error) {
+        return loadTexture(store->contentDir(), name, error);
+    });
+    assets.setLoader<Mesh>([store](const std::string& name, std::string& error) {
+        return loadMesh(store->contentDir(), name, error);
+    });
+}
+
+void Render::setScreenSize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+Camera* Render::mainCamera() const {
+    for (const auto& h : cameras_)
+        if (Camera* c = h.get())
+            if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Render::allCameras() const {
+    std::vector<Camera*> out;
+    for (const auto& h : cameras_)
+        if (Camera* c = h.get())
+            if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void Render::addCamera(Camera& camera) {
+    std::erase_if(cameras_, [](const Handle<Camera>& h) { return !h.alive(); });
+    const Handle<Camera> h(&camera);
+    if (std::find(cameras_.begin(), cameras_.end(), h) == cameras_.end()) cameras_.push_back(h);
+}
+
+void registerRenderTypes(Registry& r) {
+    r.enumeration<LightType>("LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}, {"Area", 3}});
+    r.enumeration<LightShadows>("LightShadows", {{"None", 0}, {"Hard", 1}, {"Soft", 2}});
+    r.enumeration<DepthTextureMode>("DepthTextureMode",
+                                    {{"None", 0}, {"Depth", 1}, {"DepthNormals", 2}, {"MotionVectors", 4}});
+    r.enumeration<FogMode>("FogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
+    r.enumeration<PrimitiveType>("PrimitiveType",
+                                 {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
+    r.component<MeshFilter>("MeshFilter");
+    r.component<MeshRenderer>("MeshRenderer");
+    r.component<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    r.component<SpriteRenderer>("SpriteRenderer");
+    r.component<Light>("Light");
+    r.component<Camera>("Camera");
+    r.component<FullScreenPass>("FullScreenPass");
+    r.component<ScreenDistortion>("ScreenDistortion");
+    r.component<ParticleSystem>("ParticleSystem");
+}
+
+}  // namespace hb

@@ -1,0 +1,69 @@
+// Renderers — what draws an object: a list of materials and an enabled flag.
+//
+// MeshRenderer draws the mesh of the object's MeshFilter; SkinnedMeshRenderer draws its
+// own mesh deformed by a list of bones; SpriteRenderer draws a sprite tinted by a colour.
+// `materials` holds shared assets. material()/materialAt(i) hand out this renderer's own
+// copy of a slot, made on first use (named "<asset> (Instance)"), so that changing it
+// changes this renderer only; sharedMaterial() and setSharedMaterial() work on the
+// shared asset itself. A disabled renderer is not drawn. State only: the drawing backend
+// reads these values.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/data/registry.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/elements.h"
+
+namespace hb {
+
+class Renderer : public Component {
+public:
+    std::vector<std::shared_ptr<Material>> materials;
+
+    // This renderer's own copy of slot 0 (i); nullptr when the slot is empty or missing.
+    std::shared_ptr<Material> material() { return materialAt(0); }
+    std::shared_ptr<Material> materialAt(std::size_t index);
+    // Every slot as this renderer's own copy.
+    const std::vector<std::shared_ptr<Material>>& instanceMaterials();
+    std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+    // Puts `m` in slot 0 (adding the slot when there is none), without copying it.
+    void setSharedMaterial(std::shared_ptr<Material> m);
+    // World-space bounds of what this renderer draws (a point at its position when unknown).
+    virtual Bounds bounds() const;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    Bounds bounds() const override;
+    static void reflect(TypeBuilder<MeshRenderer>& t);
+};
+
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    Handle<GameObject> rootBone;
+    std::vector<Handle<GameObject>> bones;
+    Bounds bounds() const override;
+    static void reflect(TypeBuilder<SkinnedMeshRenderer>& t);
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    std::shared_ptr<Sprite> sprite;
+    glm::vec4 color{1, 1, 1, 1};
+    bool flipX = false;
+    bool flipY = false;
+    static void reflect(TypeBuilder<SpriteRenderer>& t);
+};
+
+// The world-space box around `local` as seen through `m`.
+Bounds transformBounds(const Bounds& local, const glm::mat4& m);
+
+}  // namespace hb
