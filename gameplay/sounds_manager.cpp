@@ -1,15 +1,284 @@
 #include "gameplay/sounds_manager.h"
 
+#include <string>
+
+#include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/engine/engine.h"
+
 namespace hb {
 
 Handle<SoundsManager> SoundsManager::instance;
+std::function<void()> SoundsManager::settingsClosedHook;
 
-void SoundsManager::Play_Sound(SoundsLocation) {}
-void SoundsManager::PauseSound(SoundsLocation) {}
-void SoundsManager::SettingsPanel() {}
+namespace {
+constexpr const char* MainMenuScene = "02_MainMenu";
+constexpr const char* GameplayScene = "Gameplay";
+
+void setToggle(const Handle<Toggle>& toggle, bool on) {
+    // The toggle shows the saved state; its handlers would save it again and, for
+    // vibration, shake the phone every time a scene opens.
+    if (Toggle* t = toggle.get()) t->isOn = on;
+}
+}  // namespace
+
+void SoundsManager::awake() {
+    world().keepAcrossLoads(gameObject());
+    if (SoundsManager* first = instance.get(); first && first != this) {
+        world().destroyNow(gameObject());
+        return;
+    }
+    instance = this;
+    engine().scenes().onSceneLoaded(*this, [this](const SceneEntry& scene) { onSceneLoaded(scene); });
+}
+
+void SoundsManager::start() {
+    Engine& e = engine();
+    const std::string& scene = e.scenes().activeSceneName();
+    e.log().info("Start Function   " + scene);
+    chooseMusic(scene, false);
+    Preferences& prefs = e.prefs();
+    if (prefs.getInt(keys::FirstTime) == 0) {
+        prefs.setInt(keys::Music, 1);
+        prefs.setInt(keys::Sound, 1);
+        prefs.setInt(keys::Vibration, 1);
+        prefs.setInt(keys::FirstTime, 1);
+    }
+    MusicBehaviour();
+    SoundBehaviour();
+    VibrationBehaviour();
+}
+
+void SoundsManager::onSceneLoaded(const SceneEntry& scene) {
+    engine().log().info("Start Function   " + scene.name);
+    chooseMusic(scene.name, true);
+}
+
+void SoundsManager::chooseMusic(std::string_view sceneName, bool stopOther) {
+    if (sceneName == MainMenuScene) {
+        MusicSource = MainMenuMusic;
+        if (stopOther)
+            if (AudioSource* other = GamePlayMusic.get()) other->stop();
+    } else if (sceneName == GameplayScene) {
+        MusicSource = GamePlayMusic;
+        if (stopOther)
+            if (AudioSource* other = MainMenuMusic.get()) other->stop();
+    }
+    if (AudioSource* m = MusicSource.get()) {
+        m->ignoreListenerPause = true;
+        m->ignoreListenerVolume = true;
+    }
+}
+
+AudioSource* SoundsManager::music(std::string_view doing) {
+    AudioSource* m = MusicSource.get();
+    if (!m) engine().log().error("SoundsManager: no music source to " + std::string(doing));
+    return m;
+}
+
+void SoundsManager::playCue(const Handle<AudioSource>& source, SoundsLocation cue) {
+    if (AudioSource* s = source.get()) s->play();
+    else engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
+}
+
+void SoundsManager::pauseCue(const Handle<AudioSource>& source, SoundsLocation cue) {
+    if (AudioSource* s = source.get()) s->pause();
+    else engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
+}
+
+void SoundsManager::Play_Sound(SoundsLocation Soundss) {
+    using S = SoundsLocation;
+    switch (Soundss) {
+        case S::MainMenu:
+        case S::GamePlayMusic:
+        case S::Resume: OnMusicSource(true); break;
+        case S::Pause: OnMusicSource(false); break;
+        case S::LevelComplete:
+            playCue(LevelComplete_DS, Soundss);
+            if (AudioSource* m = music("pause for the jingle")) m->pause();
+            break;
+        case S::LevelFail:
+            playCue(LevelFail_DS, Soundss);
+            if (AudioSource* m = music("pause for the jingle")) m->pause();
+            break;
+        case S::pickup: playCue(PickupSound, Soundss); break;
+        case S::ButtonSound: playCue(ButtonSound, Soundss); break;
+        case S::PlayBtnSoun: playCue(PlayButtonSound, Soundss); break;
+        case S::N_P_BtnSoun: playCue(N_P_ButtonSound, Soundss); break;
+        case S::BabyCryingSound: playCue(BabyCryingSound, Soundss); break;
+        case S::anyThingThroughSound: playCue(anyThingThroughSound, Soundss); break;
+        case S::findCryingBaby: playCue(findCryingBaby, Soundss); break;
+        case S::HorrorCutSceneSound: playCue(HorrorCutSceneSound, Soundss); break;
+        case S::DoorKnocking: playCue(DoorKnocking, Soundss); break;
+        case S::ShookingSound: playCue(Shooking, Soundss); break;
+        case S::Frok: playCue(Frok, Soundss); break;
+        case S::LockedDoor: playCue(LockedDoor, Soundss); break;
+        default: break;  // numbers outside the table
+    }
+}
+
+void SoundsManager::PauseSound(SoundsLocation sound) {
+    using S = SoundsLocation;
+    switch (sound) {
+        case S::findCryingBaby: pauseCue(findCryingBaby, sound); break;
+        case S::HorrorCutSceneSound: pauseCue(HorrorCutSceneSound, sound); break;
+        case S::DoorKnocking: pauseCue(DoorKnocking, sound); break;
+        case S::ShookingSound: pauseCue(Shooking, sound); break;
+        case S::LockedDoor: pauseCue(LockedDoor, sound); break;
+        default: break;  // the other cues cannot be paused
+    }
+}
+
+void SoundsManager::OnMusicSource(bool IsPlay) {
+    const int setting = engine().prefs().getInt(keys::Music);
+    AudioSource* m = music(IsPlay ? "play" : "pause");
+    if (!m) return;
+    // Resume, never restart: a track already playing (a menu reopened) goes on.
+    if (setting == 1 && IsPlay) {
+        if (!m->isPlaying()) m->play();
+    } else if (!IsPlay) {
+        m->pause();
+    }
+    if (setting == 0) m->pause();
+}
+
+void SoundsManager::PlayVibration() {
+    if (engine().prefs().getInt(keys::Vibration) == 1) engine().audio().vibrate();
+}
+
+void SoundsManager::MusicController() {
+    Toggle* t = MusicToggle.get();
+    if (!t) {
+        engine().log().error("SoundsManager: no music toggle");
+        return;
+    }
+    engine().prefs().setInt(keys::Music, t->isOn ? 1 : 0);
+    if (AudioSource* m = music(t->isOn ? "play" : "pause")) {
+        if (!t->isOn) m->pause();
+        else if (!m->isPlaying()) m->play();
+    }
+}
+
+void SoundsManager::SoundController() {
+    Toggle* t = SoundToggle.get();
+    if (!t) {
+        engine().log().error("SoundsManager: no sound toggle");
+        return;
+    }
+    engine().audio().setListenerVolume(t->isOn ? 1.0f : 0.0f);
+    engine().prefs().setInt(keys::Sound, t->isOn ? 1 : 0);
+}
+
+void SoundsManager::VibrationController() {
+    Toggle* t = VibrationToggle.get();
+    if (!t) {
+        engine().log().error("SoundsManager: no vibration toggle");
+        return;
+    }
+    if (t->isOn) engine().audio().vibrate();
+    engine().prefs().setInt(keys::Vibration, t->isOn ? 1 : 0);
+}
+
+void SoundsManager::setMixer(const char* parameter, float value) {
+    AudioMixer* mixer = Audio_Mixer.get();
+    if (!mixer) {
+        engine().log().error(std::string("SoundsManager: no audio mixer to set \"") + parameter + "\"");
+        return;
+    }
+    if (!mixer->setFloat(parameter, value))
+        engine().log().error("SoundsManager: the mixer " + mixer->name + " cannot set \"" + parameter + "\"");
+}
+
+void SoundsManager::SetSoundsLevel(float SoundsLevel) {
+    setMixer("BG_Sound", SoundsLevel);
+    const Slider* s = SoundsSlider.get();
+    engine().prefs().setFloat(keys::G_Sound, s ? s->value : SoundsLevel);
+}
+
+void SoundsManager::SetMusicLevel(float MusicLevel) {
+    setMixer("Music", MusicLevel);
+    const Slider* s = MusicSlider.get();
+    engine().prefs().setFloat(keys::G_Music, s ? s->value : MusicLevel);
+}
+
+void SoundsManager::SettingsPanel() {
+    if (GameObject* panel = Settings.get()) panel->setActive(true);
+    else engine().log().error("SoundsManager: no settings panel");
+}
+
+void SoundsManager::SettingsPanelOk() {
+    if (GameObject* panel = Settings.get()) panel->setActive(false);
+    playCue(ButtonSound, SoundsLocation::ButtonSound);
+    if (settingsClosedHook) settingsClosedHook();
+}
+
+void SoundsManager::MusicBehaviour() {
+    const int setting = engine().prefs().getInt(keys::Music);
+    if (setting != 0 && setting != 1) return;
+    if (AudioSource* m = music(setting == 1 ? "play" : "pause")) {
+        if (setting == 0) m->pause();
+        else if (!m->isPlaying()) m->play();
+    }
+    setToggle(MusicToggle, setting == 1);
+}
+
+void SoundsManager::SoundBehaviour() {
+    const int setting = engine().prefs().getInt(keys::Sound);
+    if (setting != 0 && setting != 1) return;
+    engine().audio().setListenerVolume(setting == 1 ? 1.0f : 0.0f);
+    setToggle(SoundToggle, setting == 1);
+}
+
+void SoundsManager::VibrationBehaviour() {
+    const int setting = engine().prefs().getInt(keys::Vibration);
+    if (setting != 0 && setting != 1) return;
+    setToggle(VibrationToggle, setting == 1);
+}
 
 void SoundsManager::reflect(TypeBuilder<SoundsManager>& t) {
-    t.op("Play_Sound", &SoundsManager::Play_Sound).op("PauseSound", &SoundsManager::PauseSound).op("SettingsPanel", &SoundsManager::SettingsPanel);
+    t.field("Settings", &SoundsManager::Settings)
+        .field("SoundsSlider", &SoundsManager::SoundsSlider)
+        .field("MusicSlider", &SoundsManager::MusicSlider)
+        .field("Audio_Mixer", &SoundsManager::Audio_Mixer)
+        .field("MainMenuMusic", &SoundsManager::MainMenuMusic)
+        .field("GamePlayMusic", &SoundsManager::GamePlayMusic)
+        .field("MusicSource", &SoundsManager::MusicSource)
+        .field("ButtonSound", &SoundsManager::ButtonSound)
+        .field("PlayButtonSound", &SoundsManager::PlayButtonSound)
+        .field("N_P_ButtonSound", &SoundsManager::N_P_ButtonSound)
+        .field("LevelComplete_DS", &SoundsManager::LevelComplete_DS)
+        .field("LevelFail_DS", &SoundsManager::LevelFail_DS)
+        .field("PickupSound", &SoundsManager::PickupSound)
+        .field("HorrorCutSceneSound", &SoundsManager::HorrorCutSceneSound)
+        .field("findCryingBaby", &SoundsManager::findCryingBaby)
+        .field("DoorKnocking", &SoundsManager::DoorKnocking)
+        .field("Shooking", &SoundsManager::Shooking)
+        .field("Frok", &SoundsManager::Frok)
+        .field("LockedDoor", &SoundsManager::LockedDoor)
+        .field("BabyCryingSound", &SoundsManager::BabyCryingSound)
+        .field("anyThingThroughSound", &SoundsManager::anyThingThroughSound)
+        .field("MusicToggle", &SoundsManager::MusicToggle)
+        .field("SoundToggle", &SoundsManager::SoundToggle)
+        .field("VibrationToggle", &SoundsManager::VibrationToggle)
+        .op("Play_Sound", &SoundsManager::Play_Sound)
+        .op("PauseSound", &SoundsManager::PauseSound)
+        .op("OnMusicSource", &SoundsManager::OnMusicSource)
+        .op("PlayVibration", &SoundsManager::PlayVibration)
+        .op("MusicController", &SoundsManager::MusicController)
+        .op("SoundController", &SoundsManager::SoundController)
+        .op("VibrationController", &SoundsManager::VibrationController)
+        .op("SetSoundsLevel", &SoundsManager::SetSoundsLevel)
+        .op("SetMusicLevel", &SoundsManager::SetMusicLevel)
+        .op("SettingsPanel", &SoundsManager::SettingsPanel)
+        .op("SettingsPanelOk", &SoundsManager::SettingsPanelOk)
+        .op("MusicBehaviour", &SoundsManager::MusicBehaviour)
+        .op("SoundBehaviour", &SoundsManager::SoundBehaviour)
+        .op("VibrationBehaviour", &SoundsManager::VibrationBehaviour);
+}
+
+void registerSoundsManager() {
+    registerGameplayEnums();
+    Registry::global().component<SoundsManager>("SoundsManager");
 }
 
 }  // namespace hb

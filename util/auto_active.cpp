@@ -1,0 +1,21 @@
+#include "util/auto_active.h"
+
+#include "util/activation.h"
+
+namespace hb {
+
+void AutoActive::onEnable() {
+    stopRoutine(wait_);  // a wait left over from an enabling without deactivation
+    wait_ = startRoutine(Wait());
+}
+
+Routine AutoActive::Wait() {
+    co_await seconds(Delay);
+    applyActivation(TargetObj.get(), int(activeStatus));
+}
+
+void AutoActive::reflect(TypeBuilder<AutoActive>& t) {
+    t.field("activeStatus", &AutoActive::activeStatus).field("TargetObj", &AutoActive::TargetObj).field("Delay", &AutoActive::Delay);
+}
+
+}  // namespace hb

@@ -1,0 +1,28 @@
+// AutoActive — each time it is enabled, waits `Delay` seconds of game time and then
+// activates or deactivates `TargetObj`. Deactivating its own object ends the wait
+// without effect; the next enabling starts a new one.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/data/registry.h"
+
+namespace hb {
+
+enum class Status : int { Active = 0, DeActive = 1 };
+
+class AutoActive : public Component {
+public:
+    Status activeStatus = Status::Active;
+    Handle<GameObject> TargetObj;
+    float Delay = 0;
+
+    void onEnable() override;
+    static void reflect(TypeBuilder<AutoActive>& t);
+
+private:
+    Routine Wait();
+    RoutineId wait_;
+};
+
+}  // namespace hb

@@ -1,0 +1,26 @@
+#include "util/set_active_status_multi_obj.h"
+
+#include "util/activation.h"
+
+namespace hb {
+
+void SetActiveStatusMultiObj::onEnable() {
+    stopRoutine(wait_);  // a wait left over from an enabling without deactivation
+    wait_ = startRoutine(Wait());
+}
+
+Routine SetActiveStatusMultiObj::Wait() {
+    co_await seconds(Delay);
+    const int status = int(activeStatus);
+    // Copied: a target's enable or disable callbacks may change this list.
+    const std::vector<Handle<GameObject>> targets = Obj;
+    for (const auto& target : targets) applyActivation(target.get(), status);
+}
+
+void SetActiveStatusMultiObj::reflect(TypeBuilder<SetActiveStatusMultiObj>& t) {
+    t.field("activeStatus", &SetActiveStatusMultiObj::activeStatus)
+        .field("Delay", &SetActiveStatusMultiObj::Delay)
+        .field("Obj", &SetActiveStatusMultiObj::Obj);
+}
+
+}  // namespace hb

@@ -1,0 +1,30 @@
+// SetActiveStatusMultiObj — each time it is enabled, waits `Delay` seconds of game time
+// and then activates or deactivates every object of `Obj`, in list order (absent
+// entries are skipped). Deactivating its own object ends the wait without effect.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/data/registry.h"
+
+namespace hb {
+
+enum class ObjActiveStatus : int { Active = 0, DeActive = 1 };
+
+class SetActiveStatusMultiObj : public Component {
+public:
+    ObjActiveStatus activeStatus = ObjActiveStatus::Active;
+    float Delay = 0;
+    std::vector<Handle<GameObject>> Obj;
+
+    void onEnable() override;
+    static void reflect(TypeBuilder<SetActiveStatusMultiObj>& t);
+
+private:
+    Routine Wait();
+    RoutineId wait_;
+};
+
+}  // namespace hb

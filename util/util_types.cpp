@@ -1,0 +1,30 @@
+#include "util/util_types.h"
+
+#include "platform/data/registry.h"
+#include "util/auto_active.h"
+#include "util/auto_destroy.h"
+#include "util/auto_time_scale.h"
+#include "util/destroy.h"
+#include "util/enabler.h"
+#include "util/invoke.h"
+#include "util/set_active_status.h"
+#include "util/set_active_status_multi_obj.h"
+
+namespace hb {
+
+void registerUtilTypes() {
+    Registry& r = Registry::global();
+    r.enumeration<Status>("Status", {{"Active", 0}, {"DeActive", 1}});
+    r.enumeration<ActiveStatus>("ActiveStatus", {{"Active", 0}, {"DeActive", 1}});
+    r.enumeration<ObjActiveStatus>("ObjActiveStatus", {{"Active", 0}, {"DeActive", 1}});
+    r.component<AutoActive>("AutoActive");
+    r.component<SetActiveStatus>("SetActiveStatus");
+    r.component<SetActiveStatusMultiObj>("SetActiveStatusMultiObj");
+    r.component<AutoDestroy>("AutoDestroy");
+    r.component<Destroy>("Destroy");
+    r.component<Invoke>("Invoke");
+    r.component<AutoTimeScale>("AutoTimeScale");
+    r.component<Enabler>("Enabler");
+}
+
+}  // namespace hb

@@ -1,0 +1,10 @@
+// Registers the utility behaviours (activation, timing) and their enumerations for
+// scene data.
+#pragma once
+
+namespace hb {
+
+// Safe to call more than once.
+void registerUtilTypes();
+
+}  // namespace hb
