@@ -6,75 +6,16 @@
 
 namespace hb {
 
-bool AudioMixer::setFloat(const std::string& parameter, float decibels) {
-    auto it = parameters.find(parameter);
-    if (it == parameters.end()) return false;
-    it->second = decibels;
-    return true;
-}
-
-bool AudioMixer::getFloat(const std::string& parameter, float& decibels) const {
-    auto it = parameters.find(parameter);
-    if (it == parameters.end()) return false;
-    decibels = it->second;
-    return true;
-}
-
-void AudioSource::awake() {
-    if (Audio* a = Component::world().service<Audio>()) a->sources_.push_back(Handle<AudioSource>(this));
-    if (playOnAwake && clip) play();
-}
-
-void AudioSource::onDestroy() { state_ = State::Stopped; }
-
-void AudioSource::play() {
-    state_ = State::Playing;
-    position_ = 0;
-    if (Audio* a = Component::world().service<Audio>()) {
-        auto& list = a->sources_;
-        if (std::find(list.begin(), list.end(), Handle<AudioSource>(this)) == list.end()) list.push_back(this);
-    }
-}
-
-void AudioSource::pause() {
-    if (state_ == State::Playing) state_ = State::Paused;
-}
-
-void AudioSource::stop() {
-    state_ = State::Stopped;
-    position_ = 0;
-}
-
-float AudioSource::effectiveVolume() const {
-    if (state_ != State::Playing) return 0;
-    const Audio* a = Component::world().service<Audio>();
-    if (!a) return volume;
-    if (a->listenerPaused() && !ignoreListenerPause) return 0;
-    return volume * (ignoreListenerVolume ? 1.0f : a->listenerVolume());
-}
-
-void AudioSource::advance(float seconds) {
-    if (state_ != State::Playing || !clip) return;
-    position_ += seconds;
-    if (position_ < clip->length) return;
-    if (loop && clip->length > 0) {
-        while (position_ >= clip->length) position_ -= clip->length;
-    } else {
-        stop();
-    }
-}
-
-void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
-        .field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
-}
-
-Audio::Audio(World& world) : world_(world) {
+Audio::Audio(World& world) : world_(world), output_(std::make_unique<NullAudioOutput>()) {
     world_.addHook(FramePhase::FrameEnd, [this] { advance(world_.time().unscaledDeltaTime()); });
+}
+
+Audio::~Audio() {
+    for (auto& h : sources_)
+        if (AudioSource* s = h.get()) {
+            s->voice_ = -1;
+            s->tracked_ = false;
+        }
 }
 
 void Audio::vibrate() {
@@ -82,13 +23,50 @@ void Audio::vibrate() {
     world_.log().info("vibrate");
 }
 
+void Audio::track(AudioSource& source) {
+    if (source.tracked_) return;
+    source.tracked_ = true;
+    sources_.push_back(Handle<AudioSource>(&source));
+}
+
+void Audio::release(AudioSource& source) {
+    if (source.voice_ >= 0) output_->closeVoice(source.voice_);
+    source.voice_ = -1;
+}
+
 void Audio::advance(float seconds) {
     std::erase_if(sources_, [](const Handle<AudioSource>& h) { return !h; });
     for (auto& h : sources_) {
         AudioSource* s = h.get();
-        if (!s || !s->isPlaying()) continue;
-        if (listenerPaused_ && !s->ignoreListenerPause) continue;
+        if (s->justStarted_) {
+            // The output starts it at this frame's end, from where it is now.
+            s->justStarted_ = false;
+            if (s->clip == s->playing_) continue;
+        }
+        if (s->state_ == AudioSource::State::Playing && s->heldBy(*this)) continue;
         s->advance(seconds);
+    }
+    sync();
+}
+
+void Audio::sync() {
+    for (auto& h : sources_) {
+        AudioSource* s = h.get();
+        if (!s) continue;
+        if (s->state_ == AudioSource::State::Stopped) {
+            // Only sounding sources hold a voice: devices have few of them.
+            release(*s);
+            continue;
+        }
+        if (s->voice_ < 0) {
+            s->voice_ = output_->openVoice();
+            if (s->voice_ < 0) {
+                if (!warnedNoVoice_) world_.log().warning("audio: the output has no free voice; some sounds are silent");
+                warnedNoVoice_ = true;
+                continue;
+            }
+        }
+        output_->updateVoice(s->voice_, s->playing_, s->voiceState(*this));
     }
 }
 
@@ -99,6 +77,18 @@ std::vector<AudioSource*> Audio::playingSources() const {
     return out;
 }
 
-void registerAudioTypes(Registry& registry) { registry.component<AudioSource>("AudioSource"); }
+void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
+    if (!output) output = std::make_unique<NullAudioOutput>();
+    for (auto& h : sources_)
+        if (AudioSource* s = h.get()) release(*s);
+    output_ = std::move(output);
+    warnedNoVoice_ = false;
+    sync();
+}
+
+void registerAudioTypes(Registry& registry) {
+    registry.record<AudioMixerGroup>("AudioMixerGroup");
+    registry.component<AudioSource>("AudioSource");
+}
 
 }  // namespace hb

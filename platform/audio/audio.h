@@ -1,80 +1,43 @@
-// Audio — clips, sources and the listener.
+// Audio — the listener, the sources that play, the output they play on, and vibration.
 //
-// An AudioSource plays one clip: play() restarts a playing source, resumes a paused
-// one and starts a stopped one from the beginning; pause() keeps the position; stop()
-// rewinds. Playback advances on real time (the null output), so a clip of 2 s played
-// at frame start stops being played 2 s later unless it loops. The listener's volume
-// scales every source except those that ignore it; the listener's pause holds every
-// source except those that ignore it.
+// Clips, sources and mixers are in audio_clip.h, audio_source.h and audio_mixer.h (all
+// included here); outputs in audio_output.h. The service advances every playing source
+// by the frame's real time at the end of each frame (FramePhase::FrameEnd), then hands
+// each source's state to the output. The listener's volume (0..1) scales every source
+// except those that ignore it; the listener's pause holds every source except those
+// that ignore it. Headless runs and runs without a sound device use the null output,
+// which keeps the whole model (positions, ends of clips) exactly as a device would.
+// Clips and mixers load by name through the asset store (installAudioLoaders):
+//   clip  "door/knock" -> <content>/audio/door/knock.wav, else .ogg
+//   mixer "Main"       -> <content>/audio/mixers/Main.json
 #pragma once
 
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/handle.h"
 #include "platform/data/registry.h"
 
 namespace hb {
 
+class AssetStore;
 class Log;
 class World;
 
-struct AudioClip {
-    std::string name;
-    float length = 0;  // seconds
-    int frequency = 44100;
-    int channels = 1;
-    std::vector<float> samples;  // interleaved, -1..1
-};
-
-// A mixer with named parameters in decibels (exposed to game code) and named groups.
-struct AudioMixer {
-    std::string name;
-    std::map<std::string, float> parameters;  // name -> dB
-    // False when the mixer exposes no parameter of that name.
-    bool setFloat(const std::string& parameter, float decibels);
-    bool getFloat(const std::string& parameter, float& decibels) const;
-};
-
-class AudioSource : public Component {
-public:
-    std::shared_ptr<AudioClip> clip;
-    float volume = 1;
-    bool loop = false;
-    bool playOnAwake = true;
-    bool ignoreListenerVolume = false;
-    bool ignoreListenerPause = false;
-
-    void play();
-    void pause();
-    void stop();
-    bool isPlaying() const { return state_ == State::Playing; }
-    bool isPaused() const { return state_ == State::Paused; }
-    float time() const { return position_; }
-    // The loudness this source is heard with now (0 when not heard).
-    float effectiveVolume() const;
-
-    void awake() override;
-    void onDestroy() override;
-    static void reflect(TypeBuilder<AudioSource>& t);
-
-private:
-    friend class Audio;
-    enum class State { Stopped, Playing, Paused };
-    void advance(float seconds);
-    State state_ = State::Stopped;
-    float position_ = 0;
-};
-
 class Audio {
 public:
+    // Starts on the null output.
     explicit Audio(World& world);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
 
     float listenerVolume() const { return listenerVolume_; }
-    void setListenerVolume(float v) { listenerVolume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    void setListenerVolume(float v) { listenerVolume_ = v > 0 ? (v < 1 ? v : 1) : 0; }  // NaN: 0
     bool listenerPaused() const { return listenerPaused_; }
     void setListenerPaused(bool paused) { listenerPaused_ = paused; }
 
@@ -82,19 +45,34 @@ public:
     void vibrate();
     int vibrations() const { return vibrations_; }
 
-    // Advances every playing source by `seconds` of real time (called each frame).
+    // Advances every playing source by `seconds` of real time (called each frame),
+    // then brings the output up to date.
     void advance(float seconds);
     std::vector<AudioSource*> playingSources() const;
 
+    // Swaps the output; the sources carry on where they are on the new one.
+    void setOutput(std::unique_ptr<AudioOutput> output);
+    AudioOutput& output() { return *output_; }
+    // The output's voice of a source (-1: none; a source holds one while playing or paused).
+    static int voiceOf(const AudioSource& source) { return source.voice_; }
+
 private:
     friend class AudioSource;
+    void track(AudioSource& source);
+    void release(AudioSource& source);
+    void sync();
+
     World& world_;
+    std::unique_ptr<AudioOutput> output_;
     std::vector<Handle<AudioSource>> sources_;
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;
+    bool warnedNoVoice_ = false;
     int vibrations_ = 0;
 };
 
+// Loaders for AudioClip and AudioMixer assets, reading from the store's content folder.
+void installAudioLoaders(AssetStore& assets);
 void registerAudioTypes(Registry& registry);
 
 }  // namespace hb

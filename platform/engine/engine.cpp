@@ -35,6 +35,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     world_->setEngine(this);
     world_->scenes().setSource(loader_.get());
     audio_ = std::make_unique<Audio>(*world_);
+    audio_->setOutput(openAudioOutput(options_.headless, log_));
+    installAudioLoaders(assets_);
     world_->setService(audio_.get());
     world_->setService(&log_);
     g_current = this;

@@ -1,0 +1,99 @@
+// The asset loaders of the audio service: clips and mixers by name.
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/audio.h"
+#include "platform/data/assets.h"
+
+namespace hb {
+
+namespace {
+
+// Larger than any clip a phone game ships: a damaged or wrong file, not a sound.
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+
+// Names are paths under the content folder; nothing may climb out of it.
+bool safeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot read the file: " + ec.message();
+        return false;
+    }
+    if (size > kMaxFileBytes) {
+        error = "file too large (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out.resize(std::size_t(size));
+    if (!in || !in.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size()))) {
+        error = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<AudioClip> loadClip(const AssetStore& assets, const std::string& name, std::string& error) {
+    const std::string what = "audio clip \"" + name + "\"";
+    if (!safeName(name)) {
+        error = what + ": not a clip name (a path under audio/, without ..)";
+        return nullptr;
+    }
+    const auto dir = assets.contentDir() / "audio";
+    for (const char* ext : {".wav", ".ogg"}) {
+        const auto path = dir / (name + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+        std::shared_ptr<AudioClip> clip;
+        if (readFile(path, bytes, why))
+            clip = std::string(ext) == ".wav" ? decodeWav(bytes, why) : decodeOggVorbis(bytes, why);
+        if (!clip) {
+            error = what + " (" + path.string() + "): " + why;
+            return nullptr;
+        }
+        clip->name = name;
+        return clip;
+    }
+    error = what + ": no " + (dir / (name + ".wav")).string() + " or .ogg";
+    return nullptr;
+}
+
+std::shared_ptr<AudioMixer> loadMixer(const AssetStore& assets, const std::string& name, std::string& error) {
+    const std::string what = "audio mixer \"" + name + "\"";
+    if (!safeName(name)) {
+        error = what + ": not a mixer name";
+        return nullptr;
+    }
+    const auto path = assets.contentDir() / "audio" / "mixers" / (name + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = what + ": no " + path.string();
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    std::shared_ptr<AudioMixer> mixer;
+    if (readFile(path, bytes, why)) mixer = parseAudioMixer(name, std::string(bytes.begin(), bytes.end()), why);
+    if (!mixer) error = what + " (" + path.string() + "): " + why;
+    return mixer;
+}
+
+}  // namespace
+
+void installAudioLoaders(AssetStore& assets) {
+    assets.setLoader<AudioClip>(
+        [&assets](const std::string& name, std::string& error) { return loadClip(assets, name, error); });
+    assets.setLoader<AudioMixer>(
+        [&assets](const std::string& name, std::string& error) { return loadMixer(assets, name, error); });
+}
+
+}  // namespace hb

@@ -1,0 +1,66 @@
+// AudioOutput — where the sound of the audio model goes: a device, or nowhere.
+//
+// The Audio service owns playback state (what plays, where, how loud); an output only
+// mirrors it. Each source gets a voice; once per frame the service hands every voice
+// its state and the output makes the device match it. Outputs never decide anything
+// the game can observe, so the game behaves the same with sound or without.
+//   NullAudioOutput  keeps the last state of each voice (tests, headless runs).
+//   OpenAlOutput     OpenAL Soft (openal_output.h).
+// openAudioOutput() picks one: the null output when headless or when no sound device
+// can be opened (one warning in the log).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hb {
+
+class Log;
+struct AudioClip;
+
+struct VoiceState {
+    bool active = false;     // playing or paused (false: stopped)
+    bool running = false;    // advancing now: playing and not held by the listener's pause
+    bool loop = false;
+    float position = 0;      // seconds into the clip
+    float gain = 0;          // linear, with the listener, ignore flags and mixer applied
+    std::uint32_t start = 0; // changes each time playback starts over or seeks
+};
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual const char* name() const = 0;
+    // A voice for one source; -1 when the output has no more.
+    virtual int openVoice() = 0;
+    virtual void closeVoice(int voice) = 0;
+    // The clip may be null (nothing to play). Called once per frame per open voice.
+    virtual void updateVoice(int voice, const std::shared_ptr<AudioClip>& clip, const VoiceState& state) = 0;
+};
+
+class NullAudioOutput final : public AudioOutput {
+public:
+    const char* name() const override { return "null"; }
+    int openVoice() override;
+    void closeVoice(int voice) override;
+    void updateVoice(int voice, const std::shared_ptr<AudioClip>& clip, const VoiceState& state) override;
+
+    // What the output was last told about a voice (nullptr when it is not open).
+    const VoiceState* voice(int voice) const;
+    int openVoices() const;
+
+private:
+    struct Slot {
+        bool open = false;
+        VoiceState state;
+    };
+    std::vector<Slot> slots_;
+};
+
+// The output of a run: null when headless; otherwise the device named (nullptr: the
+// system's default), falling back to null with one warning when it cannot be opened.
+std::unique_ptr<AudioOutput> openAudioOutput(bool headless, Log& log, const char* deviceName = nullptr);
+
+}  // namespace hb

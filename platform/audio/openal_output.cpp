@@ -1,0 +1,270 @@
+#include "platform/audio/openal_output.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace hb {
+
+struct OpenAlOutput::Impl {
+    struct Voice {
+        bool open = false;
+        ALuint source = 0;
+        const AudioClip* clip = nullptr;  // the clip whose buffer is attached
+        bool fresh = true;                // no state applied yet
+        VoiceState last;
+    };
+    struct Buffer {
+        std::weak_ptr<AudioClip> clip;
+        const AudioClip* key = nullptr;
+        ALuint id = 0;
+        int users = 0;
+    };
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool loopback = false;
+    int frequency = 0;
+    bool floatBuffers = false;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    std::vector<Voice> voices;
+    std::vector<Buffer> buffers;
+
+    // Several engines may live in one process (tests); each call runs on its own context.
+    void bind() const {
+        if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    }
+
+    bool start(std::string& error) {
+        bind();
+        floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+        ALCint f = 0;
+        alcGetIntegerv(device, ALC_FREQUENCY, 1, &f);
+        if (f > 0) frequency = f;
+        if (alGetError() != AL_NO_ERROR) {
+            error = "the OpenAL context did not start";
+            return false;
+        }
+        return true;
+    }
+
+    ~Impl() {
+        if (context) {
+            bind();
+            for (Voice& v : voices)
+                if (v.open) {
+                    alSourceStop(v.source);
+                    alSourcei(v.source, AL_BUFFER, 0);
+                    alDeleteSources(1, &v.source);
+                }
+            for (Buffer& b : buffers) alDeleteBuffers(1, &b.id);
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
+        if (device) alcCloseDevice(device);
+    }
+
+    void prune() {
+        std::erase_if(buffers, [](Buffer& b) {
+            if (b.users > 0 || !b.clip.expired()) return false;
+            alDeleteBuffers(1, &b.id);
+            return true;
+        });
+    }
+
+    ALuint acquire(const std::shared_ptr<AudioClip>& clip) {
+        prune();
+        for (Buffer& b : buffers)
+            if (b.key == clip.get() && b.clip.lock() == clip) {
+                ++b.users;
+                return b.id;
+            }
+        ALuint id = 0;
+        alGenBuffers(1, &id);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        const ALenum format = clip->channels == 2 ? (floatBuffers ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_STEREO16)
+                                                  : (floatBuffers ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_MONO16);
+        const std::size_t count = clip->frames() * std::size_t(clip->channels);
+        if (floatBuffers) {
+            alBufferData(id, format, clip->samples.data(), ALsizei(count * sizeof(float)), clip->frequency);
+        } else {
+            std::vector<ALshort> pcm(count);
+            for (std::size_t i = 0; i < count; ++i)
+                pcm[i] = ALshort(std::lround(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
+            alBufferData(id, format, pcm.data(), ALsizei(count * sizeof(ALshort)), clip->frequency);
+        }
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &id);
+            return 0;
+        }
+        buffers.push_back(Buffer{clip, clip.get(), id, 1});
+        return id;
+    }
+
+    void release(const AudioClip* clip) {
+        for (Buffer& b : buffers)
+            if (b.key == clip && b.users > 0) {
+                --b.users;
+                return;
+            }
+    }
+
+    void detach(Voice& v) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        if (v.clip) release(v.clip);
+        v.clip = nullptr;
+    }
+};
+
+OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OpenAlOutput::~OpenAlOutput() = default;
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const char* deviceName, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->device = alcOpenDevice(deviceName);
+    if (!impl->device) {
+        error = deviceName ? "OpenAL cannot open the device \"" + std::string(deviceName) + "\""
+                           : "OpenAL cannot open the default device";
+        return nullptr;
+    }
+    impl->context = alcCreateContext(impl->device, nullptr);
+    if (!impl->context) {
+        error = "OpenAL cannot create a context on the device";
+        return nullptr;
+    }
+    if (!impl->start(error)) return nullptr;
+    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(impl)));
+}
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::openLoopback(int frequency, std::string& error) {
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
+        error = "OpenAL has no loopback devices (ALC_SOFT_loopback)";
+        return nullptr;
+    }
+    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoop || !supported || !render) {
+        error = "OpenAL lacks the loopback functions";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->loopback = true;
+    impl->renderSamples = render;
+    impl->frequency = frequency;
+    impl->device = openLoop(nullptr);
+    if (!impl->device) {
+        error = "OpenAL cannot open a loopback device";
+        return nullptr;
+    }
+    if (supported(impl->device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
+        error = "the loopback device cannot render stereo float at " + std::to_string(frequency) + " Hz";
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    impl->context = alcCreateContext(impl->device, attributes);
+    if (!impl->context) {
+        error = "OpenAL cannot create a context on the loopback device";
+        return nullptr;
+    }
+    if (!impl->start(error)) return nullptr;
+    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(impl)));
+}
+
+int OpenAlOutput::openVoice() {
+    Impl& m = *impl_;
+    m.bind();
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return -1;
+    // 2D sound: at the listener, no distance attenuation.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+    alSourcef(source, AL_MAX_GAIN, 10.0f);  // the mixer allows up to +20 dB
+    alGetError();  // a device that refuses gains above 1 keeps its own cap
+    std::size_t slot = 0;
+    while (slot < m.voices.size() && m.voices[slot].open) ++slot;
+    if (slot == m.voices.size()) m.voices.emplace_back();
+    m.voices[slot] = Impl::Voice{true, source, nullptr, true, {}};
+    return int(slot);
+}
+
+void OpenAlOutput::closeVoice(int voice) {
+    Impl& m = *impl_;
+    if (voice < 0 || std::size_t(voice) >= m.voices.size() || !m.voices[std::size_t(voice)].open) return;
+    m.bind();
+    Impl::Voice& v = m.voices[std::size_t(voice)];
+    m.detach(v);
+    alDeleteSources(1, &v.source);
+    v = Impl::Voice{};
+}
+
+void OpenAlOutput::updateVoice(int voice, const std::shared_ptr<AudioClip>& clip, const VoiceState& state) {
+    Impl& m = *impl_;
+    if (voice < 0 || std::size_t(voice) >= m.voices.size() || !m.voices[std::size_t(voice)].open) return;
+    Impl::Voice& v = m.voices[std::size_t(voice)];
+    m.bind();
+    const ALuint src = v.source;
+    ALint st = AL_INITIAL;
+    alGetSourcei(src, AL_SOURCE_STATE, &st);
+    if (!state.active || !clip || clip->frames() == 0) {
+        if (st == AL_PLAYING || st == AL_PAUSED) alSourceStop(src);
+        v.last = state;
+        v.fresh = false;
+        return;
+    }
+    bool restart = v.fresh || state.start != v.last.start;
+    if (clip.get() != v.clip) {
+        m.detach(v);
+        if (const ALuint buffer = m.acquire(clip)) {
+            alSourcei(src, AL_BUFFER, ALint(buffer));
+            v.clip = clip.get();
+        }
+        restart = true;
+    }
+    if (!v.clip) return;  // the device would not take the clip: this voice stays silent
+    if (v.fresh || state.loop != v.last.loop) alSourcei(src, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
+    if (v.fresh || state.gain != v.last.gain) alSourcef(src, AL_GAIN, std::max(0.0f, state.gain));
+    if (restart) {
+        alSourceRewind(src);
+        st = AL_INITIAL;
+    }
+    if (state.running) {
+        if (st == AL_INITIAL) {
+            alSourcef(src, AL_SEC_OFFSET, std::clamp(state.position, 0.0f, clip->length));
+            alSourcePlay(src);
+        } else if (st == AL_PAUSED) {
+            alSourcePlay(src);
+        }
+        // AL_STOPPED while the model still plays: the device finished a moment early.
+    } else if (st == AL_PLAYING) {
+        alSourcePause(src);
+    }
+    v.last = state;
+    v.fresh = false;
+}
+
+bool OpenAlOutput::isLoopback() const { return impl_->loopback; }
+int OpenAlOutput::frequency() const { return impl_->frequency; }
+
+bool OpenAlOutput::render(float* out, int frames) {
+    if (!impl_->loopback || !out || frames < 0) return false;
+    impl_->bind();
+    impl_->renderSamples(impl_->device, out, frames);
+    return true;
+}
+
+int OpenAlOutput::bufferCount() const { return int(impl_->buffers.size()); }
+
+}  // namespace hb
