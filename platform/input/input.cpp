@@ -1,0 +1,220 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace hb {
+
+namespace {
+const ButtonState kReleased{};
+}
+
+Input::Input(Log& log) : log_(log) { defineDefaults(); }
+
+Input::Input(World& world) : Input(world.log()) {
+    world.addHook(FramePhase::FrameStart, [this] { beginFrame(); });
+}
+
+Input::~Input() = default;
+
+void Input::defineDefaults() {
+    for (const char* name : {"Gamepad Interact", "Gamepad Examine", "Gamepad Close", "Fire1", "Fire2", "Fire3", "Jump",
+                             "Submit", "Cancel"})
+        defineButton(name);
+    defineAxis({"Horizontal", {key::A, key::LeftArrow}, {key::D, key::RightArrow}, -1, true});
+    defineAxis({"Vertical", {key::S, key::DownArrow}, {key::W, key::UpArrow}, -1, true});
+    defineAxis({"Mouse X", {}, {}, 0, false});
+    defineAxis({"Mouse Y", {}, {}, 1, false});
+    defineAxis({"Mouse ScrollWheel", {}, {}, 2, false});
+    defineAxis({"Gamepad Look X", {}, {}, -1, true});
+    defineAxis({"Gamepad Look Y", {}, {}, -1, true});
+}
+
+void Input::defineButton(std::string_view name) {
+    if (buttons_.find(name) == buttons_.end()) buttons_.emplace(std::string(name), ButtonState{});
+}
+
+void Input::defineAxis(AxisDefinition definition) {
+    std::string name = definition.name;
+    auto it = axes_.find(name);
+    if (it == axes_.end()) axes_.emplace(std::move(name), NamedAxis{std::move(definition), 0, 0});
+    else it->second.definition = std::move(definition);
+}
+
+void Input::warnOnce(const std::string& what) const {
+    if (warned_.insert(what).second) log_.warning("Input: " + what);
+}
+
+const ButtonState& Input::keyState(int code) const {
+    if (code >= key::Mouse0 && code <= key::Mouse2) return mouse_[std::size_t(code - key::Mouse0)];
+    if (code < 0 || code >= key::Count) {
+        warnOnce("unknown key code " + std::to_string(code));
+        return kReleased;
+    }
+    return keys_[std::size_t(code)];
+}
+
+const ButtonState& Input::mouseState(int button) const {
+    if (button < 0 || button >= int(mouse_.size())) {
+        warnOnce("unknown mouse button " + std::to_string(button) + " (there are 0, 1 and 2)");
+        return kReleased;
+    }
+    return mouse_[std::size_t(button)];
+}
+
+const ButtonState& Input::buttonState(std::string_view name) const {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) {
+        warnOnce("unknown button \"" + std::string(name) + "\"");
+        return kReleased;
+    }
+    return it->second;
+}
+
+float Input::getAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) {
+        warnOnce("unknown axis \"" + std::string(name) + "\"");
+        return 0;
+    }
+    return it->second.value;
+}
+
+void Input::setCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    if (backend_) backend_->setCursor(cursorVisible_, cursorLocked_);
+}
+
+void Input::setCursorLocked(bool locked) {
+    cursorLocked_ = locked;
+    if (backend_) backend_->setCursor(cursorVisible_, cursorLocked_);
+}
+
+void Input::feedButtonDown(std::string_view name) {
+    defineButton(name);
+    raw_.button(name).press();
+}
+
+void Input::feedButtonUp(std::string_view name) { raw_.button(name).release(); }
+
+void Input::feedAxis(std::string_view name, float value) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) {
+        warnOnce("unknown axis \"" + std::string(name) + "\" fed by a touch control");
+        return;
+    }
+    it->second.fed += value;
+}
+
+void Input::setBackend(std::unique_ptr<InputBackend> backend) {
+    backend_ = std::move(backend);
+    if (backend_) backend_->setCursor(cursorVisible_, cursorLocked_);
+}
+
+void Input::addFrameListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+
+ButtonState Input::consume(ButtonSample& s) {
+    ButtonState out{s.holders > 0, s.presses > 0, s.releases > 0};
+    s.presses = 0;
+    s.releases = 0;
+    return out;
+}
+
+void Input::simulateMouseWithTouches() {
+    for (const TouchSample& t : raw_.touches) {
+        if (simulatedFinger_ < 0 && t.began && simulateMouse_) {
+            simulatedFinger_ = t.fingerId;
+            simulated_.press();
+            mousePosition_ = t.position;
+        } else if (t.fingerId == simulatedFinger_) {
+            mousePosition_ = t.position;
+            mouseDelta_ += t.delta;
+        } else {
+            continue;
+        }
+        if (t.ended) {
+            simulated_.release();
+            simulatedFinger_ = -1;
+        }
+    }
+}
+
+void Input::beginFrame() {
+    scripted_.pump(raw_);
+    if (backend_) backend_->pump(raw_);
+
+    anyKey_ = anyKeyDown_ = false;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        keys_[i] = consume(raw_.keys[i]);
+        anyKey_ = anyKey_ || keys_[i].held;
+        anyKeyDown_ = anyKeyDown_ || keys_[i].down;
+    }
+
+    // The mouse alone, then as game code sees it with the first finger standing in.
+    const bool wasHeld0 = mouse_[0].held;
+    for (std::size_t i = 0; i < realMouse_.size(); ++i) mouse_[i] = realMouse_[i] = consume(raw_.mouseButtons[i]);
+    mousePosition_ = raw_.mousePosition;
+    mouseDelta_ = realMouseDelta_ = raw_.mouseDelta;
+    simulateMouseWithTouches();
+    const ButtonState sim = consume(simulated_);
+    const ButtonState real = realMouse_[0];
+    mouse_[0].held = real.held || sim.held;
+    mouse_[0].down = (real.down || sim.down) && !wasHeld0;
+    mouse_[0].up = (real.up || sim.up) && !mouse_[0].held;
+    for (const ButtonState& b : mouse_) {
+        anyKey_ = anyKey_ || b.held;
+        anyKeyDown_ = anyKeyDown_ || b.down;
+    }
+    scrollDelta_ = raw_.scrollDelta;
+    raw_.mouseDelta = {0, 0};
+    raw_.scrollDelta = {0, 0};
+
+    touches_.clear();
+    pointers_.clear();
+    pointers_.push_back({kMousePointer, raw_.mousePosition, realMouseDelta_, realMouse_[0].down, realMouse_[0].held,
+                         realMouse_[0].up});
+    for (TouchSample& t : raw_.touches) {
+        touches_.push_back({t.fingerId, t.position, t.delta, t.began, t.ended});
+        pointers_.push_back({t.fingerId, t.position, t.delta, t.began, !t.ended, t.ended});
+        t.began = false;
+        t.delta = {0, 0};
+    }
+    std::erase_if(raw_.touches, [](const TouchSample& t) { return t.ended; });
+
+    if (!inFrameListeners_) {
+        inFrameListeners_ = true;
+        for (auto& l : listeners_) l();
+        inFrameListeners_ = false;
+    }
+
+    for (auto& [name, state] : buttons_) {
+        auto it = raw_.buttons.find(name);
+        state = it == raw_.buttons.end() ? ButtonState{} : consume(it->second);
+    }
+    // A source may hold a name nobody defined yet; its edges must not pile up.
+    for (auto& [name, sample] : raw_.buttons) {
+        sample.presses = 0;
+        sample.releases = 0;
+    }
+
+    for (auto& [name, axis] : axes_) {
+        const AxisDefinition& d = axis.definition;
+        float v = axis.fed;
+        axis.fed = 0;
+        if (auto it = raw_.axes.find(name); it != raw_.axes.end()) v += it->second;
+        for (int k : d.negativeKeys)
+            if (k >= 0 && k < key::Count && keys_[std::size_t(k)].held) v -= 1;
+        for (int k : d.positiveKeys)
+            if (k >= 0 && k < key::Count && keys_[std::size_t(k)].held) v += 1;
+        if (d.pointer == 0) v += mouseDelta_.x * pointerAxisScale_;
+        else if (d.pointer == 1) v += mouseDelta_.y * pointerAxisScale_;
+        else if (d.pointer == 2) v += scrollDelta_.y;
+        if (d.clamp) v = std::clamp(v, -1.0f, 1.0f);
+        axis.value = std::isfinite(v) ? v : 0;
+    }
+}
+
+}  // namespace hb

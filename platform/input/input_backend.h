@@ -1,0 +1,81 @@
+// InputBackend — where raw input comes from (the window's events, a script).
+//
+// Once per frame the input service hands every backend the one InputSample it keeps
+// and the backend applies what happened since its last turn: presses and releases,
+// pointer movement, touches, the levels of analogue axes. Backends report changes only;
+// the service turns them into this frame's pressed / held / released states. Several
+// sources may hold one control at once (a key held in the window and by a script): a
+// control is held while any source holds it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/key_codes.h"
+
+namespace hb {
+
+// One pressable control as the sources left it since the last frame.
+struct ButtonSample {
+    int holders = 0;   // sources holding it now
+    int presses = 0;   // times it went from free to held since the last frame
+    int releases = 0;  // times it went from held to free since the last frame
+    void press() {
+        if (holders++ == 0) ++presses;
+    }
+    void release() {
+        if (holders > 0 && --holders == 0) ++releases;
+    }
+};
+
+// One finger on the screen. Screen pixels, origin at the bottom left.
+struct TouchSample {
+    int fingerId = 0;
+    glm::vec2 position{0};
+    glm::vec2 delta{0};  // movement since the last frame
+    bool began = false;  // touched down since the last frame
+    bool ended = false;  // lifted since the last frame
+};
+
+struct InputSample {
+    std::array<ButtonSample, key::Count> keys{};
+    std::array<ButtonSample, 3> mouseButtons{};
+    glm::vec2 mousePosition{0};  // screen pixels, origin at the bottom left
+    glm::vec2 mouseDelta{0};     // movement since the last frame
+    glm::vec2 scrollDelta{0};
+    std::vector<TouchSample> touches;
+    std::map<std::string, ButtonSample, std::less<>> buttons;  // named buttons (gamepad, touch controls)
+    std::map<std::string, float, std::less<>> axes;            // analogue levels held by a source
+
+    ButtonSample& button(std::string_view name) {
+        auto it = buttons.find(name);
+        if (it == buttons.end()) it = buttons.emplace(std::string(name), ButtonSample{}).first;
+        return it->second;
+    }
+    // The live touch of that finger, or nullptr.
+    TouchSample* touch(int fingerId) {
+        for (auto& t : touches)
+            if (t.fingerId == fingerId && !t.ended) return &t;
+        return nullptr;
+    }
+};
+
+class InputBackend {
+public:
+    virtual ~InputBackend() = default;
+    // Applies to `sample` everything that happened since the last call.
+    virtual void pump(InputSample& sample) = 0;
+    // The cursor as game code wants it now.
+    virtual void setCursor(bool visible, bool locked) {
+        (void)visible;
+        (void)locked;
+    }
+};
+
+}  // namespace hb

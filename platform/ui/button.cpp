@@ -1,0 +1,38 @@
+#include "platform/ui/button.h"
+
+#include "platform/core/game_object.h"
+
+namespace hb {
+
+bool Button::click() {
+    if (!isInteractable()) return false;
+    guarded("a click handler", [this] {
+        callBindings(onClick);
+        // Copy: a listener may add or remove listeners.
+        const auto copy = listeners_;
+        for (const auto& l : copy)
+            if (l.live() && l.fn) l.fn();
+    });
+    return true;
+}
+
+void Button::addListener(std::function<void()> fn) { listeners_.push_back({nullptr, false, std::move(fn)}); }
+
+void Button::addListener(Component& owner, std::function<void()> fn) {
+    listeners_.push_back({Handle<Component>(&owner), true, std::move(fn)});
+}
+
+Component* Button::animatorComponent() const {
+    if (Component* a = animator.get()) return a;
+    return gameObject().getComponentByName("Animator");
+}
+
+void Button::pointerUp(const PointerEvent&, bool overThis) {
+    if (overThis) click();
+}
+
+void Button::reflect(TypeBuilder<Button>& t) {
+    t.field("interactable", static_cast<bool Button::*>(&Button::interactable)).field("onClick", &Button::onClick);
+}
+
+}  // namespace hb

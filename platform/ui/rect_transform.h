@@ -1,0 +1,61 @@
+// RectTransform — the rectangle of a UI element, placed inside its parent's rectangle.
+//
+// anchorMin / anchorMax are fractions of the parent's rectangle; together they make
+// the anchor box. The element's size is the anchor box's size plus sizeDelta, and its
+// pivot (a fraction of its own rectangle) sits at anchoredPosition from the point of
+// the anchor box that the pivot names. The object's local scale (x, y) scales the
+// element about its pivot, children included; its local position and rotation are not
+// used. The topmost Canvas above an element gives the screen's rectangle in canvas
+// units; worldRect() is the element's rectangle on screen, in pixels (origin bottom
+// left). Objects without a RectTransform between a canvas and an element pass their
+// parent's rectangle through. Everything is computed when asked: no state to go stale.
+#pragma once
+
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+#include "platform/ui/rect.h"
+
+namespace hb {
+
+class Canvas;
+
+// Maps an element's own units to screen pixels (screen = origin + scale * local) and
+// holds its rectangle in those units, relative to its pivot.
+struct UiSpace {
+    glm::vec2 origin{0};
+    glm::vec2 scale{1};
+    Rect rect;
+    // The rectangle on screen; empty when the element has no area.
+    Rect screenRect() const;
+    glm::vec2 toScreen(glm::vec2 local) const { return origin + scale * local; }
+};
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0, 0};
+    glm::vec2 sizeDelta{100, 100};
+    glm::vec2 pivot{0.5f, 0.5f};
+
+    // The space of this element inside a parent of space `parent`.
+    UiSpace placeIn(const UiSpace& parent) const;
+    // The element's own rectangle relative to its pivot, in canvas units; its rectangle
+    // on screen; its size in canvas units. Not under an enabled canvas: nullopt.
+    std::optional<Rect> rect() const;
+    std::optional<Rect> worldRect() const;
+    std::optional<glm::vec2> size() const;
+    // The topmost canvas above (or on) this element.
+    Canvas* canvas() const;
+
+    static void reflect(TypeBuilder<RectTransform>& t);
+};
+
+// The space an object's children are placed in; nullopt when it is not under a canvas.
+std::optional<UiSpace> uiSpaceOf(const GameObject& object);
+
+}  // namespace hb

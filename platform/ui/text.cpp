@@ -1,0 +1,13 @@
+#include "platform/ui/text.h"
+
+namespace hb {
+
+void Text::reflect(TypeBuilder<Text>& t) {
+    t.field("text", &Text::text)
+        .field("color", &Text::color)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("raycastTarget", &Text::raycastTarget);
+}
+
+}  // namespace hb

@@ -1,0 +1,45 @@
+#include "platform/ui/toggle.h"
+
+namespace hb {
+
+void Toggle::showState() {
+    if (Image* g = graphic.get()) g->setEnabled(isOn);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+    isOn = on;
+    showState();
+}
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn) return;
+    setIsOnWithoutNotify(on);
+    guarded("a value-change handler", [this] {
+        const bool now = isOn;
+        callBindings(onValueChanged, OpArg(now));
+        const auto copy = listeners_;
+        for (const auto& l : copy)
+            if (l.live() && l.fn) l.fn(now);
+    });
+}
+
+void Toggle::addListener(std::function<void(bool)> fn) { listeners_.push_back({nullptr, false, std::move(fn)}); }
+
+void Toggle::addListener(Component& owner, std::function<void(bool)> fn) {
+    listeners_.push_back({Handle<Component>(&owner), true, std::move(fn)});
+}
+
+void Toggle::awake() { showState(); }
+
+void Toggle::pointerUp(const PointerEvent&, bool overThis) {
+    if (overThis && isInteractable()) setIsOn(!isOn);
+}
+
+void Toggle::reflect(TypeBuilder<Toggle>& t) {
+    t.field("interactable", static_cast<bool Toggle::*>(&Toggle::interactable))
+        .field("isOn", &Toggle::isOn)
+        .field("graphic", &Toggle::graphic)
+        .field("onValueChanged", &Toggle::onValueChanged);
+}
+
+}  // namespace hb

@@ -1,0 +1,224 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/touch_joystick.h"
+
+namespace hb {
+
+namespace {
+
+std::string point(glm::vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%g, %g)", double(p.x), double(p.y));
+    return buf;
+}
+
+std::string rectText(const Rect& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g x %g)", double(r.x), double(r.y), double(r.width), double(r.height));
+    return buf;
+}
+
+template <class T>
+void removeHandle(std::vector<Handle<T>>& list, T& item) {
+    const Handle<T> h(&item);
+    std::erase_if(list, [&](const Handle<T>& e) { return e == h || !e.alive(); });
+}
+
+// The nearest enabled control on `object` or above it.
+Selectable* receiverOf(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parentObject())
+        for (const auto& c : o->components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+Ui::Ui(World& world, Input& input, Screen& screen) : world_(world), input_(input), screen_(screen) {
+    input_.addFrameListener([this] { processPointers(); });
+}
+
+Ui::~Ui() = default;
+
+void Ui::addCanvas(Canvas& canvas) {
+    removeHandle(canvases_, canvas);
+    canvases_.push_back(&canvas);
+}
+void Ui::removeCanvas(Canvas& canvas) { removeHandle(canvases_, canvas); }
+void Ui::addJoystick(TouchJoystick& stick) {
+    removeHandle(joysticks_, stick);
+    joysticks_.push_back(&stick);
+}
+void Ui::removeJoystick(TouchJoystick& stick) { removeHandle(joysticks_, stick); }
+
+void Ui::sortedCanvases() {
+    drawOrder_.clear();
+    for (const auto& h : canvases_)
+        if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) drawOrder_.push_back(c);
+    // Top first: the hit test walks from what is drawn last.
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+        return a->wakeOrder() > b->wakeOrder();
+    });
+}
+
+bool Ui::hitNode(GameObject& o, const UiSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 p,
+                 UiHit& out) {
+    if (!o.activeInHierarchy()) return false;
+    const RectTransform* rt = nullptr;
+    Component* catcher = nullptr;
+    for (const auto& holder : o.components()) {
+        Component* c = holder.get();
+        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+            rt = r;
+        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            groups = groups.under(*g);
+        } else if (!c->enabled()) {
+            if (!isRoot && dynamic_cast<Canvas*>(c)) return false;  // a disabled inner canvas hides its subtree
+        } else if (!catcher) {
+            if (auto* img = dynamic_cast<Image*>(c)) {
+                if (img->raycastTarget) catcher = c;
+            } else if (auto* txt = dynamic_cast<Text*>(c)) {
+                if (txt->raycastTarget) catcher = c;
+            } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+                if (s->interactable) catcher = c;
+            }
+        }
+    }
+    const UiSpace space = (rt && !isRoot) ? rt->placeIn(parentSpace) : parentSpace;
+    const auto& children = o.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (hitNode((*it)->gameObject(), space, groups, false, p, out)) return true;
+    if (!catcher || !rt || !groups.blocksRaycasts || !space.screenRect().contains(p)) return false;
+    out.target = catcher;
+    out.receiver = receiverOf(o);
+    out.accepted = out.receiver && out.receiver->isInteractable();
+    return true;
+}
+
+UiHit Ui::hitTest(glm::vec2 p) {
+    UiHit hit;
+    sortedCanvases();
+    for (Canvas* c : drawOrder_) {
+        const GroupState above = c->gameObject().parentObject() ? groupStateOf(*c->gameObject().parentObject()) : GroupState{};
+        if (hitNode(c->gameObject(), c->space(), above, true, p, hit)) break;
+    }
+    return hit;
+}
+
+void Ui::press(Selectable& s, const PointerEvent& e) {
+    const Handle<Selectable> h(&s);
+    s.pointerDown(e);
+    if (Selectable* still = h.get()) still->pointerUp(e, true);
+}
+
+ClickResult Ui::clickAt(glm::vec2 p) {
+    const UiHit hit = hitTest(p);
+    if (!hit.receiver) {
+        if (hit.target) return {false, "\"" + hit.target->gameObject().path() + "\" at " + point(p) + " is not a control"};
+        return {false, "nothing to click at " + point(p)};
+    }
+    if (!hit.accepted) return {false, blockedReason(hit.receiver->gameObject(), *hit.receiver)};
+    press(*hit.receiver, {kAutomationPointer, p, {0, 0}});
+    return {true, {}};
+}
+
+std::string Ui::blockedReason(GameObject& o, Selectable& s) {
+    const std::string where = "\"" + o.path() + "\"";
+    const std::string kindName = s.kind().name;
+    if (!o.activeInHierarchy()) {
+        const GameObject* off = &o;
+        for (const GameObject* a = &o; a; a = a->parentObject())
+            if (!a->activeSelf()) off = a;
+        return where + " is inactive (\"" + off->path() + "\" is switched off)";
+    }
+    if (!s.enabled()) return where + ": its " + kindName + " is disabled";
+    if (!s.interactable) return where + ": its " + kindName + " is not interactable";
+    for (const GameObject* a = &o; a; a = a->parentObject()) {
+        const CanvasGroup* g = a->getComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        if (!g->interactable) return where + ": the alpha group on \"" + a->path() + "\" is not interactable";
+        if (!g->blocksRaycasts) return where + ": the alpha group on \"" + a->path() + "\" lets pointers through";
+        if (g->ignoreParentGroups) break;
+    }
+    return where + " cannot be clicked";
+}
+
+ClickResult Ui::clickPath(std::string_view path) {
+    GameObject* o = world_.findByPath(path);
+    if (!o) return {false, "no object at \"" + std::string(path) + "\""};
+    Selectable* s = o->getComponent<Selectable>();
+    const std::string where = "\"" + o->path() + "\"";
+    if (!o->activeInHierarchy() && s) return {false, blockedReason(*o, *s)};
+    if (!s) return {false, where + " has no button, toggle, slider or touch control"};
+    if (!s->isInteractable()) return {false, blockedReason(*o, *s)};
+    const RectTransform* rt = o->getComponent<RectTransform>();
+    if (!rt) return {false, where + " has no RectTransform"};
+    for (const GameObject* a = o; a; a = a->parentObject())
+        if (const Canvas* c = a->getComponent<Canvas>(); c && !c->enabled())
+            return {false, where + ": its canvas \"" + a->path() + "\" is disabled"};
+    const auto r = rt->worldRect();
+    if (!r) return {false, where + " is not under a canvas"};
+    if (!groupStateOf(*o).blocksRaycasts) return {false, blockedReason(*o, *s)};
+    // The part a player can reach: the rectangle clipped to the screen.
+    const float x0 = std::max(r->x, 0.0f), y0 = std::max(r->y, 0.0f);
+    const float x1 = std::min(r->x + r->width, float(screen_.width()));
+    const float y1 = std::min(r->y + r->height, float(screen_.height()));
+    if (r->empty() || x1 <= x0 || y1 <= y0)
+        return {false, where + ": its rectangle " + rectText(*r) + " has no area on the screen"};
+    const glm::vec2 centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+    const UiHit hit = hitTest(centre);
+    if (hit.receiver != s) {
+        if (hit.target) return {false, where + " is covered by \"" + hit.target->gameObject().path() + "\" at " + point(centre)};
+        return {false, where + " catches no pointer at " + point(centre)};
+    }
+    press(*s, {kAutomationPointer, centre, {0, 0}});
+    return {true, {}};
+}
+
+void Ui::processPointers() {
+    for (const Pointer& p : input_.pointers()) {
+        const PointerEvent e{p.id, p.position, p.delta};
+        auto cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
+        if (p.down) {
+            const UiHit hit = hitTest(p.position);
+            Selectable* s = hit.accepted ? hit.receiver : nullptr;
+            if (cap == captures_.end()) {
+                captures_.push_back({p.id, s});
+                cap = captures_.end() - 1;
+            } else {
+                cap->pressed = s;
+            }
+            if (s) s->pointerDown(e);
+        } else if (cap != captures_.end() && p.held && p.delta != glm::vec2(0)) {
+            if (Selectable* s = cap->pressed.get()) s->pointerDrag(e);
+        }
+        if (p.up) {
+            cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
+            if (cap == captures_.end()) continue;
+            const Handle<Selectable> pressed = cap->pressed;
+            captures_.erase(cap);
+            if (Selectable* s = pressed.get()) {
+                const bool over = hitTest(p.position).receiver == s;
+                s->pointerUp(e, over);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < joysticks_.size(); ++i)
+        if (TouchJoystick* j = joysticks_[i].get(); j && j->isActiveAndEnabled()) j->feed();
+}
+
+}  // namespace hb
