@@ -39,6 +39,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     installAudioLoaders(assets_);
     world_->setService(audio_.get());
     world_->setService(&log_);
+    // Input first: its frame-start hook feeds the UI's pointer handling.
+    input_ = std::make_unique<Input>(*world_);
+    world_->setService(input_.get());
+    screen_ = std::make_unique<Screen>();
+    world_->setService(screen_.get());
+    ui_ = std::make_unique<Ui>(*world_, *input_, *screen_);
+    world_->setService(ui_.get());
+    installSpriteLoader(assets_);
     g_current = this;
 }
 

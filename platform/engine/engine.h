@@ -18,9 +18,11 @@
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
 #include "platform/data/settings.h"
+#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 
@@ -55,6 +57,9 @@ public:
     Device& device() { return *device_; }
     Analytics& analytics() { return *analytics_; }
     Audio& audio() { return *audio_; }
+    Input& input() { return *input_; }
+    Screen& screen() { return *screen_; }
+    Ui& ui() { return *ui_; }
 
     // Reads the content folder: settings.json, build.json, templates/. Faults are returned.
     std::vector<std::string> loadContent();
@@ -81,6 +86,9 @@ private:
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<Ui> ui_;
 };
 
 // Registers the engine's own component types (called by Engine; safe to call again).
