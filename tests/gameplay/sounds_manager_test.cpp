@@ -120,8 +120,8 @@ protected:
         EngineOptions o = test::quietOptions();
         o.contentDir = content_.path();
         engine_.emplace(o);
-        engine().assets().add<AudioClip>("music", makeToneClip("music", 60, 220, 0.2f));
-        engine().assets().add<AudioClip>("cue", makeToneClip("cue", 2, 880, 0.2f));
+        engine().assets().add<AudioClip>("music", makeToneClip("music", 60, 220, 0.2f, 8000));
+        engine().assets().add<AudioClip>("cue", makeToneClip("cue", 2, 880, 0.2f, 8000));
         auto mixer = std::make_shared<AudioMixer>();
         mixer->name = "TestMixer";
         mixer->parameters = {{"BG_Sound", 0}, {"Music", 0}};
@@ -247,6 +247,8 @@ TEST_F(SoundsManagerTest, SoundOffSilencesCuesThroughTheListenerButNotTheMusic) 
 }
 
 TEST_F(SoundsManagerTest, MusicOffKeepsTheMusicPausedOnEveryMusicCue) {
+    writeContent(Json::array(), Json::array({managerObject("a_")}), Json::array());
+    makeEngine();
     open(1, {{keys::FirstTime, 1}, {keys::Music, 0}, {keys::Sound, 1}, {keys::Vibration, 1}});
     AudioSource& music = src("a_gameMusic");
     ASSERT_TRUE(mgr().MusicSource == mgr().GamePlayMusic);
