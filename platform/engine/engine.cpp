@@ -14,6 +14,8 @@ void registerPlatformTypes() {
     Registry& r = Registry::global();
     registerUiTypes(r);
     registerAudioTypes(r);
+    registerRenderTypes(r);
+    registerAnimTypes(r);
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -47,6 +49,13 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     ui_ = std::make_unique<Ui>(*world_, *input_, *screen_);
     world_->setService(ui_.get());
     installSpriteLoader(assets_);
+    render_ = std::make_unique<Render>(*world_, assets_);
+    world_->setService(render_.get());
+    // Tweens before animators: both run after the frame updates, animation writes last.
+    tweens_ = std::make_unique<Tweens>(*world_);
+    world_->setService(tweens_.get());
+    animation_ = std::make_unique<AnimationSystem>(*world_, assets_);
+    world_->setService(animation_.get());
     g_current = this;
 }
 

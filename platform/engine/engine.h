@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/anim/animation_system.h"
+#include "platform/anim/tweens.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -20,6 +22,7 @@
 #include "platform/data/settings.h"
 #include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
+#include "platform/render/render.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/ui/elements.h"
@@ -57,6 +60,9 @@ public:
     Device& device() { return *device_; }
     Analytics& analytics() { return *analytics_; }
     Audio& audio() { return *audio_; }
+    Render& render() { return *render_; }
+    Tweens& tweens() { return *tweens_; }
+    AnimationSystem& animation() { return *animation_; }
     Input& input() { return *input_; }
     Screen& screen() { return *screen_; }
     Ui& ui() { return *ui_; }
@@ -86,6 +92,9 @@ private:
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Render> render_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Ui> ui_;

@@ -6,8 +6,17 @@
 
 #include "platform/core/world.h"
 #include "platform/render/render.h"
+#include "platform/ui/screen.h"
 
 namespace hb {
+
+namespace {
+const Screen& screenOf(const World& world) {
+    static const Screen fallback;  // a world without a screen service (bare tests)
+    const Screen* s = world.service<Screen>();
+    return s ? *s : fallback;
+}
+}  // namespace
 
 Camera* Camera::main(const World& world) {
     const Render* r = world.service<Render>();
@@ -18,15 +27,9 @@ void Camera::awake() {
     if (Render* r = world().service<Render>()) r->addCamera(*this);
 }
 
-float Camera::pixelWidth() const {
-    const Render* r = world().service<Render>();
-    return rect.z * float(r ? r->screenWidth() : Render::kDefaultWidth);
-}
+float Camera::pixelWidth() const { return rect.z * float(screenOf(world()).width()); }
 
-float Camera::pixelHeight() const {
-    const Render* r = world().service<Render>();
-    return rect.w * float(r ? r->screenHeight() : Render::kDefaultHeight);
-}
+float Camera::pixelHeight() const { return rect.w * float(screenOf(world()).height()); }
 
 float Camera::aspect() const {
     const float h = pixelHeight();
@@ -77,17 +80,15 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::screenToViewportPoint(const glm::vec3& screen) const {
-    const Render* r = world().service<Render>();
-    const float sw = float(r ? r->screenWidth() : Render::kDefaultWidth);
-    const float sh = float(r ? r->screenHeight() : Render::kDefaultHeight);
+    const float sw = float(screenOf(world()).width());
+    const float sh = float(screenOf(world()).height());
     const float w = pixelWidth(), h = pixelHeight();
     return {w > 0 ? (screen.x - rect.x * sw) / w : 0.0f, h > 0 ? (screen.y - rect.y * sh) / h : 0.0f, screen.z};
 }
 
 glm::vec3 Camera::viewportToScreenPoint(const glm::vec3& viewport) const {
-    const Render* r = world().service<Render>();
-    const float sw = float(r ? r->screenWidth() : Render::kDefaultWidth);
-    const float sh = float(r ? r->screenHeight() : Render::kDefaultHeight);
+    const float sw = float(screenOf(world()).width());
+    const float sh = float(screenOf(world()).height());
     return {rect.x * sw + viewport.x * pixelWidth(), rect.y * sh + viewport.y * pixelHeight(), viewport.z};
 }
 

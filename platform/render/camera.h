@@ -3,12 +3,12 @@
 //
 // Frame: the camera looks along its transform's forward (+Z), +X right, +Y up. Viewport
 // points run from (0,0) at the bottom left to (1,1) at the top right of the camera's
-// rectangle; screen points are pixels from the bottom left of the screen, whose size the
-// render service keeps (Render::setScreenSize). For screenToWorldPoint and the results of
+// rectangle; screen points are pixels from the bottom left of the screen (the Screen
+// service of the UI, platform/ui/screen.h). For screenToWorldPoint and the results of
 // worldToScreenPoint/worldToViewportPoint, z is the distance in front of the camera along
 // its forward axis. Rays start on the near plane and have unit directions.
-// Camera::main is the first enabled camera, on an active object tagged "MainCamera", in
-// creation order; none when there is no such camera.
+// Camera::main is the first enabled camera on an active object tagged "MainCamera", in
+// the order the cameras first became active; none when there is no such camera.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -16,7 +16,7 @@
 
 namespace hb {
 
-Render::Render(World& world, AssetStore& assets) : world_(world) {
+Render::Render(World&, AssetStore& assets) {
     AssetStore* store = &assets;
     assets.setLoader<Material>([store](const std::string& name, std::string& error) {
         return loadMaterial(store->contentDir(), name, *store, error);
@@ -27,11 +27,6 @@ Render::Render(World& world, AssetStore& assets) : world_(world) {
     assets.setLoader<Mesh>([store](const std::string& name, std::string& error) {
         return loadMesh(store->contentDir(), name, error);
     });
-}
-
-void Render::setScreenSize(int width, int height) {
-    width_ = std::max(1, width);
-    height_ = std::max(1, height);
 }
 
 Camera* Render::mainCamera() const {

@@ -1,7 +1,6 @@
 // Render — the render data service of one run (state only; the drawing backend reads it).
 //
-// Keeps the scene's render settings (fog, ambient light), the screen size that cameras
-// map points with, and the cameras, for Camera::main. Registers the asset loaders of
+// Keeps the render settings (fog, ambient light) and the cameras, for Camera::main. Registers the asset loaders of
 // render data with the asset store: Material (content/materials/<name>.json), Texture
 // (content/textures/<name>.png …), Mesh (built-in primitives, content/meshes/<name>.json),
 // so that game code loads resources by name with assets().get<T>(name).
@@ -36,30 +35,20 @@ struct RenderSettings {
 
 class Render {
 public:
-    static constexpr int kDefaultWidth = 1920;
-    static constexpr int kDefaultHeight = 1080;
-
     Render(World& world, AssetStore& assets);
 
     RenderSettings& settings() { return settings_; }
     const RenderSettings& settings() const { return settings_; }
 
-    int screenWidth() const { return width_; }
-    int screenHeight() const { return height_; }
-    // Sizes below 1 pixel are taken as 1.
-    void setScreenSize(int width, int height);
-
-    // The first enabled camera on an active object tagged "MainCamera", in creation order.
+    // The first enabled camera on an active object tagged "MainCamera", in the order the
+    // cameras first became active.
     Camera* mainCamera() const;
-    // Enabled cameras on active objects, by depth (then creation order).
+    // Enabled cameras on active objects, by depth (then the order above).
     std::vector<Camera*> allCameras() const;
     void addCamera(Camera& camera);
 
 private:
-    World& world_;
     RenderSettings settings_;
-    int width_ = kDefaultWidth;
-    int height_ = kDefaultHeight;
     std::vector<Handle<Camera>> cameras_;
 };
 
