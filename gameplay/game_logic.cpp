@@ -1,0 +1,331 @@
+#include "gameplay/game_logic.h"
+
+#include "gameplay/game_manager.h"
+#include "gameplay/saved_keys.h"
+#include "gameplay/scene_build.h"
+#include "gameplay/sounds_manager.h"
+#include "interaction/interactable.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/renderers.h"
+
+namespace hb {
+
+Handle<GameLogic> GameLogic::Instance;
+
+namespace {
+
+const glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
+const glm::vec4 kRed{1, 0, 0, 1};
+
+void setActive(const Handle<GameObject>& h, bool active) {
+    if (GameObject* o = h.get()) o->setActive(active);
+}
+
+bool* flagOf(GameLogic& g, boolStatus name) {
+    switch (name) {
+        case boolStatus::HaveDoll: return &g.HaveDoll;
+        case boolStatus::dollPlacedOnBed: return &g.DollPlacedOnBed;
+        case boolStatus::dollPlacedWashroom: return &g.DollPlacedInWashRoom;
+        case boolStatus::chill1Scene: return &g.chill1Scene;
+        case boolStatus::ClothChanged: return &g.ClothChanged;
+        case boolStatus::GetCloth: return &g.getFrok;
+        case boolStatus::TakeHammer: return &g.TakeHammer;
+        case boolStatus::HammerGiven: return &g.HammerGiven;
+        case boolStatus::FindKey: return &g.FindKey;
+        case boolStatus::isDownStairs: return &g.isDownStairs;
+        case boolStatus::killedMonster: return &g.killedMonster;
+    }
+    return nullptr;
+}
+
+void setLine(const Handle<Text>& line, const std::string& text, const glm::vec4* color) {
+    Text* t = line.get();
+    if (!t) return;
+    t->text = text;
+    if (color) t->color = *color;
+}
+
+// Faults a level would only hit when it is played: lists shorter than the task count.
+void checkLevels(const GameLogic& g, LoadContext& ctx) {
+    const std::string base = ctx.field();
+    auto fault = [&](const std::string& field, const std::string& message) {
+        ctx.setField(base + "." + field);
+        ctx.error(message);
+    };
+    if (g.Levels.size() < std::size_t(sceneBuild::LevelCount))
+        fault("Levels", "holds " + std::to_string(g.Levels.size()) + " record(s); each level index 0 to " +
+                            std::to_string(sceneBuild::LevelCount - 1) + " needs one");
+    for (std::size_t i = 0; i < g.Levels.size(); ++i) {
+        const Activities& level = g.Levels[i];
+        const std::string at = "Levels[" + std::to_string(i) + "]";
+        const std::size_t tasks = level.textValue.size();
+        if (tasks == 0) fault(at + ".textValue", "the level has no task");
+        if (level.AssignTask.size() < tasks)
+            fault(at + ".AssignTask", "holds " + std::to_string(level.AssignTask.size()) + " objective(s) for " +
+                                          std::to_string(tasks) + " task(s) in textValue");
+        for (std::size_t k = 0; k < level.AssignTask.size() && k < tasks; ++k) {
+            const int index = int(level.AssignTask[k]);
+            if (index < 0 || std::size_t(index) >= g.taskArray.size() || g.taskArray[std::size_t(index)].isNull())
+                fault(at + ".AssignTask[" + std::to_string(k) + "]",
+                      "objective " + enumName(level.AssignTask[k]) + " has no task object at taskArray[" +
+                          std::to_string(index) + "]");
+        }
+        if (tasks == 0) continue;
+        if (!level.Indication)
+            fault(at + ".Indication", "is not set; it needs one marker child per task (" + std::to_string(tasks) + ")");
+        else if (std::size_t(level.Indication->transform().childCount()) < tasks)
+            fault(at + ".Indication", "has " + std::to_string(level.Indication->transform().childCount()) +
+                                          " marker child(ren) for " + std::to_string(tasks) + " task(s)");
+    }
+    ctx.setField(base);
+}
+
+}  // namespace
+
+void GameLogic::start() {
+    Instance = this;
+    levelNumber = engine().prefs().getInt(keys::Level_Number);
+}
+
+Activities* GameLogic::currentLevel(const char* when) {
+    if (levelNumber >= 0 && std::size_t(levelNumber) < Levels.size()) return &Levels[std::size_t(levelNumber)];
+    engine().log().error(std::string("GameLogic: ") + when + ": level index " + std::to_string(levelNumber) +
+                         " has no task record (Levels holds " + std::to_string(Levels.size()) + ")");
+    return nullptr;
+}
+
+void GameLogic::setupCurrentLevel() {
+    Activities* level = currentLevel("setupCurrentLevel");
+    if (!level) return;
+    setControllers(true);
+    if (GameObject* baby = Baby.get())
+        if (GameObject* start = level->babyStartPosition.get()) {
+            baby->transform().setPosition(start->transform().position());
+            baby->transform().setRotation(start->transform().rotation());
+        }
+    if (GameObject* player = Player.get())
+        if (GameObject* start = level->playerStartPosition.get()) player->transform().setPosition(start->transform().position());
+    level->Indication_Array.clear();
+    if (GameObject* markers = level->Indication.get()) {
+        for (Transform* child : markers->transform().children()) {
+            level->Indication_Array.emplace_back(&child->gameObject());
+            child->gameObject().setActive(false);
+        }
+    }
+    ActiveTask();
+    if (levelNumber >= 0 && levelNumber <= 2) setDollMaterial(dollMaterial);
+    else if (levelNumber == 3 || levelNumber == 4) setDollMaterial(dollNewMaterial);
+}
+
+void GameLogic::setDollMaterial(const std::shared_ptr<Material>& material) {
+    // An unset material keeps the doll's own rather than drawing it with none.
+    if (!material) return;
+    if (GameObject* doll = DollHaveMaterialComponent.get())
+        if (auto* renderer = doll->getComponent<SkinnedMeshRenderer>()) renderer->setSharedMaterial(material);
+}
+
+void GameLogic::setTaskObjectInteractable(GameObject* task, bool enabled) {
+    if (!task) return;
+    if (auto* interactable = task->getComponent<VeskInteractableBaseScript>()) interactable->setEnabled(enabled);
+    else if (auto* box = task->getComponent<BoxCollider>()) box->setEnabled(enabled);
+}
+
+void GameLogic::ActiveTask() {
+    Activities* level = currentLevel("ActiveTask");
+    if (!level) return;
+    for (const auto& task : taskArray) setTaskObjectInteractable(task.get(), false);
+    if (nextTaskIndex < 0 || std::size_t(nextTaskIndex) >= level->AssignTask.size()) {
+        engine().log().error("GameLogic: task " + std::to_string(nextTaskIndex) + " of level " +
+                             std::to_string(levelNumber) + " has no objective in AssignTask");
+    } else {
+        const int index = int(level->AssignTask[std::size_t(nextTaskIndex)]);
+        if (index >= 0 && std::size_t(index) < taskArray.size())
+            setTaskObjectInteractable(taskArray[std::size_t(index)].get(), true);
+        else
+            engine().log().error("GameLogic: objective " + std::to_string(index) + " has no task object in taskArray");
+    }
+    NextTaskAssignText(nextTaskIndex);
+    for (const auto& marker : level->Indication_Array) hb::setActive(marker, false);
+    if (nextTaskIndex >= 0 && std::size_t(nextTaskIndex) < level->Indication_Array.size())
+        hb::setActive(level->Indication_Array[std::size_t(nextTaskIndex)], true);
+    else
+        engine().log().error("GameLogic: task " + std::to_string(nextTaskIndex) + " of level " +
+                             std::to_string(levelNumber) + " has no marker under Indication");
+}
+
+void GameLogic::NextTaskAssignText(int taskNumber) {
+    if (taskNumber < 0) return;
+    Activities* level = currentLevel("NextTaskAssignText");
+    if (!level) return;
+    const auto& t = level->textValue;
+    if (std::size_t(taskNumber) >= t.size()) {
+        engine().log().error("GameLogic: task " + std::to_string(taskNumber) + " of level " +
+                             std::to_string(levelNumber) + " has no text in textValue");
+        return;
+    }
+    const std::size_t n = std::size_t(taskNumber);
+    if (n == 0) {
+        setLine(Task_1, t[0], &kRed);
+        setLine(Task_2, "", nullptr);
+        setLine(Task_3, "", nullptr);
+    } else if (n == 1) {
+        setLine(Task_1, t[0], &kGrey);
+        setLine(Task_2, t[1], &kRed);
+        setLine(Task_3, "", nullptr);
+    } else {
+        setLine(Task_1, t[n - 2], &kGrey);
+        setLine(Task_2, t[n - 1], &kGrey);
+        setLine(Task_3, t[n], &kRed);
+    }
+}
+
+void GameLogic::TrueTheBool(boolStatus boolName, float time) { startRoutine(flagAndAdvance(boolName, time)); }
+
+Routine GameLogic::flagAndAdvance(boolStatus boolName, float time) {
+    co_await seconds(time);
+    if (bool* flag = flagOf(*this, boolName)) *flag = true;
+    Activities* level = currentLevel("TrueTheBool");
+    if (!level) co_return;
+    if (std::size_t(nextTaskIndex) + 1 == level->textValue.size()) {
+        LevelWin = true;
+        offControllers();
+        hb::setActive(level->CutSCene, true);
+        if (gameManager::instance) hb::setActive(gameManager::instance->CSCamera, true);
+        hb::setActive(Baby, false);
+        for (const auto& marker : level->Indication_Array) hb::setActive(marker, false);
+    } else {
+        ++nextTaskIndex;
+        ActiveTask();
+    }
+}
+
+void GameLogic::doneWithHoldDoll() {
+    if (levelNumber == 1) {
+        if (Animator* cabinet = secondLevelScaryCab.get()) cabinet->setEnabled(false);
+        hb::setActive(secondLevelParticles, false);
+    }
+    hb::setActive(BabyLight, false);
+    TrueTheBool(boolStatus::HaveDoll, 0);
+}
+
+void GameLogic::doneWithdollPlacedOnBed() {
+    hb::setActive(BabyLight, true);
+    TrueTheBool(boolStatus::dollPlacedOnBed, 1);
+}
+
+void GameLogic::doneWithdollPlacedInWashRoom() { TrueTheBool(boolStatus::dollPlacedWashroom, 1); }
+
+void GameLogic::doneWithClothChanged() {
+    setDollMaterial(dollNewMaterial);
+    // The cue plays the sound manager's Frok source.
+    if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::Frok);
+    TrueTheBool(boolStatus::ClothChanged, 0.1f);
+}
+
+void GameLogic::doneWithHamerGivenToBaby() { TrueTheBool(boolStatus::HammerGiven, 0); }
+void GameLogic::doneWithChillScene() { TrueTheBool(boolStatus::chill1Scene, 0); }
+void GameLogic::doneWithGetFrok() { TrueTheBool(boolStatus::GetCloth, 0); }
+void GameLogic::doneWithGetHammer() { TrueTheBool(boolStatus::TakeHammer, 0); }
+
+void GameLogic::doneWithFindKey() {
+    if (levelNumber == 1) {
+        if (Animator* cabinet = secondLevelScaryCab.get()) cabinet->setEnabled(true);
+        hb::setActive(secondLevelParticles, true);
+    }
+    TrueTheBool(boolStatus::FindKey, 0);
+}
+
+void GameLogic::setControllers(bool active) {
+    hb::setActive(Player, active);
+    hb::setActive(IntractionManager, active);
+}
+
+void GameLogic::offControllers() {
+    if (gameManager::instance) hb::setActive(gameManager::instance->hud, false);
+    setControllers(false);
+}
+
+void GameLogic::onControllers() {
+    if (gameManager::instance) hb::setActive(gameManager::instance->hud, true);
+    setControllers(true);
+}
+
+void GameLogic::onThirdLevelCutScene() {
+    offControllers();
+    if (GameObject* baby = Baby.get())
+        if (GameObject* place = ThirdLevelBabyNewTransform.get()) baby->transform().setPosition(place->transform().position());
+    if (gameManager::instance) hb::setActive(gameManager::instance->CSCamera, true);
+    hb::setActive(ThirdLevelCutScene, true);
+}
+
+void GameLogic::enableIntractionWithBaby() {
+    if (!taskArray.empty())
+        if (GameObject* baby = taskArray[0].get())
+            if (auto* interactable = baby->getComponent<VeskInteractableBaseScript>()) interactable->setEnabled(true);
+}
+
+void GameLogic::DisableIntractionWithBaby() {
+    if (!taskArray.empty())
+        if (GameObject* baby = taskArray[0].get())
+            if (auto* interactable = baby->getComponent<VeskInteractableBaseScript>()) interactable->setEnabled(false);
+}
+
+void GameLogic::reflect(TypeBuilder<GameLogic>& t) {
+    t.field("GrabBtn1", &GameLogic::GrabBtn1)
+        .field("GrabBtn2", &GameLogic::GrabBtn2)
+        .field("DollHaveMaterialComponent", &GameLogic::DollHaveMaterialComponent)
+        .field("dollMaterial", &GameLogic::dollMaterial)
+        .field("dollNewMaterial", &GameLogic::dollNewMaterial)
+        .field("HaveDoll", &GameLogic::HaveDoll)
+        .field("DollPlacedOnBed", &GameLogic::DollPlacedOnBed)
+        .field("DollPlacedInWashRoom", &GameLogic::DollPlacedInWashRoom)
+        .field("ClothChanged", &GameLogic::ClothChanged)
+        .field("getFrok", &GameLogic::getFrok)
+        .field("TakeHammer", &GameLogic::TakeHammer)
+        .field("HammerGiven", &GameLogic::HammerGiven)
+        .field("chill1Scene", &GameLogic::chill1Scene)
+        .field("FindKey", &GameLogic::FindKey)
+        .field("isDownStairs", &GameLogic::isDownStairs)
+        .field("killedMonster", &GameLogic::killedMonster)
+        .field("LevelWin", &GameLogic::LevelWin)
+        .field("StartCutScene", &GameLogic::StartCutScene)
+        .field("SecondLevelCutScene", &GameLogic::SecondLevelCutScene)
+        .field("secondLevelScaryCab", &GameLogic::secondLevelScaryCab)
+        .field("secondLevelParticles", &GameLogic::secondLevelParticles)
+        .field("ThirdLevelCutScene", &GameLogic::ThirdLevelCutScene)
+        .field("ThirdLevelBabyNewTransform", &GameLogic::ThirdLevelBabyNewTransform)
+        .field("Player", &GameLogic::Player)
+        .field("IntractionManager", &GameLogic::IntractionManager)
+        .field("Baby", &GameLogic::Baby)
+        .field("BabyLight", &GameLogic::BabyLight)
+        .field("BabyNewPosForLevel4", &GameLogic::BabyNewPosForLevel4)
+        .field("levelParent", &GameLogic::levelParent)
+        .field("levelNumber", &GameLogic::levelNumber)
+        .field("nextTaskIndex", &GameLogic::nextTaskIndex)
+        .field("Task_1", &GameLogic::Task_1)
+        .field("Task_2", &GameLogic::Task_2)
+        .field("Task_3", &GameLogic::Task_3)
+        .field("taskArray", &GameLogic::taskArray)
+        .field("Levels", &GameLogic::Levels);
+    t.op("setupCurrentLevel", &GameLogic::setupCurrentLevel)
+        .op("ActiveTask", &GameLogic::ActiveTask)
+        .op("NextTaskAssignText", &GameLogic::NextTaskAssignText)
+        .op("doneWithHoldDoll", &GameLogic::doneWithHoldDoll)
+        .op("doneWithdollPlacedOnBed", &GameLogic::doneWithdollPlacedOnBed)
+        .op("doneWithdollPlacedInWashRoom", &GameLogic::doneWithdollPlacedInWashRoom)
+        .op("doneWithClothChanged", &GameLogic::doneWithClothChanged)
+        .op("doneWithHamerGivenToBaby", &GameLogic::doneWithHamerGivenToBaby)
+        .op("doneWithChillScene", &GameLogic::doneWithChillScene)
+        .op("doneWithGetFrok", &GameLogic::doneWithGetFrok)
+        .op("doneWithGetHammer", &GameLogic::doneWithGetHammer)
+        .op("doneWithFindKey", &GameLogic::doneWithFindKey)
+        .op("offControllers", &GameLogic::offControllers)
+        .op("onControllers", &GameLogic::onControllers)
+        .op("onThirdLevelCutScene", &GameLogic::onThirdLevelCutScene)
+        .op("enableIntractionWithBaby", &GameLogic::enableIntractionWithBaby)
+        .op("DisableIntractionWithBaby", &GameLogic::DisableIntractionWithBaby);
+    t.check(checkLevels);
+}
+
+}  // namespace hb

@@ -1,0 +1,310 @@
+#include "gameplay/game_manager.h"
+
+#include "gameplay/analytics_reporter.h"
+#include "gameplay/game_logic.h"
+#include "gameplay/loading.h"
+#include "gameplay/saved_keys.h"
+#include "gameplay/scene_build.h"
+#include "gameplay/sounds_manager.h"
+#include "gameplay/utf8.h"
+#include "monetisation/mob_ads_network.h"
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+Handle<gameManager> gameManager::instance;
+
+namespace {
+
+void setActive(const Handle<GameObject>& h, bool active) {
+    if (GameObject* o = h.get()) o->setActive(active);
+}
+
+bool adsAllowed(Engine& engine) { return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0; }
+
+std::string levelText(int level) { return "=" + std::to_string(level); }
+
+void checkLevelLists(const gameManager& g, LoadContext& ctx) {
+    const std::string base = ctx.field();
+    const std::size_t levels = std::size_t(sceneBuild::LevelCount);
+    auto fault = [&](const std::string& field, const std::string& message) {
+        ctx.setField(base + "." + field);
+        ctx.error(message);
+    };
+    if (g.StoryTxt.size() < levels)
+        fault("StoryTxt", "holds " + std::to_string(g.StoryTxt.size()) + " story text(s); each level index 0 to " +
+                              std::to_string(levels - 1) + " needs one");
+    if (g.levelArray.size() < levels)
+        fault("levelArray", "holds " + std::to_string(g.levelArray.size()) + " level root(s); each level index 0 to " +
+                                std::to_string(levels - 1) + " needs one");
+    for (std::size_t i = 0; i < g.levelArray.size(); ++i)
+        if (g.levelArray[i].isNull()) fault("levelArray[" + std::to_string(i) + "]", "the level root is not set");
+    ctx.setField(base);
+}
+
+}  // namespace
+
+void gameManager::awake() {
+    gameStatus = GameStatus::Start;
+    Preferences& prefs = engine().prefs();
+    if (prefs.getInt(keys::FirstPlay) == 0) {
+        prefs.setInt(keys::Level_Number, 0);
+        prefs.setInt(keys::Level_Completed, 1);
+        prefs.setInt(keys::FirstPlay, 1);
+    }
+    // 5 means the last level was completed: start over with only level 0 open.
+    if (prefs.getInt(keys::Level_Number) == 5) {
+        prefs.setInt(keys::Level_Number, 0);
+        prefs.setInt(keys::Level_Completed, 1);
+    }
+    engine().time().setTimeScale(1);
+    engine().time().setTargetFrameRate(60);
+    if (!instance) instance = this;
+    LevelNumber = prefs.getInt(keys::Level_Number);
+    if (LevelNumber < 0 || LevelNumber >= sceneBuild::LevelCount)
+        engine().log().error("gameManager: Level_Number " + std::to_string(LevelNumber) +
+                             " names no level of this scene (0 to " + std::to_string(sceneBuild::LevelCount - 1) + ")");
+}
+
+void gameManager::start() {
+    if (adsAllowed(engine())) MobAdsNetwork::instance->showBanner();
+    if (LevelNumber == 0 || LevelNumber == 1) {
+        setActive(CSCamera, true);
+        if (GameLogic* logic = GameLogic::Instance.get())
+            setActive(LevelNumber == 0 ? logic->StartCutScene : logic->SecondLevelCutScene, true);
+        else
+            engine().log().error("gameManager: no task logic has started; the opening cutscene cannot play");
+    } else {
+        GameStartAfter_SCS();
+    }
+    if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::GamePlayMusic);
+    AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::GamePlayStartWithLevel,
+                                   levelText(LevelNumber));
+}
+
+void gameManager::GameStartAfter_SCS() {
+    setActive(UiCamera, true);
+    setActive(CSCamera, false);
+    engine().time().setTimeScale(1);
+    IsGameStart = true;
+    IsCompleted = false;
+    activeLevel();
+    OnInitialStory();
+    invoke("OK_Objective", 3);
+}
+
+void gameManager::activeLevel() {
+    if (LevelNumber >= 0 && std::size_t(LevelNumber) < levelArray.size()) setActive(levelArray[std::size_t(LevelNumber)], true);
+    else engine().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no level root");
+}
+
+void gameManager::OnInitialStory() {
+    if (LevelNumber >= 0 && std::size_t(LevelNumber) < StoryTxt.size()) {
+        objective_text = StoryTxt[std::size_t(LevelNumber)];
+    } else {
+        engine().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no story text");
+        objective_text.clear();
+    }
+    setActive(Story, true);
+    startRoutine(TypeText());
+}
+
+Routine gameManager::TypeText() {
+    co_await seconds(0.2);
+    message = objective_text;
+    if (Text* t = textComp.get()) t->text.clear();
+    // A copy: a second story started meanwhile replaces `message`, not these letters.
+    const std::string letters = message;
+    for (std::size_t at = 0; at < letters.size();) {
+        const std::size_t n = utf8CharLength(letters, at);
+        if (Text* t = textComp.get()) t->text.append(letters, at, n);
+        at += n;
+        co_await seconds(letterPause);
+    }
+}
+
+void gameManager::OK_Objective() {
+    // Reached while paused (the pause began less than a second before this call): the
+    // pause panel stays and Resume brings the HUD and the playing state.
+    const bool paused = gameStatus == GameStatus::Pause;
+    if (!paused) IsGameStart = true;
+    setActive(Story, false);
+    setActive(UiCamera, false);
+    if (!paused) setActive(hud, true);
+    if (GameLogic* logic = GameLogic::Instance.get()) logic->setupCurrentLevel();
+    else engine().log().error("gameManager: no task logic has started; the level has no tasks");
+    if (!paused) gameStatus = GameStatus::GamePlaying;
+}
+
+GameObject* gameManager::dialog(std::size_t index) {
+    if (index < Dialogs.size()) return Dialogs[index].get();
+    engine().log().error("gameManager: Dialogs has no panel " + std::to_string(index));
+    return nullptr;
+}
+
+void gameManager::Pause() {
+    if (gameStatus == GameStatus::Pause || gameStatus == GameStatus::GameOver || gameStatus == GameStatus::LevelComplete)
+        return;
+    buttonClick();
+    gameStatus = GameStatus::Pause;
+    invoke("PauseAdDelay", 1);
+    IsGameStart = false;
+    if (GameObject* panel = dialog(0)) panel->setActive(true);
+    setActive(hud, false);
+    pauseSounds();
+}
+
+void gameManager::PauseAdDelay() {
+    if (adsAllowed(engine())) {
+        MobAdsNetwork::instance->ShowInterstitial();
+        AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Pause");
+    }
+    engine().time().setTimeScale(0);
+}
+
+void gameManager::Resume() {
+    if (gameStatus != GameStatus::Pause) return;
+    gameStatus = GameStatus::GamePlaying;
+    // A resume within the first second must not be followed by the freeze and the
+    // interstitial of the pause it ends.
+    cancelInvoke("PauseAdDelay");
+    buttonClick();
+    engine().time().setTimeScale(1);
+    if (GameObject* panel = dialog(0)) panel->setActive(false);
+    setActive(hud, true);
+    IsGameStart = true;
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+    resumeSound();
+}
+
+void gameManager::pauseSounds() {
+    if (!CryingSound && !ShockingSound && !DoorKnockingSound) return;
+    SoundsManager* sounds = SoundsManager::instance.get();
+    if (!sounds) {
+        engine().log().error("gameManager: a running cue cannot be paused: there is no sound manager");
+        return;
+    }
+    if (CryingSound) sounds->PauseSound(SoundsLocation::findCryingBaby);
+    if (ShockingSound) sounds->PauseSound(SoundsLocation::ShookingSound);
+    if (DoorKnockingSound) sounds->PauseSound(SoundsLocation::DoorKnocking);
+}
+
+void gameManager::resumeSound() {
+    if (!CryingSound && !ShockingSound && !DoorKnockingSound) return;
+    SoundsManager* sounds = SoundsManager::instance.get();
+    if (!sounds) {
+        engine().log().error("gameManager: a paused cue cannot be resumed: there is no sound manager");
+        return;
+    }
+    if (CryingSound) sounds->Play_Sound(SoundsLocation::findCryingBaby);
+    if (ShockingSound) sounds->Play_Sound(SoundsLocation::ShookingSound);
+    if (DoorKnockingSound) sounds->Play_Sound(SoundsLocation::DoorKnocking);
+}
+
+void gameManager::Setting() {
+    if (SoundsManager::instance) SoundsManager::instance->SettingsPanel();
+}
+
+void gameManager::loadThroughLoadingScreen(int scene, float seconds) {
+    if (Loading* loading = Loading::instance.get()) {
+        loading->LoadingScreen(scene, seconds);
+        return;
+    }
+    engine().log().error("gameManager: no loading screen in this scene; loading build index " + std::to_string(scene) +
+                         " directly");
+    engine().scenes().loadScene(scene);
+}
+
+void gameManager::Menu() {
+    buttonClick();
+    engine().time().setTimeScale(1);
+    loadThroughLoadingScreen(sceneBuild::MainMenu, 3);
+}
+
+void gameManager::Next() {
+    buttonClick();
+    loadThroughLoadingScreen(sceneBuild::Gameplay, 3);
+    engine().time().setTimeScale(1);
+}
+
+void gameManager::Retry() {
+    Preferences& prefs = engine().prefs();
+    if (IsLastLevel) {
+        prefs.setInt(keys::Level_Number, 3);
+    } else {
+        const int number = prefs.getInt(keys::Level_Number);
+        const int completed = prefs.getInt(keys::Level_Completed);
+        // Undo only the advance the completion of the furthest open level just saved.
+        if (isLevelCompButRetry && number < completed && completed == number + 1) {
+            prefs.setInt(keys::Level_Completed, completed - 1);
+            prefs.setInt(keys::Level_Number, number - 1);
+        }
+        engine().time().setTimeScale(1);
+    }
+    buttonClick();
+    engine().time().setTimeScale(1);
+    loadThroughLoadingScreen(sceneBuild::Gameplay, 3);
+    AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted, levelText(LevelNumber));
+}
+
+void gameManager::OpenUrl() {
+    buttonClick();
+    std::string host = engine().settings().getString("storeHost", "https://play.google.com");
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    engine().device().openUrl(host + "/store/apps/details?id=" + engine().device().applicationIdentifier());
+}
+
+void gameManager::buttonClick() {
+    if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::ButtonSound);
+}
+
+void gameManager::reflect(TypeBuilder<gameManager>& t) {
+    t.field("gameStatus", &gameManager::gameStatus)
+        .field("isGameOver", &gameManager::isGameOver)
+        .field("IsTimeStart", &gameManager::IsTimeStart)
+        .field("IsTimeOver", &gameManager::IsTimeOver)
+        .field("IsTimeLess", &gameManager::IsTimeLess)
+        .field("isLevelCompButRetry", &gameManager::isLevelCompButRetry)
+        .field("HasCheckPoint", &gameManager::HasCheckPoint)
+        .field("Revived", &gameManager::Revived)
+        .field("IsGameStart", &gameManager::IsGameStart)
+        .field("IsLastLevel", &gameManager::IsLastLevel)
+        .field("FirstTimeOnLoad", &gameManager::FirstTimeOnLoad)
+        .field("letterPause", &gameManager::letterPause)
+        .field("sound", &gameManager::sound)
+        .field("objective_text", &gameManager::objective_text)
+        .field("textComp", &gameManager::textComp)
+        .field("message", &gameManager::message)
+        .field("StoryTxt", &gameManager::StoryTxt)
+        .field("hud", &gameManager::hud)
+        .field("Story", &gameManager::Story)
+        .field("Dialogs", &gameManager::Dialogs)
+        .field("LevelNumber", &gameManager::LevelNumber)
+        .field("levelArray", &gameManager::levelArray)
+        .field("UiCamera", &gameManager::UiCamera)
+        .field("CSCamera", &gameManager::CSCamera)
+        .field("CryingSound", &gameManager::CryingSound)
+        .field("ShockingSound", &gameManager::ShockingSound)
+        .field("DoorKnockingSound", &gameManager::DoorKnockingSound)
+        .field("IsCompleted", &gameManager::IsCompleted)
+        .field("CheckInternet", &gameManager::CheckInternet)
+        .field("PermissionForAd", &gameManager::PermissionForAd)
+        .field("youAreRewarded", &gameManager::youAreRewarded)
+        .field("WatchVideoBtn", &gameManager::WatchVideoBtn)
+        .field("IsRewardedBtn", &gameManager::IsRewardedBtn);
+    t.op("GameStartAfter_SCS", &gameManager::GameStartAfter_SCS)
+        .op("OK_Objective", &gameManager::OK_Objective)
+        .op("Pause", &gameManager::Pause)
+        .op("Resume", &gameManager::Resume)
+        // Called by name one second after Pause.
+        .op("PauseAdDelay", &gameManager::PauseAdDelay)
+        .op("Setting", &gameManager::Setting)
+        .op("Menu", &gameManager::Menu)
+        .op("Next", &gameManager::Next)
+        .op("Retry", &gameManager::Retry)
+        .op("OpenUrl", &gameManager::OpenUrl)
+        .op("buttonClick", &gameManager::buttonClick);
+    t.check(checkLevelLists);
+}
+
+}  // namespace hb

@@ -1,0 +1,105 @@
+// gameManager — the mission manager of the gameplay scene.
+//
+// At creation it repairs the progress keys (first play; "Level_Number" 5 after the
+// last level) and reads the level index; at start it plays the opening cutscene
+// (levels 0 and 1, whose end calls GameStartAfter_SCS) or shows the level and types
+// its story at once; 3 s later OK_Objective hands over to the task logic. It pauses
+// (the game freezes one second later) and resumes, opens the settings, and leaves
+// through the loading screen (Menu, Next, Retry; Retry undoes the progress a
+// completion just saved). It owns the time scale during play. The sound manager and
+// the ad mediator are used only when their `instance` is alive, except the three
+// pause/resume cues, which require the sound manager (an error is logged without it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gameplay/enums.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/data/registry.h"
+#include "platform/ui/elements.h"
+
+namespace hb {
+
+class gameManager : public Component {
+public:
+    GameStatus gameStatus = GameStatus::Start;
+    bool isGameOver = false;
+    bool IsTimeStart = false;
+    bool IsTimeOver = false;
+    bool IsTimeLess = false;
+    bool isLevelCompButRetry = false;
+    bool HasCheckPoint = false;
+    bool Revived = false;
+    bool IsGameStart = false;
+    bool IsLastLevel = false;
+    bool FirstTimeOnLoad = false;
+    float letterPause = 0.1f;
+    Handle<AudioSource> sound;
+    std::string objective_text;
+    Handle<Text> textComp;
+    std::string message;
+    std::vector<std::string> StoryTxt;  // one per level index
+    Handle<GameObject> hud;
+    Handle<GameObject> Story;
+    // 0 pause, 1 level complete, 2 last level complete, 3 level failed, 4 revive offer
+    std::vector<Handle<GameObject>> Dialogs;
+    int LevelNumber = 0;
+    std::vector<Handle<GameObject>> levelArray;  // one root per level index
+    Handle<GameObject> UiCamera;
+    Handle<GameObject> CSCamera;
+    bool CryingSound = false;
+    bool ShockingSound = false;
+    bool DoorKnockingSound = false;
+    static Handle<gameManager> instance;
+    bool IsCompleted = false;
+    Handle<GameObject> CheckInternet;
+    Handle<GameObject> PermissionForAd;
+    Handle<GameObject> youAreRewarded;
+    Handle<GameObject> WatchVideoBtn;
+    bool IsRewardedBtn = false;
+
+    void awake() override;
+    void start() override;
+
+    void GameStartAfter_SCS();
+    void OK_Objective();
+    void Pause();
+    void Resume();
+    void Setting();
+    void Menu();
+    void Next();
+    void Retry();
+    void OpenUrl();
+    void buttonClick();
+
+    // The level outcome and the rewarded video; defined with the outcome, not here.
+    void OnLevelComplete();
+    void OnLevelFail();
+    void OnRevivePopup();
+    void WatchVideo();
+    void WatchVideo_yes();
+    void WatchVideo_No();
+    void RewardSuccessfull();
+    void RewardFailed();
+    void Ok_CheckInternet();
+    void ok_RewardedPannel();
+
+    static void reflect(TypeBuilder<gameManager>& t);
+
+private:
+    void activeLevel();
+    void OnInitialStory();
+    Routine TypeText();
+    void PauseAdDelay();
+    void pauseSounds();
+    void resumeSound();
+    void AdReward();
+    // Through the loading screen of this scene; straight away (logged) when it has none.
+    void loadThroughLoadingScreen(int scene, float seconds);
+    GameObject* dialog(std::size_t index);
+};
+
+}  // namespace hb

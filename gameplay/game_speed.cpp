@@ -1,0 +1,10 @@
+#include "gameplay/game_speed.h"
+
+namespace hb {
+
+Handle<GameManager> GameManager::instance;
+float GameManager::gameSpeed = 0.5f;
+
+void GameManager::reflect(TypeBuilder<GameManager>& t) { t.field("activeScene", &GameManager::activeScene); }
+
+}  // namespace hb

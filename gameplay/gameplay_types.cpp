@@ -1,0 +1,24 @@
+#include "gameplay/gameplay_types.h"
+
+#include "gameplay/activities.h"
+#include "gameplay/enums.h"
+#include "gameplay/game_logic.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/game_speed.h"
+#include "gameplay/loading.h"
+#include "gameplay/sounds_manager.h"
+
+namespace hb {
+
+void registerGameplayTypes() {
+    registerGameplayEnums();
+    Registry& r = Registry::global();
+    r.record<Activities>("Activities");
+    r.component<Loading>("Loading");
+    r.component<gameManager>("gameManager");
+    r.component<GameManager>("GameManager");
+    r.component<GameLogic>("GameLogic");
+    r.component<SoundsManager>("SoundsManager");
+}
+
+}  // namespace hb

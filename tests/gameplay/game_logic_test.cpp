@@ -1,0 +1,241 @@
+// The task logic on the shipped gameplay scene: level setup, the task list, the
+// flag-and-advance delays, the end of the task list and the level-specific props.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "interaction/interactable.h"
+#include "platform/physics/collider.h"
+#include "platform/render/renderers.h"
+#include "tests/gameplay/gameplay_fixture.h"
+
+namespace hb::test {
+namespace {
+
+const glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
+const glm::vec4 kRed{1, 0, 0, 1};
+const glm::vec4 kDesigned{1, 1, 1, 1};  // the HUD lines' colour in the scene
+
+struct TestInteractable : VeskInteractableBaseScript {};
+
+struct Line {
+    std::string text;
+    glm::vec4 color;
+};
+
+struct TaskListCase {
+    const char* label;
+    int level;
+    int reports;
+    Line task1, task2, task3;
+};
+
+class GameLogicTaskListTest : public GameplayFixture, public ::testing::WithParamInterface<TaskListCase> {};
+
+TEST_P(GameLogicTaskListTest, ShowsFinishedTasksGreyAndTheCurrentOneRed) {
+    const TaskListCase& c = GetParam();
+    playToTasks(c.level);
+    for (int i = 0; i < c.reports; ++i) {
+        logic().doneWithGetHammer();  // any report advances the list by one
+        engine.runFrames(2);
+    }
+    ASSERT_EQ(logic().nextTaskIndex, c.reports);
+    const Line expected[] = {c.task1, c.task2, c.task3};
+    for (int i = 0; i < 3; ++i) {
+        const Text& line = text("HUD/Task_" + std::to_string(i + 1));
+        EXPECT_EQ(line.text, expected[i].text) << "Task_" << i + 1;
+        EXPECT_EQ(line.color, expected[i].color) << "Task_" << i + 1;
+    }
+    // Only the current task's marker shows.
+    const auto& markers = logic().Levels[std::size_t(c.level)].Indication_Array;
+    for (std::size_t m = 0; m < markers.size(); ++m)
+        EXPECT_EQ(markers[m]->activeSelf(), int(m) == c.reports) << "marker " << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GameLogicTaskListTest,
+    ::testing::Values(
+        TaskListCase{"OneTaskLevel", 0, 0, {"Find the crying baby", kRed}, {"", kDesigned}, {"", kDesigned}},
+        TaskListCase{"SecondOfTwo", 1, 1, {"Pick up the baby", kGrey}, {"Put the baby on the bed", kRed}, {"", kDesigned}},
+        TaskListCase{"ThirdOfFive", 3, 2, {"Pick up the baby", kGrey}, {"Take the baby to the washroom", kGrey},
+                     {"Find the hammer", kRed}},
+        TaskListCase{"FourthOfFour", 4, 3, {"Pick up the baby", kGrey}, {"Put the baby on the bed", kGrey},
+                     {"Find the key", kRed}},
+        TaskListCase{"FifthOfFive", 3, 4, {"Find the hammer", kGrey}, {"Give the hammer to the baby", kGrey},
+                     {"Find the key", kRed}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+class GameLogicSetupTest : public GameplayFixture {};
+
+TEST_F(GameLogicSetupTest, PlacesThePlayerAndTheBabyAtTheLevelsStartPoints) {
+    loadLevel(3);
+    object("Player").transform().setEulerAngles({0, 30, 0});
+    engine.runSeconds(3.2);
+    EXPECT_TRUE(active("Player"));
+    EXPECT_TRUE(active("InteractionManager"));
+    EXPECT_EQ(object("Player").transform().position(), glm::vec3(3, 1, 1));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(object("Player").transform().eulerAngles(), glm::vec3(0, 30, 0), 1e-3f)));
+    EXPECT_EQ(object("Baby").transform().position(), glm::vec3(4, 0.5f, 2));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(object("Baby").transform().eulerAngles(), glm::vec3(0, 90, 0), 1e-3f)));
+    EXPECT_EQ(logic().Levels[3].Indication_Array.size(), 5u);
+}
+
+TEST_F(GameLogicSetupTest, SwitchesTaskObjectsThroughTheirInteractableElseTheirBoxCollider) {
+    loadLevel(3);  // tasks: baby (0), washroom (2), hammer (6), hammer given (7), key (8)
+    auto* baby = object("Baby").addComponent<TestInteractable>();
+    auto* washroom = object("TaskObjects/Washroom").addComponent<BoxCollider>();
+    auto* bed = object("TaskObjects/Bed").addComponent<BoxCollider>();
+    auto* hammer = object("TaskObjects/Hammer").addComponent<TestInteractable>();
+    auto* hammerCollider = object("TaskObjects/Hammer").addComponent<BoxCollider>();
+    engine.runSeconds(3.2);
+
+    EXPECT_TRUE(baby->enabled());
+    EXPECT_FALSE(washroom->enabled());
+    EXPECT_FALSE(bed->enabled());
+    EXPECT_FALSE(hammer->enabled());
+    EXPECT_TRUE(hammerCollider->enabled());  // it has an interactable: the collider is left alone
+
+    logic().doneWithHoldDoll();
+    engine.runFrames(2);
+    EXPECT_FALSE(baby->enabled());
+    EXPECT_TRUE(washroom->enabled());
+
+    logic().enableIntractionWithBaby();
+    EXPECT_TRUE(baby->enabled());
+    logic().DisableIntractionWithBaby();
+    EXPECT_FALSE(baby->enabled());
+}
+
+struct MaterialCase {
+    int level;
+    const char* material;
+};
+
+class GameLogicMaterialTest : public GameplayFixture, public ::testing::WithParamInterface<MaterialCase> {};
+
+TEST_P(GameLogicMaterialTest, TheDollStartsWithItsLevelsMaterialAndChangingTheFrockSetsTheNewOne) {
+    loadLevel(GetParam().level);
+    auto* renderer = object("Baby/DollMesh").getComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto skin = std::make_shared<Material>();
+    skin->name = "DollSkin";
+    auto frock = std::make_shared<Material>();
+    frock->name = "DollFrock";
+    logic().dollMaterial = skin;
+    logic().dollNewMaterial = frock;
+    engine.runFrames(1);
+    if (GetParam().level <= 1) mgr().GameStartAfter_SCS();
+    engine.runSeconds(3.1);
+    ASSERT_NE(renderer->sharedMaterial(), nullptr);
+    EXPECT_EQ(renderer->sharedMaterial()->name, GetParam().material);
+    logic().doneWithClothChanged();
+    EXPECT_EQ(renderer->sharedMaterial(), frock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameLogicMaterialTest,
+                         ::testing::Values(MaterialCase{0, "DollSkin"}, MaterialCase{2, "DollSkin"},
+                                           MaterialCase{3, "DollFrock"}, MaterialCase{4, "DollFrock"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+class GameLogicAdvanceTest : public GameplayFixture {};
+
+TEST_F(GameLogicAdvanceTest, ATaskDelayIsHeldWhileTheTimeScaleIsZero) {
+    playToTasks(3);
+    object("Baby/BabyLight").setActive(false);
+    logic().doneWithdollPlacedOnBed();
+    EXPECT_TRUE(active("Baby/BabyLight"));  // at call time
+    engine.runSeconds(0.5);
+    engine.time().setTimeScale(0);  // as one second into a pause
+    engine.runSeconds(5);
+    EXPECT_EQ(logic().nextTaskIndex, 0);
+    EXPECT_FALSE(logic().DollPlacedOnBed);
+    engine.time().setTimeScale(1);
+    engine.runSeconds(0.4);
+    EXPECT_EQ(logic().nextTaskIndex, 0);
+    engine.runSeconds(0.2);
+    EXPECT_EQ(logic().nextTaskIndex, 1);
+    EXPECT_TRUE(logic().DollPlacedOnBed);
+}
+
+TEST_F(GameLogicAdvanceTest, TwoReportsInQuickSuccessionAdvanceTwiceInTheOrderTheirDelaysEnd) {
+    playToTasks(3);
+    logic().doneWithdollPlacedInWashRoom();  // 1 s
+    logic().doneWithGetHammer();             // at the next frame
+    engine.runFrames(2);
+    EXPECT_EQ(logic().nextTaskIndex, 1);
+    EXPECT_TRUE(logic().TakeHammer);
+    EXPECT_FALSE(logic().DollPlacedInWashRoom);
+    engine.runSeconds(1);
+    EXPECT_EQ(logic().nextTaskIndex, 2);
+    EXPECT_TRUE(logic().DollPlacedInWashRoom);
+    EXPECT_EQ(text("HUD/Task_3").text, "Find the hammer");
+}
+
+TEST_F(GameLogicAdvanceTest, TheLastReportTakesTheControlsAwayAndStartsTheClosingCutScene) {
+    playToTasks(0);
+    logic().doneWithHoldDoll();
+    EXPECT_FALSE(active("Baby/BabyLight"));
+    EXPECT_FALSE(logic().LevelWin);  // a delay of 0 still waits for a later frame
+    engine.runFrames(2);
+    EXPECT_TRUE(logic().LevelWin);
+    EXPECT_TRUE(logic().HaveDoll);
+    EXPECT_FALSE(active("HUD"));
+    EXPECT_FALSE(active("Player"));
+    EXPECT_FALSE(active("InteractionManager"));
+    EXPECT_TRUE(active("Levels/Level0/ClosingCutScene"));
+    EXPECT_TRUE(active("CSCamera"));
+    EXPECT_FALSE(active("Baby"));
+    EXPECT_FALSE(active("Levels/Level0/Indication/Marker0"));
+    EXPECT_EQ(logic().nextTaskIndex, 0);
+}
+
+struct CabinetCase {
+    int level;
+    bool stopsAndRestarts;
+};
+
+class GameLogicCabinetTest : public GameplayFixture, public ::testing::WithParamInterface<CabinetCase> {};
+
+TEST_P(GameLogicCabinetTest, TheScaryCabinetStopsWithTheBabyPickedUpAndStartsWithTheKeyOnlyInLevelOne) {
+    loadLevel(GetParam().level);
+    Animator* animator = logic().secondLevelScaryCab.get();
+    ASSERT_NE(animator, nullptr);
+    engine.runFrames(1);
+    if (GetParam().level <= 1) mgr().GameStartAfter_SCS();
+    engine.runSeconds(3.1);
+
+    const bool levelOne = GetParam().stopsAndRestarts;
+    logic().doneWithHoldDoll();
+    EXPECT_EQ(animator->enabled(), !levelOne);
+    EXPECT_EQ(active("ScaryCabinet/CabinetParticles"), !levelOne);
+    // From a stopped cabinet, only level 1's key starts it again.
+    animator->setEnabled(false);
+    object("ScaryCabinet/CabinetParticles").setActive(false);
+    logic().doneWithFindKey();
+    EXPECT_EQ(animator->enabled(), levelOne);
+    EXPECT_EQ(active("ScaryCabinet/CabinetParticles"), levelOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameLogicCabinetTest,
+                         ::testing::Values(CabinetCase{1, true}, CabinetCase{3, false}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+class GameLogicThirdLevelCutSceneTest : public GameplayFixture {};
+
+TEST_F(GameLogicThirdLevelCutSceneTest, TakesTheControlsForTheCutSceneAndGivesThemBack) {
+    playToTasks(3);
+    logic().onThirdLevelCutScene();
+    EXPECT_FALSE(active("HUD"));
+    EXPECT_FALSE(active("Player"));
+    EXPECT_FALSE(active("InteractionManager"));
+    EXPECT_EQ(object("Baby").transform().position(), glm::vec3(7, 0.3f, 7));
+    EXPECT_TRUE(active("CSCamera"));
+    EXPECT_TRUE(active("ThirdLevelCutScene"));
+    logic().onControllers();
+    EXPECT_TRUE(active("HUD"));
+    EXPECT_TRUE(active("Player"));
+    EXPECT_TRUE(active("InteractionManager"));
+}
+
+}  // namespace
+}  // namespace hb::test

@@ -1,0 +1,350 @@
+// The mission manager on the shipped gameplay scene: progress repair at creation, the
+// opening of each level, the story typing, pause and resume, and the buttons that
+// leave the scene.
+#include <gtest/gtest.h>
+
+#include "gameplay/utf8.h"
+#include "tests/gameplay/gameplay_fixture.h"
+
+namespace hb::test {
+namespace {
+
+class GameManagerCreationTest : public GameplayFixture {};
+
+TEST_F(GameManagerCreationTest, FirstEntryEverWritesTheProgressKeysBeforeTheyAreRead) {
+    // A level stored by another screen before the gameplay scene was ever entered.
+    loadGameplay({{keys::Level_Number, 3}});
+    EXPECT_EQ(key(keys::FirstPlay), 1);
+    EXPECT_EQ(key(keys::Level_Number), 0);
+    EXPECT_EQ(key(keys::Level_Completed), 1);
+    EXPECT_EQ(mgr().LevelNumber, 0);
+    engine.runFrames(1);
+    EXPECT_EQ(logic().levelNumber, 0);
+    EXPECT_TRUE(active("StartCutScene"));
+}
+
+TEST_F(GameManagerCreationTest, LevelNumberFiveStartsOverAtLevelZeroWithOnlyItOpen) {
+    loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, 5}, {keys::Level_Completed, 6}});
+    EXPECT_EQ(key(keys::Level_Number), 0);
+    EXPECT_EQ(key(keys::Level_Completed), 1);
+    EXPECT_EQ(mgr().LevelNumber, 0);
+    EXPECT_EQ(engine.time().targetFrameRate(), 60);
+    EXPECT_EQ(gameManager::instance.get(), &mgr());
+}
+
+// Levels 0 and 1: the opening cutscene plays, and only its end starts the story.
+struct CutSceneCase {
+    int level;
+    const char* cutScene;
+    const char* other;
+};
+
+class GameManagerCutSceneTest : public GameplayFixture, public ::testing::WithParamInterface<CutSceneCase> {};
+
+TEST_P(GameManagerCutSceneTest, PlaysTheOpeningCutSceneAndStartsTheStoryFromItsEnd) {
+    loadLevel(GetParam().level);
+    engine.runFrames(1);
+    EXPECT_TRUE(active(GetParam().cutScene));
+    EXPECT_FALSE(active(GetParam().other));
+    EXPECT_TRUE(active("CSCamera"));
+    engine.runSeconds(5);
+    EXPECT_FALSE(active("Story"));
+    EXPECT_FALSE(active("HUD"));
+    EXPECT_EQ(mgr().gameStatus, GameStatus::Start);
+
+    mgr().GameStartAfter_SCS();  // what the cutscene's end calls
+    EXPECT_FALSE(active("CSCamera"));
+    EXPECT_TRUE(active("UiCamera"));
+    EXPECT_TRUE(active("Story"));
+    EXPECT_TRUE(active("Levels/Level" + std::to_string(GetParam().level)));
+    engine.runSeconds(2.9);
+    EXPECT_FALSE(active("HUD"));
+    engine.runSeconds(0.2);
+    EXPECT_TRUE(active("HUD"));
+    EXPECT_FALSE(active("Story"));
+    EXPECT_FALSE(active("UiCamera"));
+    EXPECT_TRUE(active("Player"));
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpeningLevels, GameManagerCutSceneTest,
+                         ::testing::Values(CutSceneCase{0, "StartCutScene", "SecondLevelCutScene"},
+                                           CutSceneCase{1, "SecondLevelCutScene", "StartCutScene"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+class GameManagerStoryLevelTest : public GameplayFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameManagerStoryLevelTest, ShowsTheStoryAtOnceAndTheHudThreeSecondsLater) {
+    const int level = GetParam();
+    loadLevel(level);
+    engine.runFrames(1);
+    EXPECT_FALSE(active("CSCamera"));
+    EXPECT_FALSE(active("StartCutScene"));
+    EXPECT_FALSE(active("SecondLevelCutScene"));
+    EXPECT_TRUE(active("Story"));
+    EXPECT_TRUE(active("Levels/Level" + std::to_string(level)));
+    for (int other = 0; other < sceneBuild::LevelCount; ++other)
+        if (other != level) EXPECT_FALSE(active("Levels/Level" + std::to_string(other))) << other;
+    EXPECT_EQ(mgr().objective_text, mgr().StoryTxt[std::size_t(level)]);
+    engine.runSeconds(2.9);
+    EXPECT_FALSE(active("HUD"));
+    EXPECT_EQ(mgr().gameStatus, GameStatus::Start);
+    engine.runSeconds(0.2);
+    EXPECT_TRUE(active("HUD"));
+    EXPECT_FALSE(active("Story"));
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryLevels, GameManagerStoryLevelTest, ::testing::Values(2, 3, 4),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+class GameManagerStartReportTest : public GameplayFixture {};
+
+TEST_F(GameManagerStartReportTest, ReportsTheStartWithTheLevelAndOneStartUpLine) {
+    loadLevel(3);
+    engine.runFrames(1);
+    ASSERT_EQ(engine.analytics().events().size(), 1u);
+    EXPECT_EQ(engine.analytics().events()[0].name, "GamePlay");
+    EXPECT_EQ(engine.analytics().events()[0].parameters,
+              (std::map<std::string, std::string>{{"GamePlayStartWithLevel", "=3"}}));
+    EXPECT_EQ(engine.log().count(LogLevel::Info, "Initialize on Startup"), 1);
+    EXPECT_EQ(engine.analytics().queuedCount(), 0u);
+}
+
+class GameManagerTypingTest : public GameplayFixture {};
+
+TEST_F(GameManagerTypingTest, TypesTheStoryOneWholeCharacterAtATime) {
+    loadLevel(2);
+    const std::string story = "Ça… 👶 shh";
+    mgr().StoryTxt[2] = story;
+    text("Story/StoryText").text = "left over";
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        engine.runFrames(1);
+        const std::string& now = text("Story/StoryText").text;
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    }
+    ASSERT_EQ(shown.front(), "left over");  // nothing changes for the first 0.2 s
+    // Then the old text is gone and one more whole character shows at each step.
+    ASSERT_EQ(shown.size(), 1 + utf8CharCount(story));
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        at += utf8CharLength(story, at);
+        EXPECT_EQ(shown[i], story.substr(0, at)) << "step " << i;
+    }
+    EXPECT_EQ(shown.back(), story);
+}
+
+class GameManagerPauseTest : public GameplayFixture {};
+
+TEST_F(GameManagerPauseTest, PauseDuringTheStoryHoldsTheObjectiveUntilResume) {
+    loadLevel(2);
+    engine.runFrames(1);
+    engine.runSeconds(0.5);
+    mgr().Pause();
+    EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
+    EXPECT_TRUE(active("Dialogs/PausePanel"));
+    engine.runSeconds(0.9);
+    EXPECT_EQ(engine.time().timeScale(), 1);  // the game runs on for a second
+    engine.runSeconds(0.2);
+    EXPECT_EQ(engine.time().timeScale(), 0);
+    engine.runSeconds(10);
+    EXPECT_TRUE(active("Story"));
+    EXPECT_FALSE(active("Player"));
+
+    mgr().Resume();
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    EXPECT_FALSE(active("Dialogs/PausePanel"));
+    EXPECT_TRUE(active("HUD"));
+    engine.runSeconds(1.3);  // about 1.5 s of the 3 s were left
+    EXPECT_TRUE(active("Story"));
+    engine.runSeconds(0.4);
+    EXPECT_FALSE(active("Story"));
+    EXPECT_TRUE(active("Player"));
+}
+
+TEST_F(GameManagerPauseTest, PauseJustBeforeTheObjectiveStillEndsInAResumableGame) {
+    loadLevel(2);
+    engine.runFrames(1);
+    engine.runSeconds(2.5);
+    mgr().Pause();  // the objective comes half a second later, before the freeze
+    engine.runSeconds(2);
+    EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
+    EXPECT_EQ(engine.time().timeScale(), 0);
+    EXPECT_TRUE(active("Dialogs/PausePanel"));
+    EXPECT_FALSE(active("HUD"));
+    EXPECT_TRUE(active("Player"));  // the level was set up meanwhile
+
+    mgr().Resume();
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    EXPECT_TRUE(active("HUD"));
+    EXPECT_FALSE(active("Dialogs/PausePanel"));
+}
+
+TEST_F(GameManagerPauseTest, ResumeWithinTheFirstSecondCancelsTheFreeze) {
+    playToTasks(3);
+    mgr().Pause();
+    engine.runSeconds(0.5);
+    mgr().Resume();
+    engine.runSeconds(2);
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    EXPECT_TRUE(active("HUD"));
+    EXPECT_FALSE(active("Dialogs/PausePanel"));
+}
+
+TEST_F(GameManagerPauseTest, ASecondPauseDoesNothing) {
+    playToTasks(3);
+    mgr().CryingSound = true;  // its cue is paused on every real pause
+    mgr().Pause();
+    engine.runSeconds(1.1);
+    ASSERT_EQ(engine.time().timeScale(), 0);
+    mgr().Pause();
+    EXPECT_FALSE(mgr().isInvoking("PauseAdDelay"));
+    EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
+    int cueErrors = 0;
+    for (const auto& line : engine.log().lines()) cueErrors += line.text.find("cannot be paused") != std::string::npos;
+    EXPECT_EQ(cueErrors, 1);  // no sound manager: logged, not crashed
+}
+
+std::string statusName(const ::testing::TestParamInfo<GameStatus>& info) {
+    static const char* names[] = {"Start", "GamePlaying", "Pause", "GameOver", "LevelComplete"};
+    return names[int(info.param)];
+}
+
+class GameManagerPauseRefusedTest : public GameplayFixture, public ::testing::WithParamInterface<GameStatus> {};
+
+TEST_P(GameManagerPauseRefusedTest, PauseAfterTheOutcomeDoesNothing) {
+    playToTasks(3);
+    mgr().gameStatus = GetParam();
+    mgr().Pause();
+    EXPECT_EQ(mgr().gameStatus, GetParam());
+    EXPECT_FALSE(active("Dialogs/PausePanel"));
+    EXPECT_TRUE(active("HUD"));
+    EXPECT_FALSE(mgr().isInvoking("PauseAdDelay"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, GameManagerPauseRefusedTest,
+                         ::testing::Values(GameStatus::GameOver, GameStatus::LevelComplete), statusName);
+
+class GameManagerResumeRefusedTest : public GameplayFixture, public ::testing::WithParamInterface<GameStatus> {};
+
+TEST_P(GameManagerResumeRefusedTest, ResumeWhenNotPausedDoesNothing) {
+    playToTasks(3);
+    mgr().gameStatus = GetParam();
+    object("HUD").setActive(false);
+    engine.time().setTimeScale(0.25f);
+    mgr().Resume();
+    EXPECT_EQ(mgr().gameStatus, GetParam());
+    EXPECT_FALSE(active("HUD"));
+    EXPECT_EQ(engine.time().timeScale(), 0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotPaused, GameManagerResumeRefusedTest,
+                         ::testing::Values(GameStatus::Start, GameStatus::GamePlaying, GameStatus::GameOver,
+                                           GameStatus::LevelComplete),
+                         statusName);
+
+// Retry: which progress it undoes, then the same scene again through the loading screen.
+struct RetryCase {
+    const char* label;
+    bool completedButRetry, lastLevel;
+    int numberBefore, completedBefore;
+    int numberAfter, completedAfter;
+};
+
+class GameManagerRetryTest : public GameplayFixture, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(GameManagerRetryTest, UndoesOnlyTheProgressJustSavedAndReloadsTheScene) {
+    const RetryCase& c = GetParam();
+    playToTasks(2);
+    // The keys and flags as the level's outcome left them.
+    engine.prefs().setInt(keys::Level_Number, c.numberBefore);
+    engine.prefs().setInt(keys::Level_Completed, c.completedBefore);
+    mgr().isLevelCompButRetry = c.completedButRetry;
+    mgr().IsLastLevel = c.lastLevel;
+    engine.time().setTimeScale(0.25f);
+    const int startupLines = engine.log().count(LogLevel::Info, "Initialize on Startup");
+
+    mgr().Retry();
+    EXPECT_EQ(key(keys::Level_Number), c.numberAfter);
+    EXPECT_EQ(key(keys::Level_Completed), c.completedAfter);
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    EXPECT_TRUE(active("Loading/LoadingPanel"));
+    EXPECT_EQ(engine.analytics().events().back().name, "GamePlay");
+    EXPECT_EQ(engine.analytics().events().back().parameters,
+              (std::map<std::string, std::string>{{"LevelRestarted", "=2"}}));
+    EXPECT_EQ(engine.log().count(LogLevel::Info, "Initialize on Startup"), startupLines + 1);
+
+    engine.runSeconds(4.9);
+    EXPECT_EQ(engine.scenes().loadCount(), 1);
+    engine.runSeconds(0.2);
+    EXPECT_EQ(engine.scenes().loadCount(), 2);
+    EXPECT_EQ(engine.scenes().activeSceneIndex(), sceneBuild::Gameplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, GameManagerRetryTest,
+    ::testing::Values(RetryCase{"FurthestLevelCompleted", true, false, 3, 4, 2, 3},
+                      RetryCase{"EarlierLevelReplayed", true, false, 3, 5, 3, 5},
+                      RetryCase{"FromPauseOrFail", false, false, 2, 3, 2, 3},
+                      RetryCase{"LastLevelCompleted", true, true, 5, 6, 3, 6}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+class GameManagerRetryReportTest : public GameplayFixture {};
+
+TEST_F(GameManagerRetryReportTest, RetryAtLevelZeroReportsEqualsZero) {
+    playToTasks(0);
+    mgr().Retry();
+    EXPECT_EQ(engine.analytics().events().back().parameters,
+              (std::map<std::string, std::string>{{"LevelRestarted", "=0"}}));
+}
+
+struct LeaveCase {
+    const char* label;
+    void (gameManager::*button)();
+    int scene;
+};
+
+class GameManagerLeaveTest : public GameplayFixture, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(GameManagerLeaveTest, LeavesThroughTheLoadingScreenAfterFiveSeconds) {
+    playToTasks(2);
+    engine.time().setTimeScale(0.25f);  // as behind the level-complete panel
+    (mgr().*GetParam().button)();
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    EXPECT_TRUE(active("Loading/LoadingPanel"));
+    engine.runSeconds(4.9);
+    EXPECT_EQ(engine.scenes().activeSceneIndex(), sceneBuild::Gameplay);
+    EXPECT_EQ(engine.scenes().loadCount(), 1);
+    engine.runSeconds(0.2);
+    EXPECT_EQ(engine.scenes().loadCount(), 2);
+    EXPECT_EQ(engine.scenes().activeSceneIndex(), GetParam().scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameManagerLeaveTest,
+                         ::testing::Values(LeaveCase{"Menu", &gameManager::Menu, sceneBuild::MainMenu},
+                                           LeaveCase{"Next", &gameManager::Next, sceneBuild::Gameplay}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+class GameManagerButtonsTest : public GameplayFixture {};
+
+TEST_F(GameManagerButtonsTest, ButtonsBoundInTheSceneReachTheMissionManager) {
+    playToTasks(3);
+    ASSERT_TRUE(object("HUD/PauseButton").getComponent<Button>()->click());
+    EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
+    ASSERT_TRUE(object("Dialogs/PausePanel/ResumeButton").getComponent<Button>()->click());
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+}
+
+TEST_F(GameManagerButtonsTest, OpenUrlOpensTheStorePageOfThisApplication) {
+    playToTasks(2);
+    mgr().OpenUrl();
+    ASSERT_EQ(engine.device().openedUrls().size(), 1u);
+    EXPECT_EQ(engine.device().openedUrls()[0], "https://play.google.com/store/apps/details?id=com.hushabye.game");
+}
+
+}  // namespace
+}  // namespace hb::test

@@ -1,0 +1,69 @@
+// Shared helpers of the gameplay tests: the gameplay scene built from the shipped
+// content (content/scenes/gameplay.json, build index 2) through the real data path,
+// with saved keys preset before the scene is created.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "gameplay/game_logic.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/gameplay_types.h"
+#include "gameplay/saved_keys.h"
+#include "gameplay/scene_build.h"
+#include "platform/engine/engine.h"
+#include "tests/platform/test_support.h"
+
+namespace hb::test {
+
+class GameplayFixture : public ::testing::Test {
+protected:
+    GameplayFixture() {
+        registerGameplayTypes();
+        auto faults = engine.loadContent();
+        for (const auto& f : faults) ADD_FAILURE() << f;
+    }
+
+    // Presets the saved keys, then loads the gameplay scene (creation runs inside).
+    void loadGameplay(const std::map<std::string, int>& keys = {{keys::FirstPlay, 1}}) {
+        for (const auto& [key, value] : keys) engine.prefs().setInt(key, value);
+        ASSERT_TRUE(engine.scenes().loadFirst(sceneBuild::Gameplay));
+    }
+    // Loads `level` as a returning player with that level open.
+    void loadLevel(int level) {
+        loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, level}, {keys::Level_Completed, level + 1}});
+    }
+    // Plays through the opening (the cutscene's end for levels 0 and 1) up to the HUD.
+    void playToTasks(int level) {
+        loadLevel(level);
+        engine.runFrames(1);
+        if (level <= 1) mgr().GameStartAfter_SCS();
+        engine.runSeconds(3.1);
+        ASSERT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    }
+
+    gameManager& mgr() {
+        gameManager* m = engine.world().findObjectOfType<gameManager>(true);
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+    GameLogic& logic() {
+        GameLogic* l = engine.world().findObjectOfType<GameLogic>(true);
+        EXPECT_NE(l, nullptr);
+        return *l;
+    }
+    GameObject& object(const std::string& path) {
+        GameObject* o = engine.world().findByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool active(const std::string& path) { return object(path).activeInHierarchy(); }
+    Text& text(const std::string& path) { return *object(path).getComponent<Text>(); }
+    int key(const char* name) { return engine.prefs().getInt(name); }
+
+    Engine engine{quietOptions()};
+};
+
+}  // namespace hb::test
