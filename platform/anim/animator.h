@@ -4,7 +4,8 @@
 //   1. applies a pending play(); on its first update (and after being re-enabled) it
 //      enters the controller's default state;
 //   2. advances the state's time by the frame's game time × speed × the state's speed
-//      (real time with updateMode UnscaledTime) and fires the clip's events passed on
+//      (real time with updateMode UnscaledTime; AnimatePhysics also steps once a frame,
+//      on game time) and fires the clip's events passed on
 //      the way (events at 0 fire when the state is entered), then onStateUpdate;
 //   3. writes the clip's tracks at the state's time (clamped, or wrapped when it loops);
 //   4. takes at most one transition whose conditions hold (any-state transitions first),

@@ -17,7 +17,8 @@
 //    "tracks": [{"path": "Leaf", "property": "localRotation",
 //                "keys": [{"t": 0, "v": [0,0,0]}, {"t": 1, "v": [0,90,0]}]}],
 //    "events": [{"time": 1.0, "op": "setCabinetOpen"}, {"time": 0.5, "op": "setSeatState", "arg": 1}]}
-// `length` defaults to the last key or event time. Faults (unknown keys, keys out of
+// `length` defaults to the last key or event time; "name" names an inline clip (for
+// play(name)), a clip asset is named by its file. Faults (unknown keys, keys out of
 // order, an event outside the clip, values of the wrong shape) are load errors naming
 // the clip. Whether an event's operation exists depends on the object that plays the
 // clip, so the animator checks it when its scene is built (see animator.h).

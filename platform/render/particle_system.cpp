@@ -34,11 +34,6 @@ void ParticleSystem::stop(bool withChildren) {
     });
 }
 
-void ParticleSystem::clear(bool withChildren) {
-    // No particles are kept here; clearing a stopped system leaves nothing to draw.
-    forEach(withChildren, [](ParticleSystem&) {});
-}
-
 void ParticleSystem::onEnable() {
     if (playOnAwake) play(false);
 }

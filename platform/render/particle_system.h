@@ -5,7 +5,7 @@
 // playing one alone; pause() holds it; stop() ends emission and rewinds. Each call acts
 // on the systems of the child objects too unless asked not to. A system that plays on
 // awake starts whenever its object becomes active, and an object that becomes inactive
-// stops and clears its systems. Time runs on game time while the object is active. A
+// stops its systems. Time runs on game time while the object is active. A
 // system that does not loop stops emitting after `duration` and stops playing once its
 // last particles have lived (`startLifetime` later).
 #pragma once
@@ -32,7 +32,6 @@ public:
     void play(bool withChildren = true);
     void pause(bool withChildren = true);
     void stop(bool withChildren = true);
-    void clear(bool withChildren = true);
     bool isPlaying() const { return state_ == State::Playing; }
     bool isPaused() const { return state_ == State::Paused; }
     bool isStopped() const { return state_ == State::Stopped; }
