@@ -2,12 +2,14 @@
 
 #include "gameplay/gameplay_types.h"
 #include "platform/engine/engine.h"
+#include "util/util_types.h"
 
 namespace hb::app {
 
 void registerGameTypes() {
     registerPlatformTypes();
     registerGameplayTypes();
+    registerUtilTypes();
 }
 
 }  // namespace hb::app
