@@ -22,7 +22,7 @@ struct Sprite {
     std::string name;
     int width = 0;  // pixels
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4; empty for sprites made in code
+    std::vector<std::uint8_t> pixels{};  // width * height * 4; empty for sprites made in code
     float pixelsPerUnit = 100;         // for sprite renderers in the 3D world
 };
 
