@@ -18,7 +18,7 @@ void registerGameplayTypes() {
     r.component<gameManager>("gameManager");
     r.component<GameManager>("GameManager");
     r.component<GameLogic>("GameLogic");
-    r.component<SoundsManager>("SoundsManager");
+    registerSoundsManager();
 }
 
 }  // namespace hb

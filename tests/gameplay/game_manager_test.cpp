@@ -3,7 +3,9 @@
 // leave the scene.
 #include <gtest/gtest.h>
 
+#include "gameplay/sounds_manager.h"
 #include "gameplay/utf8.h"
+#include "platform/audio/audio_clip.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -83,8 +85,10 @@ TEST_P(GameManagerStoryLevelTest, ShowsTheStoryAtOnceAndTheHudThreeSecondsLater)
     EXPECT_FALSE(active("SecondLevelCutScene"));
     EXPECT_TRUE(active("Story"));
     EXPECT_TRUE(active("Levels/Level" + std::to_string(level)));
-    for (int other = 0; other < sceneBuild::LevelCount; ++other)
-        if (other != level) EXPECT_FALSE(active("Levels/Level" + std::to_string(other))) << other;
+    for (int other = 0; other < sceneBuild::LevelCount; ++other) {
+        if (other == level) continue;
+        EXPECT_FALSE(active("Levels/Level" + std::to_string(other))) << other;
+    }
     EXPECT_EQ(mgr().objective_text, mgr().StoryTxt[std::size_t(level)]);
     engine.runSeconds(2.9);
     EXPECT_FALSE(active("HUD"));
@@ -207,6 +211,43 @@ TEST_F(GameManagerPauseTest, ASecondPauseDoesNothing) {
     int cueErrors = 0;
     for (const auto& line : engine.log().lines()) cueErrors += line.text.find("cannot be paused") != std::string::npos;
     EXPECT_EQ(cueErrors, 1);  // no sound manager: logged, not crashed
+}
+
+// A sound manager kept from an earlier scene, with the three cues that follow a pause.
+const char* kSoundsManagerScene = R"({"objects": [
+  {"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {
+     "findCryingBaby": "@cry", "Shooking": "@shock", "DoorKnocking": "@knock", "ButtonSound": "@click"}}],
+   "children": [
+     {"id": "cry", "name": "Cry", "components": [{"type": "AudioSource", "fields": {"clip": "cue", "loop": true, "playOnAwake": false}}]},
+     {"id": "shock", "name": "Shock", "components": [{"type": "AudioSource", "fields": {"clip": "cue", "loop": true, "playOnAwake": false}}]},
+     {"id": "knock", "name": "Knock", "components": [{"type": "AudioSource", "fields": {"clip": "cue", "loop": true, "playOnAwake": false}}]},
+     {"id": "click", "name": "Click", "components": [{"type": "AudioSource", "fields": {"clip": "cue", "playOnAwake": false}}]}]}
+]})";
+
+class GameManagerSoundsTest : public GameplayFixture {
+protected:
+    AudioSource& source(const char* name) { return *object(std::string("Sounds/") + name).getComponent<AudioSource>(); }
+};
+
+TEST_F(GameManagerSoundsTest, PauseAndResumeFollowOnlyTheCuesThatAreRunning) {
+    engine.assets().add<AudioClip>("cue", makeToneClip("cue", 30, 440, 0.2f, 8000));
+    buildScene(engine, kSoundsManagerScene);
+    playToTasks(3);
+    ASSERT_TRUE(SoundsManager::instance);
+    for (const char* cue : {"Cry", "Shock", "Knock"}) source(cue).play();
+    mgr().CryingSound = true;
+    mgr().ShockingSound = true;
+
+    mgr().Pause();
+    EXPECT_TRUE(source("Cry").isPaused());
+    EXPECT_TRUE(source("Shock").isPaused());
+    EXPECT_TRUE(source("Knock").isPlaying());  // its flag is not set
+    EXPECT_TRUE(source("Click").isPlaying());
+
+    mgr().Resume();
+    EXPECT_TRUE(source("Cry").isPlaying());
+    EXPECT_TRUE(source("Shock").isPlaying());
+    EXPECT_TRUE(source("Knock").isPlaying());
 }
 
 std::string statusName(const ::testing::TestParamInfo<GameStatus>& info) {
