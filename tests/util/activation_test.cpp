@@ -1,6 +1,7 @@
 // The activation behaviours: AutoActive, SetActiveStatus, SetActiveStatusMultiObj.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/util/util_test_support.h"
@@ -29,6 +30,8 @@ struct Case {
     // After the wait: holder, T1, T2 (active or not).
     bool holder, t1, t2;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.type << " " << c.status; }
+
 const Case kCases[] = {
     {"AutoActive", "Active", false, true, true, false},
     {"AutoActive", "DeActive", true, true, false, true},
