@@ -48,14 +48,15 @@ glm::quat fromTo(glm::vec3 from, glm::vec3 to) {
     return glm::normalize(glm::quat(1 + d, c.x, c.y, c.z));
 }
 
+// Runs game code; an exception it throws is logged, never let out of the frame.
 template <class Fn>
-void guarded(World& world, const char* what, Fn fn) {
+void guarded(World& world, std::string_view what, std::string_view detail, Fn fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        world.log().error(std::string(what) + " failed: " + e.what());
+        world.log().error(std::string(what) + std::string(detail) + " failed: " + e.what());
     } catch (...) {
-        world.log().error(std::string(what) + " failed");
+        world.log().error(std::string(what) + std::string(detail) + " failed");
     }
 }
 
@@ -77,6 +78,10 @@ bool Animator::running(const Handle<Animator>& self) {
 
 void Animator::bind() {
     bound_ = controller;
+    // A behaviour may be running (it swapped the controller): keep the old ones alive
+    // until the next update starts.
+    for (auto& list : stateBehaviours_) retired_.push_back(std::move(list));
+    for (auto& list : machineBehaviours_) retired_.push_back(std::move(list));
     stateBehaviours_.clear();
     machineBehaviours_.clear();
     if (bound_) {
@@ -220,17 +225,22 @@ bool Animator::isInState(std::string_view name) const { return entered_ && curre
 
 void Animator::stateHooks(Hook hook) {
     if (state_ < 0 || !bound_) return;
+    const int machine = bound_->states[std::size_t(state_)].machine;
+    const Behaviours& own = stateBehaviours_[std::size_t(state_)];
+    if (own.empty() && (machine < 0 || machineBehaviours_[std::size_t(machine)].empty())) return;
     Handle<Animator> self(this);
     const AnimatorStateInfo info = currentStateInfo();
-    const int machine = bound_->states[std::size_t(state_)].machine;
-    // Copies of the lists: a callback may rebind the animator.
-    std::vector<StateMachineBehaviour*> list;
-    for (auto& b : stateBehaviours_[std::size_t(state_)]) list.push_back(b.get());
+    // A copy of the list (kept between frames): a callback may rebind the animator.
+    // Hooks never nest: transitions run only from evaluate().
+    std::vector<StateMachineBehaviour*>& list = hookList_;
+    list.clear();
+    for (auto& b : own) list.push_back(b.get());
     if (machine >= 0)
         for (auto& b : machineBehaviours_[std::size_t(machine)]) list.push_back(b.get());
     const auto keep = bound_;
-    for (StateMachineBehaviour* b : list) {
-        guarded(world(), "state behaviour", [&] {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        StateMachineBehaviour* b = list[i];
+        guarded(world(), "state behaviour", "", [&] {
             switch (hook) {
                 case Hook::Enter: b->onStateEnter(*this, info, 0); break;
                 case Hook::Update: b->onStateUpdate(*this, info, 0); break;
@@ -257,7 +267,7 @@ void Animator::enter(int state, const std::shared_ptr<AnimationClip>& clip, floa
         for (auto& b : machineBehaviours_[std::size_t(machine)]) list.push_back(b.get());
         const auto keep = bound_;
         for (StateMachineBehaviour* b : list) {
-            guarded(world(), "state behaviour", [&] { b->onStateMachineEnter(*this, name); });
+            guarded(world(), "state behaviour", "", [&] { b->onStateMachineEnter(*this, name); });
             if (!running(self) || bound_ != keep) return;
         }
     }
@@ -279,7 +289,7 @@ void Animator::exitCurrent(int nextState) {
         std::vector<StateMachineBehaviour*> list;
         for (auto& b : machineBehaviours_[std::size_t(machine_)]) list.push_back(b.get());
         for (StateMachineBehaviour* b : list) {
-            guarded(world(), "state behaviour", [&] { b->onStateMachineExit(*this, name); });
+            guarded(world(), "state behaviour", "", [&] { b->onStateMachineExit(*this, name); });
             if (!self.alive() || bound_ != keep) return;
         }
         machine_ = -1;
@@ -349,7 +359,7 @@ void Animator::callEvent(const AnimationEvent& e, const AnimationClip& clip) {
         const Operation* op = c->kind().findOperation(e.operation);
         if (!op) continue;
         received = true;
-        guarded(world(), ("animation event \"" + e.operation + "\"").c_str(), [&] { op->call(*c, e.arg); });
+        guarded(world(), "animation event ", e.operation, [&] { op->call(*c, e.arg); });
         if (!self.alive()) return;
     }
     if (!received)
@@ -491,7 +501,7 @@ void Animator::ikPass() {
         Component* c = object.components()[i].get();
         auto* receiver = dynamic_cast<AnimatorIKReceiver*>(c);
         if (!receiver || !c->isActiveAndEnabled()) continue;
-        guarded(world(), "onAnimatorIK", [&] { receiver->onAnimatorIK(0); });
+        guarded(world(), "onAnimatorIK", "", [&] { receiver->onAnimatorIK(0); });
         if (!running(self)) return;
     }
     for (const AnimatorIKChain& chain : ikChains) solveChain(chain, goals_[std::size_t(chain.goal)]);
@@ -501,6 +511,7 @@ void Animator::ikPass() {
 
 void Animator::evaluate(float dt) {
     Handle<Animator> self(this);
+    retired_.clear();
     if (controller != bound_) bind();
     if (pending_.set) {
         Pending p = std::move(pending_);

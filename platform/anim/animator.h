@@ -165,6 +165,8 @@ private:
     bool everEnabled_ = false;
     Pending pending_;
     std::array<Goal, 4> goals_{};
+    std::vector<StateMachineBehaviour*> hookList_;
+    std::vector<Behaviours> retired_;
 };
 
 }  // namespace hb

@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/ui/elements.h"
@@ -8,7 +9,13 @@ namespace hb {
 
 namespace {
 Engine* g_current = nullptr;
+// Engines alive, oldest first: when a second engine ends (a test's scratch engine), the
+// one before it is current again.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+}  // namespace
 
 void registerPlatformTypes() {
     Registry& r = Registry::global();
@@ -56,13 +63,16 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     world_->setService(tweens_.get());
     animation_ = std::make_unique<AnimationSystem>(*world_, assets_);
     world_->setService(animation_.get());
+    liveEngines().push_back(this);
     g_current = this;
 }
 
 Engine::~Engine() {
     // Objects go first, while every service they may call in onDestroy still exists.
     world_->clear();
-    if (g_current == this) g_current = nullptr;
+    auto& live = liveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_current == this) g_current = live.empty() ? nullptr : live.back();
 }
 
 Engine& Engine::current() {

@@ -64,6 +64,19 @@ public:
     static void reflect(TypeBuilder<AnimIdlePicker>& t) { t.field("pick", &AnimIdlePicker::pick); }
 };
 
+// Swaps its animator's controller from inside its own callback.
+std::shared_ptr<AnimatorController> g_swapTo;
+class AnimControllerSwapper : public StateMachineBehaviour {
+public:
+    int swaps = 0;
+    void onStateEnter(Animator& a, const AnimatorStateInfo&, int) override {
+        if (!g_swapTo) return;
+        a.controller = g_swapTo;
+        a.setBool("Swapped", true);  // binds the new controller while this behaviour runs
+        ++swaps;
+    }
+};
+
 class AnimIKProbe : public Component, public AnimatorIKReceiver {
 public:
     glm::vec3 target{0};
@@ -113,6 +126,7 @@ protected:
         Registry::global().component<AnimIKProbe>("AnimIKProbe");
         StateBehaviours::global().add<AnimProbeBehaviour>("AnimProbeBehaviour");
         StateBehaviours::global().add<AnimIdlePicker>("AnimIdlePicker");
+        StateBehaviours::global().add<AnimControllerSwapper>("AnimControllerSwapper");
         g_hooks = &hooks;
     }
     void TearDown() override { g_hooks = nullptr; }
@@ -275,6 +289,23 @@ TEST_F(AnimAnimatorTest, BehavioursFromAControllerAssetAreCopiedPerAnimator) {
     EXPECT_TRUE(a1->isInState("Idle"));
     EXPECT_EQ(a1->getInteger("idle"), 3);  // its copy counts its own entries
     EXPECT_EQ(a2->getInteger("idle"), 2);
+}
+
+TEST_F(AnimAnimatorTest, ABehaviourMaySwapTheControllerItRunsIn) {
+    auto next = std::make_shared<AnimatorController>();
+    std::vector<std::string> errors;
+    readController(Json::parse(R"({"parameters": [{"name": "Swapped", "type": "Bool"}], "states": [{"name": "After"}]})"),
+                   *next, ControllerReadEnv{&engine.assets(), &world}, errors);
+    ASSERT_TRUE(errors.empty());
+    g_swapTo = next;
+    GameObject* o = build(R"({"objects": [{"name": "Rig", "components": [{"type": "Animator", "fields": {"controller": {
+      "states": [{"name": "Before", "behaviours": [{"type": "AnimControllerSwapper"}]}]}}}]}]})");
+    engine.runFrames(3);
+    g_swapTo.reset();
+    auto* animator = o->getComponent<Animator>();
+    EXPECT_EQ(animator->controller, next);
+    EXPECT_TRUE(animator->isInState("After"));
+    EXPECT_TRUE(animator->getBool("Swapped"));
 }
 
 TEST_F(AnimAnimatorTest, PlayingAClipByNameAtASpeed) {
