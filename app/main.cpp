@@ -48,13 +48,15 @@ int main(int argc, char** argv) {
 
     app::registerGameTypes();
     Engine engine(eo);
-    std::vector<std::string> faults = engine.loadContent();
+    // Overrides first: reading the content applies settings (layers, the application
+    // identifier, the analytics flag) and must see them.
     for (const auto& s : opt.settings) {
         if (!engine.settings().override(s, error)) {
             std::fprintf(stderr, "hushabye: --set: %s\n%s", error.c_str(), app::usage());
             return 2;
         }
     }
+    std::vector<std::string> faults = engine.loadContent();
 
     if (opt.checkContent) {
         World scratch(engine.log());

@@ -39,7 +39,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
+            // "--data-dir --offline" is a forgotten value, not a folder named "--offline".
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
                 error = arg + " needs a value";
                 return false;
             }

@@ -54,11 +54,17 @@ void World::destroyNow(GameObject& object) {
 
 void World::destroyTree(GameObject& top, bool detach) {
     std::vector<GameObject*> tree;
+    // Children that an outer destroy is already taking down (a callback of theirs
+    // destroyed this parent): they must not keep a pointer to the freed parent.
+    std::vector<GameObject*> orphans;
     std::vector<GameObject*> pending{&top};
     while (!pending.empty()) {
         GameObject* o = pending.back();
         pending.pop_back();
-        if (o->destroying_) continue;
+        if (o->destroying_) {
+            if (o != &top) orphans.push_back(o);
+            continue;
+        }
         o->destroying_ = true;
         tree.push_back(o);
         const auto& ch = o->transform_.children();
@@ -91,6 +97,10 @@ void World::destroyTree(GameObject& top, bool detach) {
         } else {
             roots_.erase(std::remove(roots_.begin(), roots_.end(), &top), roots_.end());
         }
+    }
+    for (GameObject* o : orphans) {
+        Transform* p = o->transform_.parent_;
+        if (p && p->owner_->destroying_) o->transform_.parent_ = nullptr;
     }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
@@ -226,9 +236,10 @@ void World::awakeAndEnable(Component& c) {
 void World::setEnabledState(Component& c, bool objectActive) {
     if (!c.awoken_ || c.destroying_) return;
     if (c.enabled_ && objectActive && !c.enabledCalled_) {
+        const Handle<Component> h(&c);
         c.enabledCalled_ = true;
         c.onEnable();
-        if (!c.started_) toStart_.push_back(Handle<Component>(&c));
+        if (h && !c.started_) toStart_.push_back(h);  // onEnable may have destroyed it
     } else if (!c.enabled_ && c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.onDisable();
@@ -245,12 +256,14 @@ void World::applyActive(GameObject& o, bool parentActive) {
     if (now == o.activeInHierarchy_ || o.destroying_) return;
     o.activeInHierarchy_ = now;
     const Handle<GameObject> self(&o);
+    // A callback may flip the object again (setActive inside onEnable/onDisable): the
+    // nested call has then done the work for the new state, and this one stops.
     if (now) {
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
             if (batchDepth_ > 0 && !c.awoken_) continue;  // the batch will wake it
             awakeAndEnable(c);
-            if (!self) return;
+            if (!self || o.activeInHierarchy_ != now) return;
         }
     } else {
         stopObjectWork(o);
@@ -259,13 +272,19 @@ void World::applyActive(GameObject& o, bool parentActive) {
             if (c.enabledCalled_) {
                 c.enabledCalled_ = false;
                 c.onDisable();
-                if (!self) return;
+                if (!self || o.activeInHierarchy_ != now) return;
             }
         }
     }
-    if (o.activeInHierarchy_ != now) return;  // a callback flipped it again
-    const auto children = o.transform_.children();
-    for (Transform* t : children) applyActive(t->gameObject(), now);
+    // Callbacks may destroy or move children: when the list changed, start over (children
+    // already done return at once), and never touch a child pointer after its callbacks.
+    const auto& children = o.transform_.children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Transform* t = children[i];
+        applyActive(t->gameObject(), now);
+        if (!self || o.activeInHierarchy_ != now) return;
+        if (i >= children.size() || children[i] != t) i = std::size_t(-1);
+    }
 }
 
 void World::stopObjectWork(GameObject& o) {
@@ -293,7 +312,10 @@ void World::setLayerName(int layer, std::string name) {
     if (layer >= 0 && layer < 32) layers_[std::size_t(layer)] = std::move(name);
 }
 
-void World::setExecutionOrder(std::string_view kindName, int order) { executionOrder_[std::string(kindName)] = order; }
+void World::setExecutionOrder(std::string_view kindName, int order) {
+    executionOrder_[std::string(kindName)] = order;
+    orderChanged_ = true;  // the frame lists are re-sorted at the next frame
+}
 
 int World::executionOrder(const ComponentKind& kind) const {
     auto it = executionOrder_.find(kind.name);
@@ -329,6 +351,7 @@ void World::step(float realDelta) {
         }
         joining_.clear();
     }
+    if (orderChanged_) resortLists();
     runStarts();
     for (int s = 0; s < adv.physicsSteps; ++s) {
         time_.beginFixedStep();
@@ -346,6 +369,18 @@ void World::step(float realDelta) {
     inFrame_ = false;
 }
 
+void World::resortLists() {
+    orderChanged_ = false;
+    auto before = [](const FrameEntry& a, const FrameEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    };
+    for (auto* list : {&updateList_, &fixedList_, &lateList_}) {
+        std::erase_if(*list, [](const FrameEntry& e) { return slots::lookup(e.id) == nullptr; });
+        for (FrameEntry& e : *list) e.order = executionOrder(*e.component->kind_);
+        std::sort(list->begin(), list->end(), before);
+    }
+}
+
 void World::runFrames(int frames, float frameDelta) {
     for (int i = 0; i < frames; ++i) step(frameDelta);
 }
@@ -357,22 +392,26 @@ void World::runSeconds(double seconds, float frameDelta) {
 
 void World::runStarts() {
     if (toStart_.empty()) return;
-    std::vector<Handle<Component>> batch;
-    batch.swap(toStart_);
-    std::vector<Component*> ready;
-    ready.reserve(batch.size());
-    for (auto& h : batch)
+    struct Ready {
+        int order;
+        std::uint64_t sequence;
+        Handle<Component> handle;
+    };
+    std::vector<Ready> ready;
+    ready.reserve(toStart_.size());
+    for (auto& h : toStart_)
         if (Component* c = h.get())
-            if (!c->started_ && c->isActiveAndEnabled() &&
-                std::find(ready.begin(), ready.end(), c) == ready.end())
-                ready.push_back(c);
-    std::stable_sort(ready.begin(), ready.end(), [this](const Component* a, const Component* b) {
-        const int oa = executionOrder(*a->kind_), ob = executionOrder(*b->kind_);
-        return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+            if (!c->started_ && c->isActiveAndEnabled()) ready.push_back({executionOrder(*c->kind_), c->sequence_, h});
+    toStart_.clear();
+    // A component enabled twice before its start is listed twice: same order and
+    // sequence, so the copies sit side by side after sorting.
+    std::sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    std::vector<Handle<Component>> handles(ready.begin(), ready.end());
-    for (auto& h : handles) {
-        Component* c = h.get();
+    ready.erase(std::unique(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) { return a.handle == b.handle; }),
+                ready.end());
+    for (auto& r : ready) {
+        Component* c = r.handle.get();
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->start();
@@ -462,10 +501,12 @@ void World::runRoutines() {
     const double gameNow = time_.time();
     const double realNow = time_.realtimeSinceStartup();
     const std::size_t n = routines_.size();
+    // Index, never a reference kept across a call: a predicate or a resumed routine may
+    // start routines and so move the list.
     for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry& r = routines_[i];
-        if (r.dead || !r.handle || r.handle.done()) continue;
-        const RoutineWait& w = r.handle.promise().wait;
+        const Routine::Handle h = routines_[i].handle;
+        if (routines_[i].dead || !h || h.done()) continue;
+        const RoutineWait& w = h.promise().wait;
         if (frame <= w.afterFrame) continue;
         bool ready = false;
         switch (w.kind) {
@@ -476,11 +517,10 @@ void World::runRoutines() {
             case RoutineWait::Kind::Until: ready = !w.predicate || w.predicate(); break;
         }
         if (!ready || routines_[i].dead) continue;
-        if (!r.owner) {
-            r.dead = true;
+        if (!routines_[i].owner) {
+            routines_[i].dead = true;
             continue;
         }
-        Routine::Handle h = r.handle;
         h.resume();
         if (h.done()) routines_[i].dead = true;
     }

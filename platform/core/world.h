@@ -90,7 +90,8 @@ public:
     const std::string& layerName(int layer) const;
     void setLayerName(int layer, std::string name);
 
-    // Execution order of component kinds by name (lower first; default 0).
+    // Execution order of component kinds by name (lower first; default 0). A change
+    // applies from the next frame, also to components already running.
     void setExecutionOrder(std::string_view kindName, int order);
     int executionOrder(const ComponentKind& kind) const;
 
@@ -170,6 +171,7 @@ private:
     void resume(RoutineEntry& entry);
     void endOfFrame();
     void compactLists();
+    void resortLists();
     void insertEntry(std::vector<FrameEntry>& list, const FrameEntry& e);
 
     Log& log_;
@@ -195,6 +197,7 @@ private:
     std::unordered_map<std::type_index, void*> services_;
     std::uint64_t nextSequence_ = 1;
     bool listsDirty_ = false;
+    bool orderChanged_ = false;
     bool inFrame_ = false;
     bool clearing_ = false;
 };

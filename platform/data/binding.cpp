@@ -25,14 +25,18 @@ namespace {
 bool argFits(const Json& a, OpArgKind kind, OpArg& out) {
     switch (kind) {
         case OpArgKind::None: return a.is_null();
-        case OpArgKind::Int:
-            if (!a.is_number_integer()) return false;
-            out = int(a.get<long long>());
+        case OpArgKind::Int: {
+            int v = 0;
+            if (!codec::intValue(a, v)) return false;
+            out = v;
             return true;
-        case OpArgKind::Float:
-            if (!a.is_number()) return false;
-            out = a.get<float>();
+        }
+        case OpArgKind::Float: {
+            float v = 0;
+            if (!codec::floatValue(a, v)) return false;
+            out = v;
             return true;
+        }
         case OpArgKind::Bool:
             if (!a.is_boolean()) return false;
             out = a.get<bool>();
@@ -65,11 +69,13 @@ void Codec<Binding>::read(const Json& j, Binding& out, LoadContext& ctx) {
     out.dynamic = !j.contains("arg");
     Codec<Handle<GameObject>>::read(j["target"], out.target, ctx);
     const Json arg = j.contains("arg") ? j["arg"] : Json();
+    const bool noTarget = j["target"].is_null();
     ctx.defer(
-        [&out, arg](LoadContext& c) {
+        [&out, arg, noTarget](LoadContext& c) {
             GameObject* o = out.target.get();
             if (!o) {
-                if (out.target.isNull()) c.error("handler has no target");
+                // A reference that named no object has had its error already.
+                if (noTarget) c.error("handler has no target");
                 return;
             }
             Component* comp = o->getComponentByName(out.component);

@@ -90,6 +90,27 @@ const char* jsonKind(const Json& j) {
     }
 }
 
+bool intValue(const Json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<unsigned long long>() > unsigned(std::numeric_limits<int>::max())) return false;
+        out = int(j.get<unsigned long long>());
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const long long v = j.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = int(v);
+    return true;
+}
+
+bool floatValue(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
+}
+
 void readEnum(const EnumInfo* info, const std::string& enumLabel, const Json& j, int& out, LoadContext& ctx) {
     const std::string label = info ? info->name : enumLabel;
     if (j.is_string()) {
@@ -102,16 +123,16 @@ void readEnum(const EnumInfo* info, const std::string& enumLabel, const Json& j,
         return;
     }
     if (j.is_number_integer()) {
-        const long long v = j.get<long long>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-            ctx.error(std::to_string(v) + " is out of range for " + label);
+        int v = 0;
+        if (!intValue(j, v)) {
+            ctx.error(j.dump() + " is out of range for " + label);
             return;
         }
-        if (info && !info->nameOf(int(v))) {
+        if (info && !info->nameOf(v)) {
             ctx.error(std::to_string(v) + " is not a value of " + label);
             return;
         }
-        out = int(v);
+        out = v;
         return;
     }
     ctx.error("expected a value of " + label + " (name or number), got " + jsonKind(j));

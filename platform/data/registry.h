@@ -204,6 +204,11 @@ void readFields(const TypeInfo& type, void* object, const Json& fields, LoadCont
 
 namespace codec {
 const char* jsonKind(const Json& j);
+// A JSON integer that fits an int (a huge unsigned one does not, though it reads as
+// a small negative long long).
+bool intValue(const Json& j, int& out);
+// A JSON number that is finite as a float (1e39 is finite as a double only).
+bool floatValue(const Json& j, float& out);
 void readEnum(const EnumInfo* info, const std::string& enumLabel, const Json& j, int& out, LoadContext& ctx);
 GameObject* resolveObject(const Json& j, LoadContext& ctx, bool& isNull);
 void readRecord(std::type_index type, void* out, const Json& j, LoadContext& ctx);
@@ -215,13 +220,14 @@ void readVec(const Json& j, V& out, LoadContext& ctx) {
         ctx.error("expected an array of " + std::to_string(n) + " numbers, got " + jsonKind(j));
         return;
     }
+    V value = out;
     for (int i = 0; i < n; ++i) {
-        if (!j[std::size_t(i)].is_number() || !std::isfinite(j[std::size_t(i)].get<double>())) {
+        if (!floatValue(j[std::size_t(i)], value[i])) {
             ctx.error("expected an array of " + std::to_string(n) + " finite numbers");
             return;
         }
-        out[i] = j[std::size_t(i)].get<float>();
     }
+    out = value;
 }
 }  // namespace codec
 
@@ -238,10 +244,8 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static void read(const Json& j, int& out, LoadContext& ctx) {
-        if (j.is_number_integer() && j.get<long long>() >= std::numeric_limits<int>::min() &&
-            j.get<long long>() <= std::numeric_limits<int>::max())
-            out = int(j.get<long long>());
-        else ctx.error(std::string("expected a 32-bit integer, got ") + (j.is_number() ? j.dump() : codec::jsonKind(j)));
+        if (!codec::intValue(j, out))
+            ctx.error(std::string("expected a 32-bit integer, got ") + (j.is_number() ? j.dump() : codec::jsonKind(j)));
     }
     static Json write(int v) { return v; }
 };
@@ -249,8 +253,8 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static void read(const Json& j, float& out, LoadContext& ctx) {
-        if (j.is_number() && std::isfinite(j.get<double>())) out = j.get<float>();
-        else ctx.error(std::string("expected a finite number, got ") + codec::jsonKind(j));
+        if (!codec::floatValue(j, out))
+            ctx.error(std::string("expected a finite number, got ") + (j.is_number() ? j.dump() : codec::jsonKind(j)));
     }
     static Json write(float v) { return v; }
 };
@@ -402,8 +406,14 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T> || (std::is_class_v<T> && req
         }
     }
     static Json write(const T& v) {
-        if constexpr (std::is_enum_v<T>) return enumName(v);
-        else return codec::writeRecord(typeid(T), &v);
+        if constexpr (std::is_enum_v<T>) {
+            // A value without a registered name is written as its number, which reads back.
+            if (const EnumInfo* info = Registry::global().enumByType(typeid(T)))
+                if (const std::string* n = info->nameOf(int(v))) return *n;
+            return int(v);
+        } else {
+            return codec::writeRecord(typeid(T), &v);
+        }
     }
 };
 

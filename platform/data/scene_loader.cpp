@@ -243,7 +243,12 @@ BuildResult SceneLoader::buildObjects(World& world, const Json& objects, const s
         for (GameObject* r : result.roots) world.destroyNow(*r);
         result.roots.clear();
     }
+    // Waking may remove objects again (a second copy of a singleton destroys itself).
+    std::vector<Handle<GameObject>> roots(result.roots.begin(), result.roots.end());
     world.endBatch();
+    result.roots.clear();
+    for (const auto& h : roots)
+        if (GameObject* o = h.get()) result.roots.push_back(o);
     return result;
 }
 
@@ -333,12 +338,13 @@ std::vector<SceneEntry> readBuildList(const std::filesystem::path& file, std::ve
     for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
         const Json& s = doc["scenes"][i];
         const std::string where = file.string() + ": scenes[" + std::to_string(i) + "]";
-        if (!s.is_object() || !s.contains("index") || !s["index"].is_number_integer() || !s.contains("file") ||
-            !s["file"].is_string() || !s.contains("name") || !s["name"].is_string()) {
-            errors.push_back(where + ": needs \"index\" (integer), \"file\" and \"name\" (strings)");
+        int index = -1;
+        if (!s.is_object() || !s.contains("index") || !codec::intValue(s["index"], index) || index < 0 ||
+            !s.contains("file") || !s["file"].is_string() || !s.contains("name") || !s["name"].is_string()) {
+            errors.push_back(where + ": needs \"index\" (a whole number of 0 or more), \"file\" and \"name\" (strings)");
             continue;
         }
-        SceneEntry e{int(s["index"].get<long long>()), s["file"].get<std::string>(), s["name"].get<std::string>()};
+        SceneEntry e{index, s["file"].get<std::string>(), s["name"].get<std::string>()};
         if (!indices.insert(e.index).second) {
             errors.push_back(where + ": build index " + std::to_string(e.index) + " is used twice");
             continue;

@@ -18,6 +18,7 @@ void Settings::load(const std::filesystem::path& file, std::vector<std::string>&
         return;
     }
     for (auto& [k, v] : doc.items()) values_[k] = v;
+    for (auto& [k, v] : overrides_.items()) values_[k] = v;
 }
 
 const nlohmann::json* Settings::get(const std::string& key) const {
@@ -48,10 +49,11 @@ bool Settings::override(const std::string& assignment, std::string& error) {
     }
     const std::string key = assignment.substr(0, eq), text = assignment.substr(eq + 1);
     try {
-        values_[key] = nlohmann::json::parse(text);
+        overrides_[key] = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception&) {
-        values_[key] = text;
+        overrides_[key] = text;
     }
+    values_[key] = overrides_[key];
     return true;
 }
 

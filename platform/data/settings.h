@@ -1,6 +1,7 @@
 // Settings — values that are ours to choose: web addresses, the application
 // identifier, the analytics start-up flag. Read from content/settings.json; the
-// command line may override single values ("key=value").
+// command line may override single values ("key=value"), and an override made before
+// the file is read still wins over the file.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,7 @@ public:
 
 private:
     nlohmann::json values_ = nlohmann::json::object();
+    nlohmann::json overrides_ = nlohmann::json::object();
 };
 
 }  // namespace hb

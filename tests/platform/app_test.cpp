@@ -1,0 +1,248 @@
+// The command line of hushabye: options and their values, the usage error with exit
+// code 2, the content check, and settings overridden from the command line.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/options.h"
+#include "platform/engine/engine.h"
+#include "tests/platform/test_support.h"
+
+extern char** environ;
+
+namespace hb {
+namespace {
+
+// ------------------------------------------------------------------ parseOptions
+
+struct GoodOptions {
+    std::vector<const char*> args;
+    void (*check)(const app::Options&);
+};
+
+TEST(AppOptionsTest, GoodValuesAreTaken) {
+    const GoodOptions cases[] = {
+        {{}, [](const app::Options& o) {
+             EXPECT_FALSE(o.help || o.version || o.headless || o.offline || o.checkContent);
+             EXPECT_FALSE(o.scene || o.level || o.frames || o.seconds);
+         }},
+        {{"--help"}, [](const app::Options& o) { EXPECT_TRUE(o.help); }},
+        {{"-h"}, [](const app::Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--version", "--headless", "--offline", "--check-content"},
+         [](const app::Options& o) { EXPECT_TRUE(o.version && o.headless && o.offline && o.checkContent); }},
+        {{"--data-dir", "/tmp/x", "--content", "c"},
+         [](const app::Options& o) {
+             EXPECT_EQ(o.dataDir, "/tmp/x");
+             EXPECT_EQ(o.contentDir, "c");
+         }},
+        {{"--scene", "2", "--level", "0", "--frames", "120"},
+         [](const app::Options& o) {
+             EXPECT_EQ(o.scene, 2);
+             EXPECT_EQ(o.level, 0);
+             EXPECT_EQ(o.frames, 120);
+         }},
+        {{"--seconds", "2.5"}, [](const app::Options& o) { EXPECT_EQ(o.seconds, 2.5); }},
+        {{"--seconds", "0"}, [](const app::Options& o) { EXPECT_EQ(o.seconds, 0.0); }},
+        {{"--set", "storeHost=https://x", "--set", "a=1"},
+         [](const app::Options& o) { EXPECT_EQ(o.settings, (std::vector<std::string>{"storeHost=https://x", "a=1"})); }},
+        {{"--frames", "1", "--frames", "7"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 7); }},
+    };
+    for (const GoodOptions& c : cases) {
+        std::vector<const char*> argv{"hushabye"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        app::Options o;
+        std::string error;
+        ASSERT_TRUE(app::parseOptions(int(argv.size()), argv.data(), o, error)) << error;
+        EXPECT_EQ(error, "");
+        c.check(o);
+    }
+}
+
+struct BadOption {
+    std::vector<const char*> args;
+    const char* error;
+};
+
+const BadOption kBadOptions[] = {
+    {{"--bogus"}, "unknown option \"--bogus\""},
+    {{"-x"}, "unknown option \"-x\""},
+    {{"frames"}, "unknown option \"frames\""},
+    {{"--frames=5"}, "unknown option \"--frames=5\""},
+    {{"--frames"}, "--frames needs a value"},
+    {{"--frames", "abc"}, "--frames needs a whole number of 0 or more, got \"abc\""},
+    {{"--frames", "-1"}, "--frames needs a whole number of 0 or more, got \"-1\""},
+    {{"--frames", "1.5"}, "--frames needs a whole number of 0 or more, got \"1.5\""},
+    {{"--frames", "99999999999"}, "--frames needs a whole number of 0 or more, got \"99999999999\""},
+    {{"--frames", ""}, "--frames needs a whole number of 0 or more, got \"\""},
+    {{"--scene", "one"}, "--scene needs a whole number of 0 or more, got \"one\""},
+    {{"--level", "-2"}, "--level needs a whole number of 0 or more, got \"-2\""},
+    {{"--seconds", "soon"}, "--seconds needs a number of 0 or more, got \"soon\""},
+    {{"--seconds", "-0.5"}, "--seconds needs a number of 0 or more, got \"-0.5\""},
+    {{"--seconds", "inf"}, "--seconds needs a number of 0 or more, got \"inf\""},
+    {{"--seconds", "nan"}, "--seconds needs a number of 0 or more, got \"nan\""},
+    {{"--seconds", "2s"}, "--seconds needs a number of 0 or more, got \"2s\""},
+    {{"--data-dir"}, "--data-dir needs a value"},
+    {{"--data-dir", ""}, "--data-dir needs a folder"},
+    {{"--data-dir", "--offline"}, "--data-dir needs a value"},
+    {{"--content", ""}, "--content needs a folder"},
+    {{"--set", "novalue"}, "--set needs KEY=VALUE, got \"novalue\""},
+    {{"--set", "=1"}, "--set needs KEY=VALUE, got \"=1\""},
+    {{"--headless", "--frames", "10", "--nope"}, "unknown option \"--nope\""},
+};
+
+TEST(AppOptionsTest, BadValuesAreRefusedWithTheirReason) {
+    for (const BadOption& c : kBadOptions) {
+        std::vector<const char*> argv{"hushabye"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        app::Options o;
+        std::string error;
+        EXPECT_FALSE(app::parseOptions(int(argv.size()), argv.data(), o, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// ------------------------------------------------------------------ the built program
+
+struct AppRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the built game with `args`, without a shell; stdout and stderr go to files.
+AppRun runApp(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    const std::string outFile = (scratch / "stdout.txt").string(), errFile = (scratch / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all{HB_APP_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    AppRun r;
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, HB_APP_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        r.err = "could not start " HB_APP_PATH;
+        return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = readAll(outFile);
+    r.err = readAll(errFile);
+    return r;
+}
+
+class AppProgramTest : public ::testing::Test {
+protected:
+    void write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((content.path() / name).parent_path());
+        std::ofstream(content.path() / name) << text;
+    }
+    test::TempDir scratch, data, content;
+};
+
+TEST_F(AppProgramTest, UnknownOptionsAndBadValuesExitTwoWithAUsageLine) {
+    for (const BadOption& c : kBadOptions) {
+        std::vector<std::string> args(c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const AppRun r = runApp(args, scratch.path());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind(std::string("hushabye: ") + c.error + "\nusage: hushabye [options]\n", 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(AppProgramTest, HelpAndVersionExitZero) {
+    AppRun r = runApp({"--help"}, scratch.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, app::usage());
+    r = runApp({"--version"}, scratch.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("hushabye ", 0), 0u) << r.out;
+}
+
+TEST_F(AppProgramTest, SceneOutsideTheBuildListExitsTwo) {
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
+    write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
+    const AppRun r = runApp({"--content", content.path().string(), "--data-dir", data.path().string(), "--scene", "4"},
+                         scratch.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("hushabye: --scene 4: no scene with that build index\nusage: hushabye"), std::string::npos)
+        << r.err;
+}
+
+TEST_F(AppProgramTest, RunsTheGivenFramesHeadlessAndExitsZero) {
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
+    write("scenes/a.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Text", "fields": {"text": "hi"}}]}]})");
+    const AppRun r = runApp({"--content", content.path().string(), "--data-dir", data.path().string(), "--headless",
+                          "--offline", "--frames", "30"},
+                         scratch.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("ran 30 frame(s), 0.50 s of game time, scene \"A\""), std::string::npos) << r.out;
+}
+
+TEST_F(AppProgramTest, ContentCheckPrintsEveryFaultAndFails) {
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"},
+                                        {"index": 1, "file": "scenes/b.json", "name": "B"}]})");
+    write("scenes/a.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Text", "fields": {"text": 5}}]}]})");
+    write("scenes/b.json", R"({"objects": [{"name": "Door", "layer": "Nowhere"}]})");
+    write("templates/t.json", R"({"template": "T", "object": {"name": "T", "components": [{"type": "Ghost"}]}})");
+    const AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
+                         scratch.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("scenes/a.json: Lamp: Text.text: expected a string, got an integer\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("scenes/b.json: Door: layer \"Nowhere\" is not defined\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("t.json: T: unknown component type \"Ghost\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("content check: 2 scene(s), 1 template(s), 3 fault(s)"), std::string::npos) << r.out;
+}
+
+TEST_F(AppProgramTest, SoundContentPassesTheCheck) {
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
+    write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
+    const AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
+                         scratch.path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("content check: 1 scene(s), 0 template(s), 0 fault(s)"), std::string::npos) << r.out;
+}
+
+// ------------------------------------------------------------------ settings from the command line
+
+TEST(AppSettingsTest, OverridesMadeBeforeTheContentIsReadWinOverTheFile) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.json")
+        << R"({"applicationIdentifier": "com.from.file", "storeHost": "https://file", "layers": {"Attic": 12}})";
+    EngineOptions o = test::quietOptions();
+    o.contentDir = dir.path();
+    Engine engine(o);
+    std::string error;
+    ASSERT_TRUE(engine.settings().override("applicationIdentifier=com.from.cli", error));
+    ASSERT_TRUE(engine.settings().override("layers={\"Cellar\": 13}", error));
+    engine.loadContent();
+    EXPECT_EQ(engine.device().applicationIdentifier(), "com.from.cli");
+    EXPECT_EQ(engine.settings().getString("storeHost"), "https://file");
+    EXPECT_EQ(engine.world().layerFromName("Cellar"), 13);
+    EXPECT_EQ(engine.world().layerFromName("Attic"), -1);
+    EXPECT_FALSE(engine.settings().override("=x", error));
+}
+
+}  // namespace
+}  // namespace hb
