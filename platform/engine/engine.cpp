@@ -20,6 +20,7 @@ std::vector<Engine*>& liveEngines() {
 void registerPlatformTypes() {
     Registry& r = Registry::global();
     registerUiTypes(r);
+    registerPhysicsTypes(r);
     registerAudioTypes(r);
     registerRenderTypes(r);
     registerAnimTypes(r);
@@ -43,6 +44,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     world_ = std::make_unique<World>(log_);
     world_->setEngine(this);
     world_->scenes().setSource(loader_.get());
+    physics_ = std::make_unique<Physics>(*world_);
+    world_->setService(physics_.get());
     audio_ = std::make_unique<Audio>(*world_);
     audio_->setOutput(openAudioOutput(options_.headless, log_));
     installAudioLoaders(assets_);

@@ -21,6 +21,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/data/settings.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render.h"
 #include "platform/services/analytics.h"
@@ -60,6 +61,7 @@ public:
     Device& device() { return *device_; }
     Analytics& analytics() { return *analytics_; }
     Audio& audio() { return *audio_; }
+    Physics& physics() { return *physics_; }
     Render& render() { return *render_; }
     Tweens& tweens() { return *tweens_; }
     AnimationSystem& animation() { return *animation_; }
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<Physics> physics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Render> render_;
     std::unique_ptr<Tweens> tweens_;

@@ -1,0 +1,871 @@
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <LinearMath/btConvexHullComputer.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_internal.h"
+
+namespace hb {
+
+Transform* RaycastHit::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
+
+namespace detail {
+
+namespace {
+constexpr float kMinSize = 1e-4f;
+
+glm::vec3 absScale(const glm::vec3& s) { return glm::max(glm::abs(s), glm::vec3(kMinSize)); }
+
+// Bullet's damping keeps (1 - d)^dt of the velocity per step; drag keeps 1 / (1 + drag·dt).
+float dampingFor(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+void expandedAabb(const btCollisionObject& o, btVector3& mn, btVector3& mx) {
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    mn -= margin;
+    mx += margin;
+}
+
+// Planes of the convex hull of `points`, outward, for exact ray tests.
+std::vector<glm::vec4> hullPlanes(const std::vector<btVector3>& points) {
+    std::vector<glm::vec4> planes;
+    if (points.size() < 4) return planes;
+    btConvexHullComputer hull;
+    hull.compute(&points[0].x(), sizeof(btVector3), int(points.size()), 0, 0);
+    if (hull.vertices.size() < 4) return planes;
+    btVector3 centroid(0, 0, 0);
+    for (int i = 0; i < hull.vertices.size(); ++i) centroid += hull.vertices[i];
+    centroid /= btScalar(hull.vertices.size());
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const btVector3& a = hull.vertices[first->getSourceVertex()];
+        btVector3 n(0, 0, 0);
+        for (const btConvexHullComputer::Edge* e = first->getNextEdgeOfFace(); e != first; e = e->getNextEdgeOfFace()) {
+            const btVector3& b = hull.vertices[e->getSourceVertex()];
+            const btVector3& c = hull.vertices[e->getTargetVertex()];
+            n += (b - a).cross(c - a);
+        }
+        if (n.length2() < 1e-12f) continue;
+        n.normalize();
+        if (n.dot(centroid - a) > 0) n = -n;
+        planes.emplace_back(n.x(), n.y(), n.z(), n.dot(a));
+    }
+    return planes;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- PoseWatch
+
+void PoseWatch::capture(const Transform& t, const Transform* stop) {
+    self_ = {t.parent(), t.localPosition(), t.localRotation(), t.localScale()};
+    above_.clear();
+    for (const Transform* p = t.parent(); p && p != stop; p = p->parent())
+        above_.push_back({p->parent(), p->localPosition(), p->localRotation(), p->localScale()});
+}
+
+bool PoseWatch::changed(const Transform& t) const {
+    if (!same(t, self_)) return true;
+    const Transform* at = t.parent();
+    for (const Level& l : above_) {
+        if (!same(*at, l)) return true;
+        at = at->parent();
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- records
+
+btCollisionObject* ColliderState::simObject() const {
+    if (object) return object.get();
+    if (body && body->body) return body->body.get();
+    return nullptr;
+}
+
+void BodyState::setWorldTransform(const btTransform& t) {
+    Transform& tr = rigidbody->transform();
+    tr.setPosition(toGlm(t.getOrigin()));
+    tr.setRotation(toGlm(t.getRotation()));
+    watch.capture(tr);
+    pose = t;
+    previousVelocity = currentVelocity;
+    previousAngular = currentAngular;
+    currentVelocity = toGlm(body->getLinearVelocity());
+    currentAngular = toGlm(body->getAngularVelocity());
+    velocityStep = impl->steps;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const auto* sa = static_cast<const SimObject*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+    const auto* sb = static_cast<const SimObject*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+    if (!sa || !sb) return true;
+    return impl_.mayPair(*sa, *sb);
+}
+
+bool PhysicsImpl::mayPair(const SimObject& a, const SimObject& b) const {
+    if (a.body && a.body == b.body) return false;  // a body's own parts and triggers
+    if (anyIgnored && !layersTouch(a.layer, b.layer)) return false;
+    if (a.trigger || b.trigger) return true;
+    return a.dynamic || b.dynamic;  // kinematic and static solids neither push nor report
+}
+
+ColliderState* PhysicsImpl::partAt(const SimObject& s, int childIndex) const {
+    if (s.kind != SimKind::Body) return s.collider;
+    const auto& parts = s.body->parts;
+    if (parts.empty()) return nullptr;
+    if (childIndex < 0 || std::size_t(childIndex) >= parts.size()) return parts.front();
+    return parts[std::size_t(childIndex)];
+}
+
+// ---------------------------------------------------------------- lifetime
+
+PhysicsImpl::PhysicsImpl(Physics& o) : owner(o), world(o.world()) {
+    dynamics.setGravity(btVector3(0, -9.81f, 0));
+    // Static proxies keep their bounds; moved ones are updated when they move.
+    dynamics.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+}
+
+PhysicsImpl::~PhysicsImpl() {
+    // Components outlive this only when the world outlives its physics: let them go quietly.
+    for (auto& j : joints) {
+        unbuildJoint(*j);
+        j->joint->state_ = nullptr;
+    }
+    for (auto& c : colliders) {
+        unbuildCollider(*c);
+        c->collider->state_ = nullptr;
+    }
+    for (auto& b : bodies) {
+        takeOutOfWorld(*b);
+        b->rigidbody->state_ = nullptr;
+    }
+}
+
+ColliderState* PhysicsImpl::stateOf(Collider& c) const { return c.state_; }
+
+void PhysicsImpl::markDirty(ColliderState& cs) {
+    if (!cs.dirty) {
+        cs.dirty = true;
+        dirtyColliders.push_back(&cs);
+    }
+    dirty = true;
+}
+
+void PhysicsImpl::markDirty(BodyState& bs) {
+    if (!bs.dirty) {
+        // The velocity lives in the mirror fields until the body is rebuilt.
+        Rigidbody& rb = *bs.rigidbody;
+        if (bs.inWorld && !rb.isKinematic() && bs.body && bs.sim.dynamic) {
+            rb.velocity_ = toGlm(bs.body->getLinearVelocity());
+            rb.angularVelocity_ = toGlm(bs.body->getAngularVelocity());
+        }
+        bs.dirty = true;
+        dirtyBodies.push_back(&bs);
+    }
+    dirty = true;
+}
+
+void PhysicsImpl::markSubtreeDirty(GameObject& root) {
+    for (Collider* c : root.getComponentsInChildren<Collider>(false))
+        if (c->state_) markDirty(*c->state_);
+}
+
+void PhysicsImpl::addCollider(Collider& c) {
+    if (c.state_) return;
+    auto cs = std::make_unique<ColliderState>();
+    cs->collider = &c;
+    cs->sim.collider = cs.get();
+    cs->index = colliders.size();
+    c.state_ = cs.get();
+    colliders.push_back(std::move(cs));
+    markDirty(*c.state_);
+}
+
+void PhysicsImpl::removeCollider(Collider& c, bool destroyed) {
+    ColliderState* cs = c.state_;
+    if (!cs) return;
+    endPairsOf(c, destroyed);
+    unbuildCollider(*cs);
+    if (cs->dirty) std::erase(dirtyColliders, cs);
+    const std::size_t i = cs->index;
+    c.state_ = nullptr;
+    colliders[i].swap(colliders.back());
+    colliders[i]->index = i;
+    colliders.pop_back();
+}
+
+void PhysicsImpl::colliderChanged(Collider& c) {
+    if (c.state_) markDirty(*c.state_);
+}
+
+void PhysicsImpl::addBody(Rigidbody& rb) {
+    if (rb.state_) return;
+    auto bs = std::make_unique<BodyState>();
+    bs->impl = this;
+    bs->rigidbody = &rb;
+    bs->sim.kind = SimKind::Body;
+    bs->sim.body = bs.get();
+    bs->index = bodies.size();
+    rb.state_ = bs.get();
+    bodies.push_back(std::move(bs));
+    markDirty(*rb.state_);
+    // Colliders on it and below it may move with it now.
+    markSubtreeDirty(rb.gameObject());
+}
+
+void PhysicsImpl::removeBody(Rigidbody& rb) {
+    BodyState* bs = rb.state_;
+    if (!bs) return;
+    if (bs->inWorld && bs->body && !rb.isKinematic() && !bs->dirty) {
+        rb.velocity_ = toGlm(bs->body->getLinearVelocity());
+        rb.angularVelocity_ = toGlm(bs->body->getAngularVelocity());
+    }
+    for (JointState* j : std::vector<JointState*>(bs->joints)) unbuildJoint(*j);
+    takeOutOfWorld(*bs);
+    // Its colliders become static, or move with a body further up.
+    for (ColliderState* part : std::vector<ColliderState*>(bs->parts)) {
+        unbuildCollider(*part);
+        markDirty(*part);
+    }
+    for (auto& c : colliders)
+        if (c->body == bs) {
+            unbuildCollider(*c);
+            markDirty(*c);
+        }
+    if (bs->dirty) std::erase(dirtyBodies, bs);
+    const std::size_t i = bs->index;
+    rb.state_ = nullptr;
+    bodies[i].swap(bodies.back());
+    bodies[i]->index = i;
+    bodies.pop_back();
+}
+
+void PhysicsImpl::bodyChanged(Rigidbody& rb) {
+    if (rb.state_) markDirty(*rb.state_);
+}
+
+void PhysicsImpl::addJoint(HingeJoint& j) {
+    if (j.state_) return;
+    auto js = std::make_unique<JointState>();
+    js->joint = &j;
+    js->index = joints.size();
+    j.state_ = js.get();
+    joints.push_back(std::move(js));
+    jointsDirty = true;
+}
+
+void PhysicsImpl::removeJoint(HingeJoint& j) {
+    JointState* js = j.state_;
+    if (!js) return;
+    unbuildJoint(*js);
+    const std::size_t i = js->index;
+    j.state_ = nullptr;
+    joints[i].swap(joints.back());
+    joints[i]->index = i;
+    joints.pop_back();
+}
+
+void PhysicsImpl::jointChanged(HingeJoint& j) {
+    if (!j.state_) return;
+    unbuildJoint(*j.state_);
+    jointsDirty = true;
+}
+
+// ---------------------------------------------------------------- building
+
+BodyState* PhysicsImpl::attachmentFor(Collider& c) const {
+    for (GameObject* o = &c.gameObject(); o; o = o->parentObject())
+        for (Rigidbody* rb : o->getComponents<Rigidbody>())
+            if (rb->state_) return rb->state_;
+    return nullptr;
+}
+
+btTransform PhysicsImpl::shapeFrame(const Collider& c, const glm::vec3& scale) const {
+    const Transform& t = c.transform();
+    if (c.shape() == ColliderShape::Character)  // always upright
+        return btTransform(btQuaternion::getIdentity(), toBt(t.position() + c.center() * scale));
+    const glm::quat r = t.rotation();
+    const glm::vec3 centre = t.position() + r * (c.center() * scale);
+    return btTransform(toBt(r), toBt(centre));
+}
+
+void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
+    const Collider& c = *cs.collider;
+    const glm::vec3 s = absScale(scale);
+    cs.bakedScale = scale;
+    RayShape& ray = cs.ray;
+    ray = RayShape{};
+    ray.kind = c.shape();
+    switch (c.shape()) {
+        case ColliderShape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            ray.half = glm::max(glm::abs(box.size()) * s * 0.5f, glm::vec3(kMinSize));
+            cs.shape = std::make_unique<btBoxShape>(toBt(ray.half));
+            break;
+        }
+        case ColliderShape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            ray.radius = std::max(std::abs(sphere.radius()) * std::max({s.x, s.y, s.z}), kMinSize);
+            cs.shape = std::make_unique<btSphereShape>(ray.radius);
+            break;
+        }
+        case ColliderShape::Capsule:
+        case ColliderShape::Character: {
+            int axis = 1;
+            float radius = 0, height = 0;
+            if (c.shape() == ColliderShape::Capsule) {
+                const auto& cap = static_cast<const CapsuleCollider&>(c);
+                axis = cap.direction();
+                radius = cap.radius();
+                height = cap.height();
+            } else {
+                const auto& cc = static_cast<const CharacterController&>(c);
+                radius = cc.radius();
+                height = cc.height();
+            }
+            const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            ray.axis = axis;
+            ray.radius = std::max(std::abs(radius) * across, kMinSize);
+            ray.halfSegment = std::max(std::abs(height) * s[axis] * 0.5f - ray.radius, 0.0f);
+            const float segment = 2 * ray.halfSegment;
+            if (axis == 0) cs.shape = std::make_unique<btCapsuleShapeX>(ray.radius, segment);
+            else if (axis == 2) cs.shape = std::make_unique<btCapsuleShapeZ>(ray.radius, segment);
+            else cs.shape = std::make_unique<btCapsuleShape>(ray.radius, segment);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(c);
+            std::vector<btVector3> points;
+            points.reserve(mesh.vertices().size());
+            for (const glm::vec3& v : mesh.vertices()) points.push_back(toBt(v * scale));
+            ray.planes = hullPlanes(points);
+            if (ray.planes.size() < 4) {
+                if (mesh.vertices().empty())
+                    world.log().warning("MeshCollider on \"" + c.gameObject().path() + "\": mesh without vertices, using a unit box");
+                else
+                    world.log().warning("MeshCollider on \"" + c.gameObject().path() + "\": its vertices span no volume, using their box");
+                glm::vec3 lo(-0.5f), hi(0.5f);
+                if (!points.empty()) {
+                    lo = hi = toGlm(points.front());
+                    for (const btVector3& p : points) {
+                        lo = glm::min(lo, toGlm(p));
+                        hi = glm::max(hi, toGlm(p));
+                    }
+                }
+                const glm::vec3 mid = (lo + hi) * 0.5f;
+                const glm::vec3 half = glm::max((hi - lo) * 0.5f, glm::vec3(kMinSize));
+                points.clear();
+                for (int i = 0; i < 8; ++i)
+                    points.push_back(toBt(mid + half * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1)));
+                ray.planes = hullPlanes(points);
+            }
+            // Bullet rounds a hull outwards by its margin: shrink it by as much first.
+            btConvexHullComputer shrunk;
+            const btScalar margin = 0.04f;
+            const btScalar shrinkBy = shrunk.compute(&points[0].x(), sizeof(btVector3), int(points.size()), margin, 0.5f);
+            auto hull = std::make_unique<btConvexHullShape>();
+            if (shrinkBy > 0 && shrunk.vertices.size() >= 4) {
+                for (int i = 0; i < shrunk.vertices.size(); ++i) hull->addPoint(shrunk.vertices[i], false);
+                hull->setMargin(shrinkBy);
+            } else {
+                for (const btVector3& p : points) hull->addPoint(p, false);
+                hull->setMargin(0.001f);
+            }
+            hull->recalcLocalAabb();
+            cs.shape = std::move(hull);
+            break;
+        }
+    }
+}
+
+void PhysicsImpl::watch(ColliderState& cs) {
+    if (cs.watched) return;
+    cs.watched = true;
+    cs.watchIndex = watched.size();
+    watched.push_back(&cs);
+}
+
+void PhysicsImpl::unwatch(ColliderState& cs) {
+    if (!cs.watched) return;
+    cs.watched = false;
+    const std::size_t i = cs.watchIndex;
+    watched[i] = watched.back();
+    watched[i]->watchIndex = i;
+    watched.pop_back();
+}
+
+bool PhysicsImpl::anyBodySleeping() const {
+    for (const auto& b : bodies)
+        if (b->inWorld && b->body && !b->body->isActive()) return true;
+    return false;
+}
+
+void PhysicsImpl::wakeAround(const btCollisionObject& o) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (btRigidBody* rb = btRigidBody::upcast(obj))
+                if (!rb->isStaticOrKinematicObject()) rb->activate();
+            return true;
+        }
+    } waker;
+    btVector3 mn, mx;
+    expandedAabb(o, mn, mx);
+    broadphase.aabbTest(mn, mx, waker);
+}
+
+void PhysicsImpl::buildCollider(ColliderState& cs) {
+    Collider& c = *cs.collider;
+    Transform& t = c.transform();
+    const glm::vec3 scale = t.lossyScale();
+    makeShape(cs, scale);
+    const bool character = c.shape() == ColliderShape::Character;
+    BodyState* bs = character ? nullptr : attachmentFor(c);
+    cs.sim = SimObject{};
+    cs.sim.collider = &cs;
+    cs.sim.layer = c.gameObject().layer();
+    cs.sim.trigger = !character && c.isTrigger();
+    cs.body = bs;
+    cs.built = true;
+    if (bs && !cs.sim.trigger) {
+        // A solid part of the body's shape.
+        cs.sim.kind = SimKind::Body;
+        cs.sim.body = bs;
+        takeOutOfWorld(*bs);
+        bs->parts.push_back(&cs);
+        markDirty(*bs);
+        Transform& bodyT = bs->rigidbody->transform();
+        if (&t != &bodyT) {
+            cs.watch.capture(t, &bodyT);
+            watch(cs);
+        }
+        return;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(cs.shape.get());
+    obj->setUserPointer(&cs.sim);
+    const btTransform frame = shapeFrame(c, scale);
+    obj->setWorldTransform(frame);
+    obj->setInterpolationWorldTransform(frame);
+    const int noResponse = cs.sim.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (!bs && !character) {
+        cs.sim.kind = SimKind::Static;
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | noResponse);
+        obj->setActivationState(ISLAND_SLEEPING);
+        btVector3 mn, mx;
+        expandedAabb(*obj, mn, mx);
+        btBroadphaseProxy* proxy = broadphase.createProxy(mn, mx, cs.shape->getShapeType(), obj.get(), GroupStatic,
+                                                          ~int(GroupStatic), &dispatcher);
+        obj->setBroadphaseHandle(proxy);
+    } else {
+        cs.sim.kind = character ? SimKind::Character : SimKind::Follower;
+        cs.sim.body = bs;
+        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | noResponse);
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+        dynamics.addCollisionObject(obj.get(), GroupMoving, -1);
+    }
+    cs.object = std::move(obj);
+    cs.watch.capture(t);
+    watch(cs);
+}
+
+void PhysicsImpl::unbuildCollider(ColliderState& cs) {
+    if (!cs.built) return;
+    cs.built = false;
+    unwatch(cs);
+    if (cs.object) {
+        btCollisionObject* obj = cs.object.get();
+        if (!bodies.empty() && anyBodySleeping()) wakeAround(*obj);
+        if (cs.sim.kind == SimKind::Static) {
+            if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+                broadphase.destroyProxy(proxy, &dispatcher);
+                obj->setBroadphaseHandle(nullptr);
+            }
+        } else {
+            dynamics.removeCollisionObject(obj);
+        }
+        cs.object.reset();
+    } else if (cs.body) {
+        BodyState& bs = *cs.body;
+        takeOutOfWorld(bs);
+        std::erase(bs.parts, &cs);
+        markDirty(bs);
+    }
+    cs.body = nullptr;
+    cs.shape.reset();
+}
+
+void PhysicsImpl::takeOutOfWorld(BodyState& bs) {
+    if (!bs.inWorld) return;
+    dynamics.removeRigidBody(bs.body.get());
+    bs.inWorld = false;
+}
+
+void PhysicsImpl::rebuildBody(BodyState& bs) {
+    Rigidbody& rb = *bs.rigidbody;
+    takeOutOfWorld(bs);
+    Transform& t = rb.transform();
+    const glm::vec3 scale = t.lossyScale();
+    if (scale != bs.bakedScale) {
+        // Parts on the body's own object were sized for the old scale.
+        bs.bakedScale = scale;
+        for (ColliderState* p : bs.parts)
+            if (p->bakedScale != p->collider->transform().lossyScale()) makeShape(*p, p->collider->transform().lossyScale());
+    }
+    bs.pose = btTransform(toBt(t.rotation()), toBt(t.position()));
+    const btTransform inverse = bs.pose.inverse();
+    btCollisionShape* shape = &bs.empty;
+    bs.compound.reset();
+    if (bs.parts.size() == 1 && &bs.parts[0]->collider->gameObject() == &rb.gameObject() &&
+        bs.parts[0]->collider->center() == glm::vec3(0)) {
+        bs.parts[0]->local.setIdentity();
+        shape = bs.parts[0]->shape.get();
+    } else if (!bs.parts.empty()) {
+        bs.compound = std::make_unique<btCompoundShape>(true, int(bs.parts.size()));
+        for (ColliderState* p : bs.parts) {
+            p->local = inverse * shapeFrame(*p->collider, p->bakedScale);
+            bs.compound->addChildShape(p->local, p->shape.get());
+        }
+        shape = bs.compound.get();
+    }
+    const bool kinematic = rb.isKinematic();
+    const float mass = kinematic ? 0.0f : std::max(rb.mass(), 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (shape == &bs.empty) inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a 0.5 m ball
+        else shape->calculateLocalInertia(mass, inertia);
+    }
+    if (!bs.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, &bs, shape, inertia);
+        bs.body = std::make_unique<btRigidBody>(info);
+        bs.body->setUserPointer(&bs.sim);
+    } else {
+        bs.body->setCollisionShape(shape);
+        bs.body->setMassProps(mass, inertia);
+    }
+    btRigidBody& body = *bs.body;
+    bs.sim.kind = SimKind::Body;
+    bs.sim.body = &bs;
+    bs.sim.collider = nullptr;
+    bs.sim.trigger = false;
+    bs.sim.dynamic = !kinematic;
+    bs.sim.layer = rb.gameObject().layer();
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setWorldTransform(bs.pose);
+    body.setInterpolationWorldTransform(bs.pose);
+    body.setDamping(dampingFor(rb.drag(), fixedStep), dampingFor(rb.angularDrag(), fixedStep));
+    body.setAngularFactor(rb.freezeRotation() ? 0.0f : 1.0f);
+    if (rb.useGravity() || kinematic) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    if (kinematic) {
+        rb.velocity_ = rb.angularVelocity_ = glm::vec3(0);
+        rb.pendingForce_ = rb.pendingTorque_ = glm::vec3(0);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.setLinearVelocity(toBt(rb.velocity_));
+        body.setAngularVelocity(toBt(rb.angularVelocity_));
+        body.clearForces();
+        if (rb.pendingForce_ != glm::vec3(0)) body.applyCentralForce(toBt(rb.pendingForce_));
+        if (rb.pendingTorque_ != glm::vec3(0)) body.applyTorque(toBt(rb.pendingTorque_));
+        rb.pendingForce_ = rb.pendingTorque_ = glm::vec3(0);
+    }
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+    bs.currentVelocity = bs.previousVelocity = rb.velocity_;
+    bs.currentAngular = bs.previousAngular = rb.angularVelocity_;
+    bs.velocityStep = steps;
+    const int group = bs.parts.empty() ? 0 : kinematic ? GroupMoving : GroupDynamic;
+    const int mask = bs.parts.empty() ? 0 : -1;
+    dynamics.addRigidBody(&body, group, mask);
+    if (kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+    else {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    bs.inWorld = true;
+    bs.watch.capture(t);
+    for (ColliderState* p : bs.parts) confirmPairsOf(*p->collider);
+}
+
+void PhysicsImpl::flush() {
+    if (!dirty) return;
+    dirty = false;
+    // Colliders first, in the order they changed, then the bodies they are parts of: a
+    // scene builds each proxy once, in file order.
+    for (std::size_t i = 0; i < dirtyColliders.size(); ++i) {
+        ColliderState& cs = *dirtyColliders[i];
+        cs.dirty = false;
+        const bool rebuilt = cs.built;
+        unbuildCollider(cs);
+        buildCollider(cs);
+        if (rebuilt) {
+            confirmPairsOf(*cs.collider);
+            if (cs.object && anyBodySleeping()) wakeAround(*cs.object);
+        }
+    }
+    dirtyColliders.clear();
+    for (std::size_t i = 0; i < dirtyBodies.size(); ++i) {
+        BodyState& bs = *dirtyBodies[i];
+        bs.dirty = false;
+        rebuildBody(bs);
+    }
+    dirtyBodies.clear();
+    if (dirty) flush();
+}
+
+// ---------------------------------------------------------------- joints
+
+void PhysicsImpl::buildJoint(JointState& js) {
+    HingeJoint& j = *js.joint;
+    if (js.constraint || !j.isActiveAndEnabled()) return;
+    Rigidbody* own = j.gameObject().getComponent<Rigidbody>();
+    BodyState* a = own ? own->state_ : nullptr;
+    if (!a || !a->inWorld) return;
+    BodyState* b = nullptr;
+    if (!j.connectedBody_.isNull()) {
+        Rigidbody* other = j.connectedBody_.get();
+        if (!other || !other->state_ || !other->state_->inWorld || other->state_ == a) return;
+        b = other->state_;
+    }
+    // One world frame: origin at the anchor, z along the axis; each body keeps it as is now.
+    const Transform& t = j.transform();
+    const glm::vec3 pivot = t.transformPoint(j.anchor());
+    glm::vec3 axis = t.rotation() * j.axis();
+    if (glm::length(axis) < 1e-6f) axis = t.rotation() * glm::vec3(1, 0, 0);
+    btVector3 z = toBt(glm::normalize(axis)), x, y;
+    btPlaneSpace1(z, x, y);
+    btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    const btTransform frame(basis, toBt(pivot));
+    const btTransform inA = a->body->getWorldTransform().inverse() * frame;
+    if (b) {
+        const btTransform inB = b->body->getWorldTransform().inverse() * frame;
+        js.constraint = std::make_unique<btHingeConstraint>(*a->body, *b->body, inA, inB, false);
+    } else {
+        js.constraint = std::make_unique<btHingeConstraint>(*a->body, inA, false);
+    }
+    if (j.useLimits()) js.constraint->setLimit(glm::radians(j.limits().min), glm::radians(j.limits().max));
+    dynamics.addConstraint(js.constraint.get(), true);
+    js.a = a;
+    js.b = b;
+    a->joints.push_back(&js);
+    if (b) b->joints.push_back(&js);
+    a->body->activate(true);
+    if (b) b->body->activate(true);
+}
+
+void PhysicsImpl::unbuildJoint(JointState& js) {
+    if (!js.constraint) return;
+    dynamics.removeConstraint(js.constraint.get());
+    if (js.a) {
+        std::erase(js.a->joints, &js);
+        if (js.a->body) js.a->body->activate(true);
+    }
+    if (js.b) {
+        std::erase(js.b->joints, &js);
+        if (js.b->body) js.b->body->activate(true);
+    }
+    js.a = js.b = nullptr;
+    js.constraint.reset();
+    jointsDirty = true;
+}
+
+// ---------------------------------------------------------------- moving
+
+void PhysicsImpl::moveOwnObject(ColliderState& cs) {
+    btCollisionObject& obj = *cs.object;
+    const bool sleepers = anyBodySleeping();
+    if (cs.sim.kind == SimKind::Static && sleepers) wakeAround(obj);
+    const btTransform frame = shapeFrame(*cs.collider, cs.bakedScale);
+    obj.setWorldTransform(frame);
+    obj.setInterpolationWorldTransform(frame);
+    if (cs.sim.kind == SimKind::Static) {
+        btVector3 mn, mx;
+        expandedAabb(obj, mn, mx);
+        broadphase.setAabb(obj.getBroadphaseHandle(), mn, mx, &dispatcher);
+        if (sleepers) wakeAround(obj);
+    } else {
+        dynamics.updateSingleAabb(&obj);
+    }
+}
+
+void PhysicsImpl::bodyMoved(BodyState& bs) {
+    Rigidbody& rb = *bs.rigidbody;
+    Transform& t = rb.transform();
+    if (t.lossyScale() != bs.bakedScale) {
+        for (ColliderState* p : bs.parts) markDirty(*p);
+        markDirty(bs);
+        return;
+    }
+    if (!bs.inWorld) return;
+    // Moving a transform teleports the body: no velocity comes of it.
+    bs.pose = btTransform(toBt(t.rotation()), toBt(t.position()));
+    btRigidBody& body = *bs.body;
+    body.setWorldTransform(bs.pose);
+    body.setInterpolationWorldTransform(bs.pose);
+    if (!rb.isKinematic()) body.activate(true);
+    dynamics.updateSingleAabb(&body);
+    bs.watch.capture(t);
+}
+
+void PhysicsImpl::syncTransforms() {
+    flush();
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        ColliderState& cs = *watched[i];
+        const Transform& t = cs.collider->transform();
+        if (!cs.watch.changed(t)) continue;
+        if (t.lossyScale() != cs.bakedScale) {
+            markDirty(cs);
+            continue;
+        }
+        if (cs.object) {
+            moveOwnObject(cs);
+            cs.watch.capture(t);
+        } else if (cs.body && cs.body->inWorld && cs.body->compound) {
+            // A part on a child object moved within the body.
+            BodyState& bs = *cs.body;
+            const auto it = std::find(bs.parts.begin(), bs.parts.end(), &cs);
+            cs.local = bs.body->getWorldTransform().inverse() * shapeFrame(*cs.collider, cs.bakedScale);
+            bs.compound->updateChildTransform(int(it - bs.parts.begin()), cs.local, true);
+            bs.body->activate(true);
+            dynamics.updateSingleAabb(bs.body.get());
+            cs.watch.capture(t, &bs.rigidbody->transform());
+        }
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        BodyState& bs = *bodies[i];
+        if (bs.watch.changed(bs.rigidbody->transform())) bodyMoved(bs);
+    }
+    if (anyIgnored) {
+        // Only layer pairs that ignore each other make a layer change matter to contacts.
+        for (auto& c : colliders)
+            if (c->built && c->object && c->sim.layer != c->collider->gameObject().layer()) markDirty(*c);
+        for (auto& b : bodies)
+            if (b->inWorld && b->sim.layer != b->rigidbody->gameObject().layer()) markDirty(*b);
+    }
+    flush();
+    if (jointsDirty) {
+        jointsDirty = false;
+        for (auto& j : joints) buildJoint(*j);
+        for (auto& j : joints)
+            if (!j->constraint && j->joint->isActiveAndEnabled()) jointsDirty = true;
+    }
+}
+
+void PhysicsImpl::step(float seconds) {
+    if (!(seconds > 0)) return;
+    fixedStep = seconds;
+    syncTransforms();
+    for (auto& b : bodies) {
+        BodyState& bs = *b;
+        if (!bs.hasTargetPosition && !bs.hasTargetRotation) continue;
+        if (!bs.inWorld || !bs.rigidbody->isKinematic()) {
+            bs.hasTargetPosition = bs.hasTargetRotation = false;
+            continue;
+        }
+        if (bs.hasTargetPosition) bs.pose.setOrigin(toBt(bs.targetPosition));
+        if (bs.hasTargetRotation) bs.pose.setRotation(toBt(bs.targetRotation));
+    }
+    ++steps;
+    dynamics.stepSimulation(seconds, 0, seconds);
+    for (auto& b : bodies) {
+        BodyState& bs = *b;
+        if (!bs.hasTargetPosition && !bs.hasTargetRotation) continue;
+        Transform& t = bs.rigidbody->transform();
+        if (bs.hasTargetPosition) t.setPosition(bs.targetPosition);
+        if (bs.hasTargetRotation) t.setRotation(bs.targetRotation);
+        bs.hasTargetPosition = bs.hasTargetRotation = false;
+        bs.watch.capture(t);
+    }
+    processContacts();
+    deliver();
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- Physics
+
+Physics::Physics(World& world)
+    : world_(world), impl_(std::make_unique<detail::PhysicsImpl>(*this)), self_(std::make_shared<Physics*>(this)) {
+    world_.setService<Physics>(this);
+    std::weak_ptr<Physics*> self = self_;
+    world_.addHook(FramePhase::PhysicsStep, [self] {
+        if (auto p = self.lock())
+            if (Physics* physics = *p) physics->simulate(physics->world().time().fixedDeltaTime());
+    });
+}
+
+Physics::~Physics() {
+    *self_ = nullptr;
+    if (world_.service<Physics>() == this) world_.setService<Physics>(nullptr);
+}
+
+glm::vec3 Physics::gravity() const { return detail::toGlm(impl_->dynamics.getGravity()); }
+
+void Physics::setGravity(const glm::vec3& g) {
+    impl_->dynamics.setGravity(detail::toBt(g));
+    for (auto& b : impl_->bodies)
+        if (b->inWorld && b->body && b->body->isActive() == false) b->body->activate();
+}
+
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
+    return impl_->raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask) {
+    RaycastHit hit;
+    return impl_->raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto& m = impl_->ignore;
+    if (ignore) {
+        m[std::size_t(a)] |= 1u << b;
+        m[std::size_t(b)] |= 1u << a;
+    } else {
+        m[std::size_t(a)] &= ~(1u << b);
+        m[std::size_t(b)] &= ~(1u << a);
+    }
+    impl_->anyIgnored = std::any_of(m.begin(), m.end(), [](std::uint32_t row) { return row != 0; });
+    // Existing pairs were made under the old rule: make them again.
+    for (auto& c : impl_->colliders)
+        if (c->built && c->object) impl_->colliderChanged(*c->collider);
+    for (auto& body : impl_->bodies) impl_->bodyChanged(*body->rigidbody);
+}
+
+bool Physics::getIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !impl_->layersTouch(a, b);
+}
+
+void Physics::syncTransforms() { impl_->syncTransforms(); }
+void Physics::simulate(float seconds) { impl_->step(seconds); }
+int Physics::colliderCount() const { return int(impl_->colliders.size()); }
+int Physics::bodyCount() const { return int(impl_->bodies.size()); }
+
+int Physics::awakeBodyCount() const {
+    int n = 0;
+    for (const auto& b : impl_->bodies) n += b->inWorld && b->body && b->body->isActive() && !b->rigidbody->isKinematic();
+    return n;
+}
+
+std::uint64_t Physics::stepCount() const { return impl_->steps; }
+
+}  // namespace hb

@@ -1,0 +1,280 @@
+// Contact pairs of the physics service: which colliders touch after a step, and the
+// trigger and collision events that come of it.
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_internal.h"
+
+namespace hb::detail {
+
+namespace {
+const SimObject* simOf(const btCollisionObject* o) { return static_cast<const SimObject*>(o->getUserPointer()); }
+}  // namespace
+
+std::uint64_t PhysicsImpl::pairKey(const Collider& a, const Collider& b) {
+    std::uint64_t x = a.id().index, y = b.id().index;
+    if (x > y) std::swap(x, y);
+    return (x << 32) | y;
+}
+
+glm::vec3 PhysicsImpl::velocityAt(const SimObject& s, const glm::vec3& point) const {
+    switch (s.kind) {
+        case SimKind::Static: return glm::vec3(0);
+        case SimKind::Character: {
+            const auto* cc = static_cast<const CharacterController*>(s.collider->collider);
+            return cc->velocity();
+        }
+        case SimKind::Body:
+        case SimKind::Follower: {
+            const BodyState* bs = s.body;
+            if (!bs || !bs->body) return glm::vec3(0);
+            const glm::vec3 r = point - toGlm(bs->body->getWorldTransform().getOrigin());
+            if (bs->rigidbody->isKinematic())
+                return toGlm(bs->body->getLinearVelocity()) + glm::cross(toGlm(bs->body->getAngularVelocity()), r);
+            const bool movedThisStep = bs->velocityStep == steps;
+            const glm::vec3 v = movedThisStep ? bs->previousVelocity : bs->currentVelocity;
+            const glm::vec3 w = movedThisStep ? bs->previousAngular : bs->currentAngular;
+            return v + glm::cross(w, r);
+        }
+    }
+    return glm::vec3(0);
+}
+
+bool PhysicsImpl::pairAsleep(const Pair& p) const {
+    const ColliderState* a = p.a->state_;
+    const ColliderState* b = p.b->state_;
+    if (!a || !b) return false;
+    const btCollisionObject* oa = a->simObject();
+    const btCollisionObject* ob = b->simObject();
+    return oa && ob && !oa->isActive() && !ob->isActive();
+}
+
+void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb,
+                           const btPersistentManifold& m, unsigned pointMask) {
+    const bool trigger = sa.trigger || sb.trigger;
+    if (!trigger && !sa.dynamic && !sb.dynamic) return;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < m.getNumContacts(); ++i)
+        if (pointMask >> i & 1u) nearest = std::min(nearest, m.getContactPoint(i).getDistance());
+    Collider& A = *ca.collider;
+    Collider& B = *cb.collider;
+    const std::uint64_t key = pairKey(A, B);
+    auto it = pairs.find(key);
+    if (it != pairs.end() && it->second.trigger != trigger) {
+        // Became a trigger pair or stopped being one: the old pair ends, a new one may begin.
+        if (it->second.trigger) events.push_back({EventKind::Exit, key, it->second.generation, it->second.a, it->second.b});
+        pairs.erase(it);
+        it = pairs.end();
+    }
+    if (it != pairs.end()) {
+        Pair& p = it->second;
+        // Triggers need an overlap; a collision lasts while Bullet keeps contact points.
+        if (trigger && nearest > 0) return;
+        p.seen = steps;
+        p.confirm = false;
+        if (trigger) events.push_back({EventKind::Stay, key, p.generation, p.a, p.b});
+        return;
+    }
+    if (nearest > 0) return;
+    Pair p;
+    // The trigger side hears first; otherwise the older collider.
+    const bool aFirst = sa.trigger != sb.trigger ? sa.trigger : A.id().index < B.id().index;
+    p.a = aFirst ? &A : &B;
+    p.b = aFirst ? &B : &A;
+    p.seen = steps;
+    p.generation = nextGeneration++;
+    p.trigger = trigger;
+    pairs.emplace(key, p);
+    EventKind kind = trigger ? EventKind::Enter : EventKind::Collide;
+    if (auto left = leaving.find(key); left != leaving.end()) {
+        // Left and came back between two steps: nothing happened as far as a step can tell.
+        leaving.erase(left);
+        if (trigger) kind = EventKind::Stay;
+    }
+    Event e{kind, key, p.generation, p.a, p.b};
+    if (kind == EventKind::Collide) {
+        // Contacts as `a` sees them: normals from b towards a.
+        const bool aIsBody0 = p.a == &A;  // ca is body 0 of the manifold
+        const SimObject& simA = p.a == &A ? sa : sb;
+        const SimObject& simB = p.a == &A ? sb : sa;
+        e.firstContact = std::uint32_t(eventContacts.size());
+        glm::vec3 mid(0);
+        for (int i = 0; i < m.getNumContacts(); ++i) {
+            if (!(pointMask >> i & 1u)) continue;
+            const btManifoldPoint& pt = m.getContactPoint(i);
+            ContactPoint c;
+            c.point = toGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            c.normal = toGlm(aIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+            c.separation = pt.getDistance();
+            mid += c.point;
+            eventContacts.push_back(c);
+        }
+        e.contactCount = std::uint32_t(eventContacts.size()) - e.firstContact;
+        if (e.contactCount) mid /= float(e.contactCount);
+        e.relative = velocityAt(simA, mid) - velocityAt(simB, mid);
+    }
+    events.push_back(e);
+}
+
+void PhysicsImpl::processContacts() {
+    const int count = dispatcher.getNumManifolds();
+    // Pairs can only end where something moved: a lost manifold, or an awake object.
+    bool anyAwake = count != lastManifoldCount;
+    lastManifoldCount = count;
+    btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold& m = *manifolds[i];
+        const btCollisionObject* o0 = m.getBody0();
+        const btCollisionObject* o1 = m.getBody1();
+        if (!o0->isActive() && !o1->isActive()) continue;
+        anyAwake = true;
+        const int n = m.getNumContacts();
+        if (n == 0) continue;
+        const SimObject* s0 = simOf(o0);
+        const SimObject* s1 = simOf(o1);
+        if (!s0 || !s1) continue;
+        const bool compound = (s0->kind == SimKind::Body && s0->body->compound) ||
+                              (s1->kind == SimKind::Body && s1->body->compound);
+        if (!compound) {
+            ColliderState* c0 = partAt(*s0, -1);
+            ColliderState* c1 = partAt(*s1, -1);
+            if (c0 && c1) notePair(*c0, *c1, *s0, *s1, m, (1u << n) - 1);
+            continue;
+        }
+        // A compound body: one pair per child that touches.
+        ColliderState* seenA[MANIFOLD_CACHE_SIZE];
+        ColliderState* seenB[MANIFOLD_CACHE_SIZE];
+        unsigned masks[MANIFOLD_CACHE_SIZE];
+        int distinct = 0;
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& pt = m.getContactPoint(k);
+            ColliderState* c0 = partAt(*s0, pt.m_index0);
+            ColliderState* c1 = partAt(*s1, pt.m_index1);
+            if (!c0 || !c1) continue;
+            int d = 0;
+            while (d < distinct && (seenA[d] != c0 || seenB[d] != c1)) ++d;
+            if (d == distinct) {
+                seenA[d] = c0;
+                seenB[d] = c1;
+                masks[d] = 0;
+                ++distinct;
+            }
+            masks[d] |= 1u << k;
+        }
+        for (int d = 0; d < distinct; ++d) notePair(*seenA[d], *seenB[d], *s0, *s1, m, masks[d]);
+    }
+    if (!anyAwake && !confirmPending) return;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        Pair& p = it->second;
+        if (p.seen == steps || (!p.confirm && pairAsleep(p))) {
+            ++it;
+            continue;
+        }
+        if (p.trigger) events.push_back({EventKind::Exit, it->first, p.generation, p.a, p.b});
+        it = pairs.erase(it);
+    }
+    confirmPending = false;
+}
+
+void PhysicsImpl::confirmPairsOf(const Collider& c) {
+    for (auto& [key, p] : pairs)
+        if (p.a == &c || p.b == &c) {
+            p.confirm = true;
+            confirmPending = true;
+        }
+}
+
+void PhysicsImpl::endPairsOf(Collider& c, bool destroyed) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        const Pair& p = it->second;
+        if (p.a != &c && p.b != &c) {
+            ++it;
+            continue;
+        }
+        // A collider that no longer exists cannot be named in an exit: it ends silently.
+        if (!destroyed && p.trigger) leaving[it->first] = Event{EventKind::Exit, it->first, p.generation, p.a, p.b};
+        it = pairs.erase(it);
+    }
+    if (destroyed)
+        std::erase_if(leaving, [&](const auto& kv) { return kv.second.a.get() == &c || kv.second.b.get() == &c; });
+}
+
+// ---------------------------------------------------------------- delivery
+
+void PhysicsImpl::deliver() {
+    if (events.empty() && leaving.empty()) return;
+    delivering = true;
+    if (!leaving.empty()) {
+        std::vector<Event> left;
+        left.reserve(leaving.size());
+        for (const auto& kv : leaving) left.push_back(kv.second);
+        leaving.clear();
+        std::sort(left.begin(), left.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+        for (const Event& e : left) deliverPair(e);
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) deliverPair(events[i]);
+    events.clear();
+    eventContacts.clear();
+    delivering = false;
+}
+
+void PhysicsImpl::deliverPair(const Event& e) {
+    auto current = [&] {
+        if (!e.a || !e.b) return false;
+        if (e.kind == EventKind::Exit) return true;
+        auto it = pairs.find(e.key);
+        return it != pairs.end() && it->second.generation == e.generation;
+    };
+    if (!current()) return;
+    deliverTo(*e.a.get(), *e.b.get(), e, false);
+    if (!current()) return;
+    deliverTo(*e.b.get(), *e.a.get(), e, true);
+}
+
+void PhysicsImpl::deliverTo(Collider& self, Collider& other, const Event& e, bool flipped) {
+    if (e.kind == EventKind::Collide) {
+        collision.collider = &other;
+        collision.gameObject = &other.gameObject();
+        collision.rigidbody = other.attachedRigidbody();
+        collision.relativeVelocity = flipped ? -e.relative : e.relative;
+        collision.contacts.assign(eventContacts.begin() + e.firstContact,
+                                  eventContacts.begin() + e.firstContact + e.contactCount);
+        if (flipped)
+            for (ContactPoint& c : collision.contacts) c.normal = -c.normal;
+    }
+    GameObject& own = self.gameObject();
+    Rigidbody* body = self.attachedRigidbody();
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
+    const Handle<GameObject> bodyHandle(bodyObject);
+    deliverToObject(own, other, e);
+    if (bodyObject && bodyObject != &own && bodyHandle) deliverToObject(*bodyObject, other, e);
+}
+
+void PhysicsImpl::deliverToObject(GameObject& o, Collider& other, const Event& e) {
+    if (!o.activeInHierarchy()) return;
+    const Handle<GameObject> object(&o);
+    const Handle<Collider> otherHandle(&other);
+    // The callbacks may add, remove or destroy components: go by handles taken first.
+    std::vector<Handle<Component>> nested;
+    std::vector<Handle<Component>>& list = receiverDepth == 0 ? receivers : nested;
+    list.clear();
+    for (const auto& c : o.components()) list.push_back(Handle<Component>(c.get()));
+    ++receiverDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{receiverDepth};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].get();
+        if (!c || !object || !o.activeInHierarchy() || !otherHandle) return;
+        switch (e.kind) {
+            case EventKind::Enter: c->onTriggerEnter(other); break;
+            case EventKind::Stay: c->onTriggerStay(other); break;
+            case EventKind::Exit: c->onTriggerExit(other); break;
+            case EventKind::Collide: c->onCollisionEnter(collision); break;
+        }
+    }
+}
+
+}  // namespace hb::detail

@@ -1,0 +1,265 @@
+// The Bullet side of the physics service; internal to platform/physics.
+//
+// Every collider, body and joint that is in the simulation has a state record here.
+// Additions and changes only mark records dirty; flush() builds them, in the order they
+// were marked, before every step and query (so a scene load builds each object once, in
+// file order). Removals take effect at once.
+// Static colliders are bare broadphase proxies: they are not in Bullet's object array, so
+// the per-step passes over that array (bounds, islands) never visit them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/handle.h"
+#include "platform/core/transform.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/hinge_joint.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace hb::detail {
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Broadphase groups: statics never pair with statics.
+enum FilterGroup : int { GroupDynamic = 1, GroupStatic = 2, GroupMoving = 4 };
+
+// Tells whether a transform (or a parent of it, up to `stop`) changed since capture(),
+// by comparing local values: no world pose is computed while nothing moves.
+class PoseWatch {
+public:
+    void capture(const Transform& t, const Transform* stop = nullptr);
+    bool changed(const Transform& t) const;
+
+private:
+    struct Level {
+        const Transform* parent = nullptr;
+        glm::vec3 position{0};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1};
+    };
+    static bool same(const Transform& t, const Level& l) {
+        return t.parent() == l.parent && t.localPosition() == l.position && t.localRotation() == l.rotation &&
+               t.localScale() == l.scale;
+    }
+    Level self_;
+    std::vector<Level> above_;
+};
+
+enum class SimKind : std::uint8_t { Static, Body, Follower, Character };
+
+struct BodyState;
+struct ColliderState;
+struct JointState;
+
+// What every Bullet object of ours points back to.
+struct SimObject {
+    SimKind kind = SimKind::Static;
+    bool trigger = false;
+    bool dynamic = false;
+    int layer = 0;
+    ColliderState* collider = nullptr;  // own objects
+    BodyState* body = nullptr;          // bodies, and the body a follower moves with
+};
+
+// Shape data for exact ray tests, in the shape's own frame (scale applied).
+struct RayShape {
+    ColliderShape kind = ColliderShape::Box;
+    glm::vec3 half{0.5f};
+    float radius = 0.5f;
+    float halfSegment = 0;  // capsule: half the distance between the cap centres
+    int axis = 1;
+    std::vector<glm::vec4> planes;  // hull: n·x <= w
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    SimObject sim;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object (not for body parts)
+    BodyState* body = nullptr;                  // the body this is a part of (solid) or follows (trigger)
+    btTransform local = btTransform::getIdentity();  // part: shape frame in the body's frame
+    RayShape ray;
+    PoseWatch watch;
+    glm::vec3 bakedScale{1};
+    bool built = false;
+    bool dirty = false;
+    bool watched = false;
+    std::size_t index = 0;       // in PhysicsImpl::colliders
+    std::size_t watchIndex = 0;  // in PhysicsImpl::watched
+    btCollisionObject* simObject() const;
+};
+
+struct BodyState final : btMotionState {
+    PhysicsImpl* impl = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    SimObject sim;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderState*> parts;
+    std::vector<JointState*> joints;
+    PoseWatch watch;
+    btTransform pose = btTransform::getIdentity();  // what Bullet reads for a kinematic body
+    glm::vec3 bakedScale{1};
+    // Velocities at the end of the last two steps the body was awake in: a contact of
+    // this step is judged by the velocity the body came in with.
+    glm::vec3 currentVelocity{0}, currentAngular{0};
+    glm::vec3 previousVelocity{0}, previousAngular{0};
+    std::uint64_t velocityStep = 0;
+    bool inWorld = false;
+    bool dirty = false;
+    bool hasTargetPosition = false;
+    bool hasTargetRotation = false;
+    glm::vec3 targetPosition{0};
+    glm::quat targetRotation{1, 0, 0, 0};
+    std::size_t index = 0;
+
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform& t) override;
+};
+
+struct JointState {
+    HingeJoint* joint = nullptr;
+    std::unique_ptr<btHingeConstraint> constraint;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+    bool dirty = true;
+    std::size_t index = 0;
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(PhysicsImpl& impl) : impl_(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+    PhysicsImpl& impl_;
+};
+
+struct PhysicsImpl {
+    explicit PhysicsImpl(Physics& owner);
+    ~PhysicsImpl();
+
+    // ------------------------------------------------------------ components call these
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c, bool destroyed);
+    void colliderChanged(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void bodyChanged(Rigidbody& rb);
+    void addJoint(HingeJoint& j);
+    void removeJoint(HingeJoint& j);
+    void jointChanged(HingeJoint& j);
+    CollisionFlags moveCharacter(CharacterController& cc, const glm::vec3& motion);
+
+    // ------------------------------------------------------------ the service
+    void flush();
+    void syncTransforms();
+    void step(float seconds);
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int mask);
+    bool layersTouch(int a, int b) const { return !((ignore[std::size_t(a & 31)] >> (b & 31)) & 1u); }
+    bool mayPair(const SimObject& a, const SimObject& b) const;
+    ColliderState* partAt(const SimObject& s, int childIndex) const;
+
+    Physics& owner;
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter{*this};
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<ColliderState*> watched;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<JointState>> joints;
+    std::vector<ColliderState*> dirtyColliders;
+    std::vector<BodyState*> dirtyBodies;
+    bool dirty = false;
+    bool jointsDirty = false;
+    std::array<std::uint32_t, 32> ignore{};
+    bool anyIgnored = false;
+    std::uint64_t steps = 0;
+    float fixedStep = 0.02f;
+
+    // ------------------------------------------------------------ contact pairs
+    struct Pair {
+        Collider* a = nullptr;  // a's slot index is the lower one
+        Collider* b = nullptr;
+        std::uint64_t seen = 0;
+        std::uint32_t generation = 0;
+        bool trigger = false;
+        bool confirm = false;  // rebuilt since seen: the next step must find it again
+    };
+    enum class EventKind : std::uint8_t { Enter, Stay, Exit, Collide };
+    struct Event {
+        EventKind kind;
+        std::uint64_t key;
+        std::uint32_t generation;
+        Handle<Collider> a, b;
+        glm::vec3 relative{0};        // Collide: a's velocity minus b's
+        std::uint32_t firstContact = 0;  // Collide: contacts as seen from a
+        std::uint32_t contactCount = 0;
+    };
+    std::unordered_map<std::uint64_t, Pair> pairs;
+    std::vector<Event> events;
+    std::vector<ContactPoint> eventContacts;
+    std::unordered_map<std::uint64_t, Event> leaving;  // exits of colliders that left
+    std::uint32_t nextGeneration = 1;
+    bool confirmPending = false;
+    int lastManifoldCount = 0;
+    bool delivering = false;
+    Collision collision;  // reused for every collision event
+    std::vector<Handle<Component>> receivers;
+    int receiverDepth = 0;
+
+    static std::uint64_t pairKey(const Collider& a, const Collider& b);
+
+private:
+    ColliderState* stateOf(Collider& c) const;
+    void buildCollider(ColliderState& cs);
+    void unbuildCollider(ColliderState& cs);
+    void makeShape(ColliderState& cs, const glm::vec3& scale);
+    void rebuildBody(BodyState& bs);
+    void takeOutOfWorld(BodyState& bs);
+    void buildJoint(JointState& js);
+    void unbuildJoint(JointState& js);
+    BodyState* attachmentFor(Collider& c) const;
+    void watch(ColliderState& cs);
+    void unwatch(ColliderState& cs);
+    void markDirty(ColliderState& cs);
+    void markDirty(BodyState& bs);
+    void markSubtreeDirty(GameObject& root);
+    void moveOwnObject(ColliderState& cs);
+    void wakeAround(const btCollisionObject& o);
+    void confirmPairsOf(const Collider& c);
+    void endPairsOf(Collider& c, bool destroyed);
+    btTransform shapeFrame(const Collider& c, const glm::vec3& scale) const;
+    void bodyMoved(BodyState& bs);
+    void processContacts();
+    void notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb,
+                  const btPersistentManifold& m, unsigned pointMask);
+    bool pairAsleep(const Pair& p) const;
+    void deliver();
+    void deliverPair(const Event& e);
+    void deliverTo(Collider& self, Collider& other, const Event& e, bool flipped);
+    void deliverToObject(GameObject& o, Collider& other, const Event& e);
+    glm::vec3 velocityAt(const SimObject& s, const glm::vec3& point) const;
+    bool anyBodySleeping() const;
+};
+
+}  // namespace hb::detail

@@ -1,0 +1,225 @@
+// Ray casts of the physics service. Bullet's broadphase finds the candidates; each shape
+// is then intersected exactly, so that a distance compared against a reach (an object
+// exactly 2 m away is not "nearer than 2 m") means what it says.
+#include <cmath>
+#include <limits>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_internal.h"
+
+namespace hb::detail {
+
+namespace {
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Each test: the ray (origin o, unit direction d) in the shape's frame; the entry
+// distance t and the outward normal there. A ray that starts inside hits nothing.
+bool rayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float& t, glm::vec3& n) {
+    float enter = -kInf, exit = kInf;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            continue;
+        }
+        float t1 = (-h[i] - o[i]) / d[i];
+        float t2 = (h[i] - o[i]) / d[i];
+        float s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+            sign = s;
+        }
+        exit = std::min(exit, t2);
+        if (enter > exit) return false;
+    }
+    if (axis < 0 || enter < 0) return false;
+    t = enter;
+    n = glm::vec3(0);
+    n[axis] = sign;
+    return true;
+}
+
+bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float& t, glm::vec3& n) {
+    const glm::vec3 m = o - c;
+    const float b = glm::dot(m, d);
+    const float k = glm::dot(m, m) - r * r;
+    if (k < 0) return false;  // inside
+    if (b > 0) return false;  // outside and pointing away
+    const float disc = b * b - k;
+    if (disc < 0) return false;
+    t = std::max(-b - std::sqrt(disc), 0.0f);
+    n = glm::normalize(m + d * t);
+    return true;
+}
+
+bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int axis, float& t, glm::vec3& n) {
+    glm::vec3 nearest(0);
+    nearest[axis] = std::clamp(o[axis], -hs, hs);
+    if (glm::dot(o - nearest, o - nearest) < r * r) return false;  // inside
+    float best = kInf;
+    glm::vec3 o2 = o, d2 = d;
+    o2[axis] = 0;
+    d2[axis] = 0;
+    const float a = glm::dot(d2, d2);
+    if (a > 1e-12f) {
+        const float b = glm::dot(o2, d2);
+        const float c = glm::dot(o2, o2) - r * r;
+        const float disc = b * b - a * c;
+        if (disc >= 0) {
+            const float side = (-b - std::sqrt(disc)) / a;
+            const float along = o[axis] + side * d[axis];
+            if (side >= 0 && along >= -hs && along <= hs) {
+                best = side;
+                n = glm::normalize(o2 + d2 * side);
+            }
+        }
+    }
+    for (float s : {-1.0f, 1.0f}) {
+        glm::vec3 c(0);
+        c[axis] = s * hs;
+        float tc;
+        glm::vec3 nc;
+        if (raySphere(o, d, c, r, tc, nc) && tc < best) {
+            best = tc;
+            n = nc;
+        }
+    }
+    if (best == kInf) return false;
+    t = best;
+    return true;
+}
+
+bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4>& planes, float& t, glm::vec3& n) {
+    float enter = -kInf, exit = kInf;
+    int entered = -1;
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        const glm::vec3 pn(planes[i]);
+        const float denom = glm::dot(pn, d);
+        const float room = planes[i].w - glm::dot(pn, o);
+        if (std::abs(denom) < 1e-12f) {
+            if (room < 0) return false;
+            continue;
+        }
+        const float at = room / denom;
+        if (denom < 0) {
+            if (at > enter) {
+                enter = at;
+                entered = int(i);
+            }
+        } else {
+            exit = std::min(exit, at);
+        }
+        if (enter > exit) return false;
+    }
+    if (entered < 0 || enter < 0) return false;
+    t = enter;
+    n = glm::vec3(planes[std::size_t(entered)]);
+    return true;
+}
+
+class RayCaster final : public btBroadphaseRayCallback {
+public:
+    RayCaster(const glm::vec3& origin, const glm::vec3& dir, float reach, int mask, RaycastHit& hit)
+        : origin_(origin), dir_(dir), mask_(unsigned(mask)), hit_(hit) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = reach;
+    }
+    bool found() const { return found_; }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* sim = static_cast<const SimObject*>(obj->getUserPointer());
+        if (!sim) return true;
+        if (sim->kind == SimKind::Body) {
+            for (ColliderState* part : sim->body->parts) test(*part, obj->getWorldTransform() * part->local);
+        } else if (sim->collider) {
+            test(*sim->collider, obj->getWorldTransform());
+        }
+        return true;
+    }
+
+private:
+    void test(ColliderState& cs, const btTransform& frame) {
+        Collider& c = *cs.collider;
+        if (!(mask_ >> unsigned(c.gameObject().layer()) & 1u)) return;
+        const glm::quat r = toGlm(frame.getRotation());
+        const glm::quat inv = glm::conjugate(r);
+        const glm::vec3 o = inv * (origin_ - toGlm(frame.getOrigin()));
+        const glm::vec3 d = inv * dir_;
+        const RayShape& s = cs.ray;
+        float t = 0;
+        glm::vec3 n(0);
+        bool hit = false;
+        switch (s.kind) {
+            case ColliderShape::Box: hit = rayBox(o, d, s.half, t, n); break;
+            case ColliderShape::Sphere: hit = raySphere(o, d, glm::vec3(0), s.radius, t, n); break;
+            case ColliderShape::Capsule:
+            case ColliderShape::Character: hit = rayCapsule(o, d, s.radius, s.halfSegment, s.axis, t, n); break;
+            case ColliderShape::Mesh: hit = rayHull(o, d, s.planes, t, n); break;
+        }
+        if (!hit || t > m_lambda_max || (found_ && t >= hit_.distance)) return;
+        found_ = true;
+        m_lambda_max = t;
+        hit_.collider = &c;
+        hit_.gameObject = &c.gameObject();
+        hit_.rigidbody = cs.body ? cs.body->rigidbody : nullptr;
+        hit_.distance = t;
+        hit_.point = origin_ + dir_ * t;
+        hit_.normal = glm::normalize(r * n);
+    }
+
+    glm::vec3 origin_, dir_;
+    unsigned mask_;
+    RaycastHit& hit_;
+    bool found_ = false;
+};
+
+// How far the ray runs inside the box [lo, hi] (negative: it misses).
+float exitDistance(const glm::vec3& o, const glm::vec3& d, const glm::vec3& lo, const glm::vec3& hi) {
+    float enter = 0, exit = kInf;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return -1;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+    }
+    return enter <= exit ? exit : -1;
+}
+}  // namespace
+
+bool PhysicsImpl::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                          int mask) {
+    hit = RaycastHit{};
+    flush();
+    const float length = glm::length(direction);
+    if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0)) return false;
+    const glm::vec3 dir = direction / length;
+    float reach = maxDistance;
+    if (!std::isfinite(reach)) {
+        // Nothing lies beyond the bounds of everything in the broadphase.
+        btVector3 lo, hi;
+        broadphase.getBroadphaseAabb(lo, hi);
+        const float out = exitDistance(origin, dir, toGlm(lo), toGlm(hi));
+        if (out < 0) return false;
+        reach = out + 1;
+    }
+    RayCaster caster(origin, dir, reach, mask, hit);
+    broadphase.rayTest(toBt(origin), toBt(origin + dir * reach), caster);
+    if (!caster.found()) hit = RaycastHit{};
+    return caster.found();
+}
+
+}  // namespace hb::detail
