@@ -87,11 +87,11 @@ void Animator::bind() {
     if (bound_) {
         stateBehaviours_.resize(bound_->states.size());
         for (std::size_t s = 0; s < bound_->states.size(); ++s)
-            for (const auto& spec : bound_->states[s].behaviours) stateBehaviours_[s].push_back(spec.type->clone(*spec.prototype));
+            for (const auto& entry : bound_->states[s].behaviours) stateBehaviours_[s].push_back(entry.type->clone(*entry.prototype));
         machineBehaviours_.resize(bound_->machines.size());
         for (std::size_t m = 0; m < bound_->machines.size(); ++m)
-            for (const auto& spec : bound_->machines[m].behaviours)
-                machineBehaviours_[m].push_back(spec.type->clone(*spec.prototype));
+            for (const auto& entry : bound_->machines[m].behaviours)
+                machineBehaviours_[m].push_back(entry.type->clone(*entry.prototype));
     }
     resetParameters();
     state_ = -1;

@@ -101,7 +101,7 @@ struct Reader {
         }
     }
 
-    void behaviours(const Json& j, std::vector<StateBehaviourSpec>& out, const std::string& where) {
+    void behaviours(const Json& j, std::vector<StateBehaviourEntry>& out, const std::string& where) {
         if (!j.is_array()) {
             errors.push_back(where + ": expected a list");
             return;

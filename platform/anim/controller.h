@@ -65,7 +65,7 @@ struct AnimatorTransition {
 };
 
 // A behaviour as written in the controller; each animator plays with copies of it.
-struct StateBehaviourSpec {
+struct StateBehaviourEntry {
     const StateBehaviourType* type = nullptr;
     std::shared_ptr<const StateMachineBehaviour> prototype;
 };
@@ -76,13 +76,13 @@ struct AnimatorState {
     float speed = 1;
     int machine = -1;
     std::vector<AnimatorTransition> transitions;
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StateBehaviourEntry> behaviours;
 };
 
 struct AnimatorStateMachine {
     std::string name;
     int defaultState = -1;
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StateBehaviourEntry> behaviours;
 };
 
 struct AnimatorController {
