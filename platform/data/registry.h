@@ -211,6 +211,12 @@ bool intValue(const Json& j, int& out);
 bool floatValue(const Json& j, float& out);
 void readEnum(const EnumInfo* info, const std::string& enumLabel, const Json& j, int& out, LoadContext& ctx);
 GameObject* resolveObject(const Json& j, LoadContext& ctx, bool& isNull);
+// "@" and the object's path (built so that g++ 12 at -O2 sees no overlapping copy).
+inline std::string objectRef(const GameObject& o) {
+    std::string ref = o.path();
+    ref.insert(ref.begin(), '@');
+    return ref;
+}
 void readRecord(std::type_index type, void* out, const Json& j, LoadContext& ctx);
 Json writeRecord(std::type_index type, const void* in);
 template <class V>
@@ -330,7 +336,7 @@ struct Codec<Handle<GameObject>> {
         });
     }
     static Json write(const Handle<GameObject>& h) {
-        if (GameObject* o = h.get()) return "@" + o->path();
+        if (GameObject* o = h.get()) return codec::objectRef(*o);
         return nullptr;
     }
 };
@@ -360,7 +366,7 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         });
     }
     static Json write(const Handle<T>& h) {
-        if (T* t = h.get()) return "@" + t->gameObject().path();
+        if (T* t = h.get()) return codec::objectRef(t->gameObject());
         return nullptr;
     }
 };

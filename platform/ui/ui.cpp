@@ -31,6 +31,14 @@ std::string rectText(const Rect& r) {
     return buf;
 }
 
+// The object's path in quotes (appended piecewise: g++ 12 at -O2 warns on "x" + string).
+std::string quoted(const GameObject& o) {
+    std::string q(1, '"');
+    q += o.path();
+    q += '"';
+    return q;
+}
+
 template <class T>
 void removeHandle(std::vector<Handle<T>>& list, T& item) {
     const Handle<T> h(&item);
@@ -128,7 +136,7 @@ void Ui::press(Selectable& s, const PointerEvent& e) {
 ClickResult Ui::clickAt(glm::vec2 p) {
     const UiHit hit = hitTest(p);
     if (!hit.receiver) {
-        if (hit.target) return {false, "\"" + hit.target->gameObject().path() + "\" at " + point(p) + " is not a control"};
+        if (hit.target) return {false, quoted(hit.target->gameObject()) + " at " + point(p) + " is not a control"};
         return {false, "nothing to click at " + point(p)};
     }
     if (!hit.accepted) return {false, blockedReason(hit.receiver->gameObject(), *hit.receiver)};
@@ -137,7 +145,7 @@ ClickResult Ui::clickAt(glm::vec2 p) {
 }
 
 std::string Ui::blockedReason(GameObject& o, Selectable& s) {
-    const std::string where = "\"" + o.path() + "\"";
+    const std::string where = quoted(o);
     const std::string kindName = s.kind().name;
     if (!o.activeInHierarchy()) {
         const GameObject* off = &o;
@@ -161,7 +169,7 @@ ClickResult Ui::clickPath(std::string_view path) {
     GameObject* o = world_.findByPath(path);
     if (!o) return {false, "no object at \"" + std::string(path) + "\""};
     Selectable* s = o->getComponent<Selectable>();
-    const std::string where = "\"" + o->path() + "\"";
+    const std::string where = quoted(*o);
     if (!o->activeInHierarchy() && s) return {false, blockedReason(*o, *s)};
     if (!s) return {false, where + " has no button, toggle, slider or touch control"};
     if (!s->isInteractable()) return {false, blockedReason(*o, *s)};
