@@ -5,15 +5,8 @@
 
 namespace hb {
 
-namespace {
-void completeLevel(gameManager& manager) {
-    // By its registered name until the outcome operations are linked in.
-    if (const Operation* op = manager.kind().findOperation("OnLevelComplete")) op->call(manager, {});
-}
-}  // namespace
-
 void Enabler::onEnable() {
-    if (gameManager* manager = gameManager::instance.get()) completeLevel(*manager);
+    if (gameManager* manager = gameManager::instance.get()) manager->OnLevelComplete();
     else engine().log().error("Enabler: no mission manager to complete the level");
 }
 
