@@ -303,7 +303,17 @@ void gameManager::reflect(TypeBuilder<gameManager>& t) {
         .op("Next", &gameManager::Next)
         .op("Retry", &gameManager::Retry)
         .op("OpenUrl", &gameManager::OpenUrl)
-        .op("buttonClick", &gameManager::buttonClick);
+        .op("buttonClick", &gameManager::buttonClick)
+        .op("OnLevelComplete", &gameManager::OnLevelComplete)
+        .op("OnLevelFail", &gameManager::OnLevelFail)
+        .op("OnRevivePopup", &gameManager::OnRevivePopup)
+        .op("WatchVideo", &gameManager::WatchVideo)
+        .op("WatchVideo_yes", &gameManager::WatchVideo_yes)
+        .op("WatchVideo_No", &gameManager::WatchVideo_No)
+        .op("RewardSuccessfull", &gameManager::RewardSuccessfull)
+        .op("RewardFailed", &gameManager::RewardFailed)
+        .op("Ok_CheckInternet", &gameManager::Ok_CheckInternet)
+        .op("ok_RewardedPannel", &gameManager::ok_RewardedPannel);
     t.check(checkLevelLists);
 }
 

@@ -75,7 +75,7 @@ public:
     void OpenUrl();
     void buttonClick();
 
-    // The level outcome and the rewarded video; defined with the outcome, not here.
+    // The level outcome and the rewarded video (game_manager_outcome.cpp).
     void OnLevelComplete();
     void OnLevelFail();
     void OnRevivePopup();
@@ -97,6 +97,9 @@ private:
     void pauseSounds();
     void resumeSound();
     void AdReward();
+    Routine MissionCompleted();
+    Routine MissionFailed();
+    Routine MissionRevive();
     // Through the loading screen of this scene; straight away (logged) when it has none.
     void loadThroughLoadingScreen(int scene, float seconds);
     GameObject* dialog(std::size_t index);

@@ -6,6 +6,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/game_speed.h"
 #include "gameplay/loading.h"
+#include "gameplay/revive_timer.h"
 #include "gameplay/sounds_manager.h"
 
 namespace hb {
@@ -18,6 +19,7 @@ void registerGameplayTypes() {
     r.component<gameManager>("gameManager");
     r.component<GameManager>("GameManager");
     r.component<GameLogic>("GameLogic");
+    r.component<ReviveTimer>("ReviveTimer");
     registerSoundsManager();
 }
 

@@ -19,14 +19,15 @@ class MobAdsNetwork : public Component {
 public:
     static Handle<MobAdsNetwork> instance;
 
-    void InitializeAds();
-    void showBanner();
-    void HideBanner();
-    void ShowInterstitial();
+    // Virtual so that tests can stand in a mediator that records what it is asked.
+    virtual void InitializeAds();
+    virtual void showBanner();
+    virtual void HideBanner();
+    virtual void ShowInterstitial();
     // Success and Fail take no arguments; the two pop-ups belong to the caller.
-    void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail, Handle<GameObject> CheckInternet,
-                        Handle<GameObject> permissionPopup);
-    void ShowRewardedVideo();
+    virtual void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail,
+                                Handle<GameObject> CheckInternet, Handle<GameObject> permissionPopup);
+    virtual void ShowRewardedVideo();
 
     static void reflect(TypeBuilder<MobAdsNetwork>& t);
 };

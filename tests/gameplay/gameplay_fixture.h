@@ -15,6 +15,7 @@
 #include "gameplay/scene_build.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
+#include "util/util_types.h"
 
 namespace hb::test {
 
@@ -22,6 +23,7 @@ class GameplayFixture : public ::testing::Test {
 protected:
     GameplayFixture() {
         registerGameplayTypes();
+        registerUtilTypes();  // the closing cutscenes end in an Enabler
         auto faults = engine.loadContent();
         for (const auto& f : faults) ADD_FAILURE() << f;
     }

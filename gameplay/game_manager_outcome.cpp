@@ -1,0 +1,152 @@
+// The level outcome of the mission manager: complete, fail, the revive offer and the
+// rewarded video. The state machine and the panels are declared in game_manager.h.
+#include "gameplay/analytics_reporter.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/saved_keys.h"
+#include "gameplay/sounds_manager.h"
+#include "monetisation/mob_ads_network.h"
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+namespace {
+void setActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+bool adsAllowed(Engine& engine) {
+    return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0;
+}
+}  // namespace
+
+void gameManager::OnLevelComplete() {
+    if (gameStatus != GameStatus::GamePlaying || IsCompleted) return;
+    gameStatus = GameStatus::LevelComplete;
+    startRoutine(MissionCompleted());
+    // The rate-us offer of the main menu is asked here once it exists; nothing registers
+    // one in the gameplay scene yet.
+    IsCompleted = true;
+}
+
+Routine gameManager::MissionCompleted() {
+    setActive(hud, false);
+    engine().time().setTimeScale(1);
+    co_await seconds(0.25);
+
+    Preferences& prefs = engine().prefs();
+    const int number = prefs.getInt(keys::Level_Number);
+    const int completed = prefs.getInt(keys::Level_Completed);
+    if (LevelNumber <= 3) {
+        if (GameObject* panel = dialog(1)) panel->setActive(true);
+        // Only the furthest open level moves progress on; a replayed one leaves it.
+        if (number < completed && completed - number == 1) {
+            prefs.setInt(keys::Level_Completed, completed + 1);
+            prefs.setInt(keys::Level_Number, number + 1);
+        }
+    } else {
+        if (GameObject* panel = dialog(2)) panel->setActive(true);
+        IsLastLevel = true;
+        prefs.setInt(keys::Level_Completed, completed + 1);
+        prefs.setInt(keys::Level_Number, number + 1);
+    }
+    isLevelCompButRetry = true;
+    co_await seconds(0.25);
+
+    engine().time().setTimeScale(0.25f);
+    if (adsAllowed(engine())) {
+        MobAdsNetwork::instance->ShowInterstitial();
+        AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Level Complete");
+    }
+    if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::LevelComplete);
+    AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelCompleted,
+                                   "=" + std::to_string(LevelNumber));
+}
+
+void gameManager::OnLevelFail() {
+    if (gameStatus != GameStatus::GamePlaying || IsCompleted || isGameOver) return;
+    if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->PlayVibration();
+    gameStatus = GameStatus::GameOver;
+    startRoutine(MissionFailed());
+}
+
+Routine gameManager::MissionFailed() {
+    engine().time().setTimeScale(1);
+    if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::LevelFail);
+    co_await seconds(1);
+    isGameOver = true;
+    setActive(hud, false);
+    if (GameObject* panel = dialog(3)) panel->setActive(true);
+    co_await seconds(0.25);
+}
+
+void gameManager::OnRevivePopup() { startRoutine(MissionRevive()); }
+
+Routine gameManager::MissionRevive() {
+    if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->PlayVibration();
+    engine().time().setTimeScale(1);
+    co_await seconds(1);
+    setActive(hud, false);
+    if (GameObject* panel = dialog(4)) panel->setActive(true);
+    co_await seconds(0.25);
+}
+
+// The two operations below call the mediator without asking whether it exists; with
+// none there is nothing to show, so the pop-ups are left as they are and it is logged.
+void gameManager::WatchVideo() {
+    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    if (!ads) {
+        engine().log().error("gameManager.WatchVideo: there is no ad mediator");
+        return;
+    }
+    const Handle<gameManager> self(this);
+    ads->ShowRewardedAd([self] { if (self) self->RewardSuccessfull(); },
+                        [self] { if (self) self->RewardFailed(); }, CheckInternet, PermissionForAd);
+    setActive(PermissionForAd, true);
+    engine().time().setTimeScale(0);
+}
+
+void gameManager::WatchVideo_yes() {
+    const Reachability r = engine().device().reachability();
+    if (r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork) {
+        MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+        if (!ads) {
+            engine().log().error("gameManager.WatchVideo_yes: there is no ad mediator");
+            return;
+        }
+        ads->ShowRewardedVideo();
+    } else {
+        setActive(CheckInternet, true);
+        setActive(PermissionForAd, false);
+    }
+}
+
+void gameManager::WatchVideo_No() {
+    setActive(PermissionForAd, false);
+    setActive(CheckInternet, false);
+    engine().time().setTimeScale(1);
+}
+
+void gameManager::RewardSuccessfull() {
+    setActive(PermissionForAd, false);
+    AdReward();
+    engine().time().setTimeScale(1);
+}
+
+void gameManager::AdReward() {
+    setActive(youAreRewarded, true);
+    IsRewardedBtn = false;
+    setActive(WatchVideoBtn, false);
+}
+
+void gameManager::RewardFailed() {
+    setActive(CheckInternet, true);
+    engine().time().setTimeScale(0);
+}
+
+void gameManager::Ok_CheckInternet() {
+    setActive(CheckInternet, false);
+    engine().time().setTimeScale(1);
+}
+
+void gameManager::ok_RewardedPannel() { setActive(youAreRewarded, false); }
+
+}  // namespace hb
