@@ -1,7 +1,6 @@
 #include "platform/ui/canvas_group.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/core/game_object.h"
 
@@ -15,13 +14,12 @@ GroupState GroupState::under(const CanvasGroup& g) const {
 }
 
 GroupState groupStateOf(const GameObject& object) {
-    // Groups apply from the top down, so that ignoreParentGroups cuts off what is above.
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o; o = o->parentObject()) chain.push_back(o);
-    GroupState s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const auto& c : (*it)->components())
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) s = s.under(*g);
+    // From the top down, so that ignoreParentGroups cuts off what is above; recursion
+    // rather than a list keeps this free of allocations (it runs for every click).
+    const GameObject* parent = object.parentObject();
+    GroupState s = parent ? groupStateOf(*parent) : GroupState{};
+    for (const auto& c : object.components())
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) s = s.under(*g);
     return s;
 }
 

@@ -76,11 +76,31 @@ void Ui::sortedCanvases() {
     drawOrder_.clear();
     for (const auto& h : canvases_)
         if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) drawOrder_.push_back(c);
-    // Top first: the hit test walks from what is drawn last.
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Canvas* a, const Canvas* b) {
+    // Top first: the hit test walks from what is drawn last. An insertion sort: a handful
+    // of canvases, and no scratch buffer as std::stable_sort would take.
+    const auto above = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
         return a->wakeOrder() > b->wakeOrder();
-    });
+    };
+    for (std::size_t i = 1; i < drawOrder_.size(); ++i)
+        for (std::size_t j = i; j > 0 && above(drawOrder_[j], drawOrder_[j - 1]); --j)
+            std::swap(drawOrder_[j], drawOrder_[j - 1]);
+}
+
+unsigned Ui::roleOf(Component& c) {
+    const ComponentKind* k = &c.kind();
+    for (const KindRole& r : roles_)
+        if (r.kind == k) return r.role;
+    // Every component of a kind has the same C++ type, so one look decides for all.
+    unsigned role = kNone;
+    if (dynamic_cast<RectTransform*>(&c)) role |= kRect;
+    if (dynamic_cast<CanvasGroup*>(&c)) role |= kGroup;
+    if (dynamic_cast<Canvas*>(&c)) role |= kCanvas;
+    if (dynamic_cast<Image*>(&c)) role |= kImage;
+    if (dynamic_cast<Text*>(&c)) role |= kText;
+    if (dynamic_cast<Selectable*>(&c)) role |= kControl;
+    roles_.push_back({k, role});
+    return role;
 }
 
 bool Ui::hitNode(GameObject& o, const UiSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 p,
@@ -90,20 +110,18 @@ bool Ui::hitNode(GameObject& o, const UiSpace& parentSpace, GroupState groups, b
     Component* catcher = nullptr;
     for (const auto& holder : o.components()) {
         Component* c = holder.get();
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            rt = r;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-            groups = groups.under(*g);
+        const unsigned role = roleOf(*c);
+        if (role == kNone) continue;
+        if (role & kRect) {
+            rt = static_cast<RectTransform*>(c);
+        } else if (role & kGroup) {
+            groups = groups.under(*static_cast<CanvasGroup*>(c));
         } else if (!c->enabled()) {
-            if (!isRoot && dynamic_cast<Canvas*>(c)) return false;  // a disabled inner canvas hides its subtree
+            if (!isRoot && (role & kCanvas)) return false;  // a disabled inner canvas hides its subtree
         } else if (!catcher) {
-            if (auto* img = dynamic_cast<Image*>(c)) {
-                if (img->raycastTarget) catcher = c;
-            } else if (auto* txt = dynamic_cast<Text*>(c)) {
-                if (txt->raycastTarget) catcher = c;
-            } else if (auto* s = dynamic_cast<Selectable*>(c)) {
-                if (s->interactable) catcher = c;
-            }
+            if ((role & kImage) && static_cast<Image*>(c)->raycastTarget) catcher = c;
+            else if ((role & kText) && static_cast<Text*>(c)->raycastTarget) catcher = c;
+            else if ((role & kControl) && static_cast<Selectable*>(c)->interactable) catcher = c;
         }
     }
     const UiSpace space = (rt && !isRoot) ? rt->placeIn(parentSpace) : parentSpace;

@@ -72,6 +72,13 @@ public:
     void processPointers();
 
 private:
+    // What a component kind is to the hit test, found once per kind.
+    enum Role : unsigned { kNone = 0, kRect = 1, kGroup = 2, kCanvas = 4, kImage = 8, kText = 16, kControl = 32 };
+    unsigned roleOf(Component& c);
+    struct KindRole {
+        const ComponentKind* kind;
+        unsigned role;
+    };
     struct Capture {
         int pointer;
         Handle<Selectable> pressed;
@@ -89,6 +96,7 @@ private:
     std::vector<Canvas*> drawOrder_;  // scratch, rebuilt per hit test
     std::vector<Handle<TouchJoystick>> joysticks_;
     std::vector<Capture> captures_;
+    std::vector<KindRole> roles_;
 };
 
 }  // namespace hb
