@@ -45,6 +45,13 @@ namespace hb {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+
+// prefix + number (g++ 12 at -O3 warns falsely about `"x" + std::to_string(n)`).
+std::string named(const char* prefix, long n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
 constexpr int kObjects = 10000;
 
 // The typical per-frame component: reads the clock, moves its object a little.
@@ -93,7 +100,7 @@ void BM_CoreFrame_10000Components(benchmark::State& state) {
     Log log;
     log.setEcho(false);
     World world(log);
-    for (int i = 0; i < kObjects; ++i) world.createObject("O" + std::to_string(i)).addComponent<Spinner>();
+    for (int i = 0; i < kObjects; ++i) world.createObject(named("O", i)).addComponent<Spinner>();
     measureFrames(state, world);
     state.counters["components"] = kObjects;
 }
@@ -102,7 +109,7 @@ BENCHMARK(BM_CoreFrame_10000Components)->Unit(benchmark::kMicrosecond);
 // The same frame with every engine service hooked in (audio, render, …).
 void BM_EngineFrame_10000Components(benchmark::State& state) {
     Engine engine(quiet());
-    for (int i = 0; i < kObjects; ++i) engine.world().createObject("O" + std::to_string(i)).addComponent<Spinner>();
+    for (int i = 0; i < kObjects; ++i) engine.world().createObject(named("O", i)).addComponent<Spinner>();
     measureFrames(state, engine.world());
 }
 BENCHMARK(BM_EngineFrame_10000Components)->Unit(benchmark::kMicrosecond);
@@ -128,7 +135,7 @@ void BM_Routines_10000(benchmark::State& state) {
     World world(log);
     int resumed = 0;
     for (int o = 0; o < 100; ++o) {
-        auto* c = world.createObject("R" + std::to_string(o)).addComponent<Component>();
+        auto* c = world.createObject(named("R", o)).addComponent<Component>();
         for (int r = 0; r < 100; ++r) c->startRoutine(state.range(0) == 0 ? everyFrame(resumed) : gameSeconds(resumed));
     }
     measureFrames(state, world);
@@ -141,11 +148,11 @@ BENCHMARK(BM_Routines_10000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 std::filesystem::path writeScene(const std::filesystem::path& dir) {
     Json rooms = Json::array();
     for (int r = 0; r < 1000; ++r) {
-        Json room{{"id", "room" + std::to_string(r)}, {"name", "Room" + std::to_string(r)},
+        Json room{{"id", named("room", r)}, {"name", named("Room", r)},
                   {"position", {r, 0, 0}}, {"children", Json::array()}};
         for (int p = 0; p < 4; ++p)
             room["children"].push_back(
-                {{"name", "Prop" + std::to_string(p)},
+                {{"name", named("Prop", p)},
                  {"tag", "baby"},
                  {"position", {0, p, 0}},
                  {"rotation", {0, 90 * p, 0}},
@@ -153,7 +160,7 @@ std::filesystem::path writeScene(const std::filesystem::path& dir) {
                   {{{"type", "BenchProp"},
                     {"fields",
                      {{"count", p}, {"weight", 0.5}, {"label", "prop"}, {"offset", {1, 2, 3}},
-                      {"link", "@room" + std::to_string(r)}}}}}}});
+                      {"link", named("@room", r)}}}}}}});
         rooms.push_back(room);
     }
     std::filesystem::create_directories(dir / "scenes");
@@ -163,7 +170,7 @@ std::filesystem::path writeScene(const std::filesystem::path& dir) {
 
 void BM_LoadScene_5000Objects(benchmark::State& state) {
     Registry::global().component<BenchProp>("BenchProp");
-    const auto dir = std::filesystem::temp_directory_path() / ("hb-core-bench-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / (named("hb-core-bench-", getpid()));
     EngineOptions o = quiet();
     o.contentDir = dir;
     const auto file = writeScene(dir);
@@ -190,7 +197,7 @@ BENCHMARK(BM_LoadScene_5000Objects)->Unit(benchmark::kMillisecond);
 // The first frames after the load (starts of 4,000 components), then steady frames.
 void BM_FrameAfterLoad_5000Objects(benchmark::State& state) {
     Registry::global().component<BenchProp>("BenchProp");
-    const auto dir = std::filesystem::temp_directory_path() / ("hb-core-bench-frame-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / (named("hb-core-bench-frame-", getpid()));
     EngineOptions o = quiet();
     o.contentDir = dir;
     const auto file = writeScene(dir);

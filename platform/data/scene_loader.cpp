@@ -59,7 +59,12 @@ void TemplateLibrary::loadDir(const std::filesystem::path& dir, std::vector<std:
             errors.push_back(f.string() + ": a template file needs \"template\" (its name) and \"object\"");
             continue;
         }
-        add(doc["template"].get<std::string>(), doc["object"], f.string());
+        const std::string name = doc["template"].get<std::string>();
+        if (const std::string* first = fileOf(name)) {
+            errors.push_back(f.string() + ": template \"" + name + "\" is already defined in " + *first);
+            continue;
+        }
+        add(name, doc["object"], f.string());
     }
 }
 
@@ -335,6 +340,7 @@ std::vector<SceneEntry> readBuildList(const std::filesystem::path& file, std::ve
         return out;
     }
     std::set<int> indices;
+    std::set<std::string> names;
     for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
         const Json& s = doc["scenes"][i];
         const std::string where = file.string() + ": scenes[" + std::to_string(i) + "]";
@@ -347,6 +353,10 @@ std::vector<SceneEntry> readBuildList(const std::filesystem::path& file, std::ve
         SceneEntry e{index, s["file"].get<std::string>(), s["name"].get<std::string>()};
         if (!indices.insert(e.index).second) {
             errors.push_back(where + ": build index " + std::to_string(e.index) + " is used twice");
+            continue;
+        }
+        if (!names.insert(e.name).second) {  // a load by name could only ever reach the first
+            errors.push_back(where + ": scene name \"" + e.name + "\" is used twice");
             continue;
         }
         out.push_back(std::move(e));

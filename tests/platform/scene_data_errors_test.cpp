@@ -240,7 +240,8 @@ TEST_F(SceneContentCheckTest, ReportsEveryFaultOfEverySceneAndTemplate) {
         {"index": 0, "file": "scenes/two_faults.json", "name": "Two"},
         {"index": 1, "file": "scenes/broken_text.json", "name": "Text"},
         {"index": 2, "file": "scenes/sound.json", "name": "Sound"},
-        {"index": 3, "file": "scenes/missing.json", "name": "Missing"}
+        {"index": 3, "file": "scenes/missing.json", "name": "Missing"},
+        {"index": 4, "file": "scenes/sound.json", "name": "Sound"}
     ]})");
     write("scenes/two_faults.json", R"({"objects": [
         {"name": "A", "components": [{"type": "SceneDataProbe", "fields": {"count": 1.5}}]},
@@ -255,6 +256,7 @@ TEST_F(SceneContentCheckTest, ReportsEveryFaultOfEverySceneAndTemplate) {
         "components": [{"type": "SceneDataProbe", "fields": {"mood": "Sleepy"}}],
         "children": [{"name": "Wing", "layer": "Sky"}]}})");
     write("templates/not_a_template.json", R"({"object": {"name": "X"}})");
+    write("templates/zz_good_again.json", R"({"template": "Good", "object": {"name": "Other"}})");
 
     EngineOptions o = test::quietOptions();
     o.contentDir = dir.path();
@@ -268,6 +270,8 @@ TEST_F(SceneContentCheckTest, ReportsEveryFaultOfEverySceneAndTemplate) {
     const std::string t = (dir.path() / "templates").string();
     const std::vector<std::pair<std::string, std::string>> expected{
         {t + "/not_a_template.json", "a template file needs \"template\""},
+        {t + "/zz_good_again.json", "template \"Good\" is already defined in " + t + "/good.json"},
+        {"build.json: scenes[4]", "scene name \"Sound\" is used twice"},
         {"scenes/two_faults.json: A: SceneDataProbe.count", "expected a 32-bit integer"},
         {"scenes/two_faults.json: B: SceneDataProbe.spawn", "no template named \"Nobody\""},
         {"scenes/broken_text.json", "not valid JSON"},
