@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 
 namespace hb {
 
@@ -41,7 +42,15 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = quatFromEuler(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = quatFromEuler(d);
+    touch();
+}
+
+void Transform::noteChanged() {
+    changed_ = true;
+    owner_->world().transformChanged(*this);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -55,6 +64,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1)) : world;
+    touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -63,6 +73,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    touch();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -80,6 +91,7 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::rotate(const glm::vec3& eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * quatFromEuler(eulerDegrees));
+    touch();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -107,6 +119,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1);
         localScale_ = glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
     }
+    touch();
     owner_->parentChanged();
 }
 

@@ -23,11 +23,20 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        touch();
+    }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -66,14 +75,24 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     Transform& root();
 
+    // Set by every change of the local values or of the parent, until the world hands
+    // the transform over to a service that follows moved objects (the physics takes
+    // them with World::takeChangedTransforms instead of polling every collider).
+    bool changed() const { return changed_; }
+
 private:
     friend class World;
+    void touch() {
+        if (!changed_) noteChanged();
+    }
+    void noteChanged();
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    bool changed_ = false;
 };
 
 // Euler angles (degrees, Z then X then Y) to a quaternion and back.

@@ -28,6 +28,20 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     return o;
 }
 
+void World::transformChanged(Transform& t) {
+    changedTransforms_.push_back(Handle<GameObject>(&t.gameObject()));
+    // A world without a taker keeps at most its live objects here.
+    if (changedTransforms_.size() > 2 * objects_.size() + 1024)
+        std::erase_if(changedTransforms_, [](const Handle<GameObject>& h) { return !h; });
+}
+
+void World::takeChangedTransforms(std::vector<Handle<GameObject>>& out) {
+    out.clear();
+    out.swap(changedTransforms_);
+    for (const Handle<GameObject>& h : out)
+        if (GameObject* o = h.get()) o->transform_.changed_ = false;
+}
+
 void World::rootChanged(GameObject& o) {
     const bool isRoot = o.transform_.parent() == nullptr;
     auto it = std::find(roots_.begin(), roots_.end(), &o);

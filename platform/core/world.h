@@ -107,6 +107,10 @@ public:
     // Engine services hook into the frame here.
     void addHook(FramePhase phase, std::function<void()> hook);
 
+    // The objects whose transforms changed since they were last taken, each once; taking
+    // clears their marks (Transform::changed). Their children moved with them.
+    void takeChangedTransforms(std::vector<Handle<GameObject>>& out);
+
     // Frames
     void step(float realDelta);
     void runFrames(int frames, float frameDelta = 1.0f / 60);
@@ -164,6 +168,7 @@ private:
     void destroyTree(GameObject& o, bool detach);
     void destroyComponentNow(Component& c);
     void rootChanged(GameObject& o);
+    void transformChanged(Transform& t);
     void runStarts();
     void runList(std::vector<FrameEntry>& list, void (Component::*fn)());
     void runDelayedCalls();
@@ -188,6 +193,7 @@ private:
     int batchDepth_ = 0;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponentQueue_;
+    std::vector<Handle<GameObject>> changedTransforms_;
     std::vector<RoutineEntry> routines_;
     std::uint64_t nextRoutineId_ = 1;
     std::vector<InvokeEntry> invokes_;

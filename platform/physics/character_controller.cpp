@@ -227,7 +227,6 @@ CollisionFlags PhysicsImpl::moveCharacter(CharacterController& cc, const glm::ve
     self.setInterpolationWorldTransform(self.getWorldTransform());
     dynamics.updateSingleAabb(&self);
     t.setPosition(pos - offset);
-    cs->watch.capture(t);
     cc.velocity_ = dt > 0 ? (pos - start) / dt : glm::vec3(0);
     cc.flags_ = flags;
     return flags;

@@ -61,25 +61,6 @@ std::vector<glm::vec4> hullPlanes(const std::vector<btVector3>& points) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- PoseWatch
-
-void PoseWatch::capture(const Transform& t, const Transform* stop) {
-    self_ = {t.parent(), t.localPosition(), t.localRotation(), t.localScale()};
-    above_.clear();
-    for (const Transform* p = t.parent(); p && p != stop; p = p->parent())
-        above_.push_back({p->parent(), p->localPosition(), p->localRotation(), p->localScale()});
-}
-
-bool PoseWatch::changed(const Transform& t) const {
-    if (!same(t, self_)) return true;
-    const Transform* at = t.parent();
-    for (const Level& l : above_) {
-        if (!same(*at, l)) return true;
-        at = at->parent();
-    }
-    return false;
-}
-
 // ---------------------------------------------------------------- records
 
 btCollisionObject* ColliderState::simObject() const {
@@ -88,11 +69,20 @@ btCollisionObject* ColliderState::simObject() const {
     return nullptr;
 }
 
-void BodyState::setWorldTransform(const btTransform& t) {
+void BodyState::noteWritten(const Transform& t) {
+    written = true;
+    writtenParent = t.parent();
+    writtenPosition = t.localPosition();
+    writtenRotation = t.localRotation();
+    writtenScale = t.localScale();
+}
+
+void BodyState::writeBack() {
+    const btTransform& t = body->getWorldTransform();
     Transform& tr = rigidbody->transform();
     tr.setPosition(toGlm(t.getOrigin()));
     tr.setRotation(toGlm(t.getRotation()));
-    watch.capture(tr);
+    noteWritten(tr);
     pose = t;
     previousVelocity = currentVelocity;
     previousAngular = currentAngular;
@@ -241,6 +231,8 @@ void PhysicsImpl::removeBody(Rigidbody& rb) {
             unbuildCollider(*c);
             markDirty(*c);
         }
+    unwatch(*bs);
+    std::erase(targets, bs);
     if (bs->dirty) std::erase(dirtyBodies, bs);
     const std::size_t i = bs->index;
     rb.state_ = nullptr;
@@ -284,8 +276,8 @@ void PhysicsImpl::jointChanged(HingeJoint& j) {
 
 BodyState* PhysicsImpl::attachmentFor(Collider& c) const {
     for (GameObject* o = &c.gameObject(); o; o = o->parentObject())
-        for (Rigidbody* rb : o->getComponents<Rigidbody>())
-            if (rb->state_) return rb->state_;
+        for (const auto& component : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->state_) return rb->state_;
     return nullptr;
 }
 
@@ -296,6 +288,17 @@ btTransform PhysicsImpl::shapeFrame(const Collider& c, const glm::vec3& scale) c
     const glm::quat r = t.rotation();
     const glm::vec3 centre = t.position() + r * (c.center() * scale);
     return btTransform(toBt(r), toBt(centre));
+}
+
+template <class Make>
+std::shared_ptr<btCollisionShape> PhysicsImpl::sharedShape(const ShapeKey& key, Make make) {
+    auto& slot = shapeCache[key];
+    if (auto shape = slot.lock()) return shape;
+    std::shared_ptr<btCollisionShape> shape = make();
+    slot = shape;
+    if (shapeCache.size() > 256 + 2 * colliders.size())
+        std::erase_if(shapeCache, [](const auto& kv) { return kv.second.expired(); });
+    return shape;
 }
 
 void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
@@ -309,13 +312,15 @@ void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
         case ColliderShape::Box: {
             const auto& box = static_cast<const BoxCollider&>(c);
             ray.half = glm::max(glm::abs(box.size()) * s * 0.5f, glm::vec3(kMinSize));
-            cs.shape = std::make_unique<btBoxShape>(toBt(ray.half));
+            cs.shape = sharedShape({ColliderShape::Box, 0, ray.half.x, ray.half.y, ray.half.z},
+                                   [&] { return std::make_shared<btBoxShape>(toBt(ray.half)); });
             break;
         }
         case ColliderShape::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
             ray.radius = std::max(std::abs(sphere.radius()) * std::max({s.x, s.y, s.z}), kMinSize);
-            cs.shape = std::make_unique<btSphereShape>(ray.radius);
+            cs.shape = sharedShape({ColliderShape::Sphere, 0, ray.radius, 0, 0},
+                                   [&] { return std::make_shared<btSphereShape>(ray.radius); });
             break;
         }
         case ColliderShape::Capsule:
@@ -337,9 +342,12 @@ void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
             ray.radius = std::max(std::abs(radius) * across, kMinSize);
             ray.halfSegment = std::max(std::abs(height) * s[axis] * 0.5f - ray.radius, 0.0f);
             const float segment = 2 * ray.halfSegment;
-            if (axis == 0) cs.shape = std::make_unique<btCapsuleShapeX>(ray.radius, segment);
-            else if (axis == 2) cs.shape = std::make_unique<btCapsuleShapeZ>(ray.radius, segment);
-            else cs.shape = std::make_unique<btCapsuleShape>(ray.radius, segment);
+            cs.shape = sharedShape({ColliderShape::Capsule, axis, ray.radius, segment, 0},
+                                   [&]() -> std::shared_ptr<btCollisionShape> {
+                                       if (axis == 0) return std::make_shared<btCapsuleShapeX>(ray.radius, segment);
+                                       if (axis == 2) return std::make_shared<btCapsuleShapeZ>(ray.radius, segment);
+                                       return std::make_shared<btCapsuleShape>(ray.radius, segment);
+                                   });
             break;
         }
         case ColliderShape::Mesh: {
@@ -372,7 +380,7 @@ void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
             btConvexHullComputer shrunk;
             const btScalar margin = 0.04f;
             const btScalar shrinkBy = shrunk.compute(&points[0].x(), sizeof(btVector3), int(points.size()), margin, 0.5f);
-            auto hull = std::make_unique<btConvexHullShape>();
+            auto hull = std::make_shared<btConvexHullShape>();
             if (shrinkBy > 0 && shrunk.vertices.size() >= 4) {
                 for (int i = 0; i < shrunk.vertices.size(); ++i) hull->addPoint(shrunk.vertices[i], false);
                 hull->setMargin(shrinkBy);
@@ -387,20 +395,89 @@ void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
     }
 }
 
+ObjectWatch* PhysicsImpl::watchOf(const GameObject& o) const {
+    const SlotId id = o.id();
+    if (id.index >= watches.size()) return nullptr;
+    ObjectWatch* w = watches[id.index].get();
+    return w && w->generation == id.generation ? w : nullptr;
+}
+
+ObjectWatch& PhysicsImpl::watchFor(const GameObject& o) {
+    const SlotId id = o.id();
+    if (id.index >= watches.size()) watches.resize(id.index + 1);
+    auto& w = watches[id.index];
+    if (!w || w->generation != id.generation) {
+        w = std::make_unique<ObjectWatch>();
+        w->generation = id.generation;
+    }
+    return *w;
+}
+
+void PhysicsImpl::dropWatch(const GameObject& o) {
+    ObjectWatch* w = watchOf(o);
+    if (w && w->colliders.empty() && !w->body) watches[o.id().index].reset();
+}
+
 void PhysicsImpl::watch(ColliderState& cs) {
     if (cs.watched) return;
     cs.watched = true;
-    cs.watchIndex = watched.size();
-    watched.push_back(&cs);
+    watchFor(cs.collider->gameObject()).colliders.push_back(&cs);
 }
 
 void PhysicsImpl::unwatch(ColliderState& cs) {
     if (!cs.watched) return;
     cs.watched = false;
-    const std::size_t i = cs.watchIndex;
-    watched[i] = watched.back();
-    watched[i]->watchIndex = i;
-    watched.pop_back();
+    if (cs.moved) {
+        cs.moved = false;
+        std::erase(movedColliders, &cs);
+    }
+    const GameObject& o = cs.collider->gameObject();
+    if (ObjectWatch* w = watchOf(o)) {
+        std::erase(w->colliders, &cs);
+        dropWatch(o);
+    }
+}
+
+void PhysicsImpl::watch(BodyState& bs) {
+    if (bs.watched) return;
+    bs.watched = true;
+    watchFor(bs.rigidbody->gameObject()).body = &bs;
+}
+
+void PhysicsImpl::unwatch(BodyState& bs) {
+    if (!bs.watched) return;
+    bs.watched = false;
+    if (bs.moved) {
+        bs.moved = false;
+        std::erase(movedBodies, &bs);
+    }
+    const GameObject& o = bs.rigidbody->gameObject();
+    if (ObjectWatch* w = watchOf(o)) {
+        if (w->body == &bs) w->body = nullptr;
+        dropWatch(o);
+    }
+}
+
+void PhysicsImpl::noteMoved(GameObject& top) {
+    // The object and everything below it moved.
+    visiting.clear();
+    visiting.push_back(&top);
+    while (!visiting.empty()) {
+        GameObject* o = visiting.back();
+        visiting.pop_back();
+        if (ObjectWatch* w = watchOf(*o)) {
+            for (ColliderState* cs : w->colliders)
+                if (!cs->moved) {
+                    cs->moved = true;
+                    movedColliders.push_back(cs);
+                }
+            if (w->body && !w->body->moved) {
+                w->body->moved = true;
+                movedBodies.push_back(w->body);
+            }
+        }
+        for (Transform* c : o->transform().children()) visiting.push_back(&c->gameObject());
+    }
 }
 
 bool PhysicsImpl::anyBodySleeping() const {
@@ -437,17 +514,13 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
     cs.body = bs;
     cs.built = true;
     if (bs && !cs.sim.trigger) {
-        // A solid part of the body's shape.
+        // A solid part of the body's shape; on a child object it may move within the body.
         cs.sim.kind = SimKind::Body;
         cs.sim.body = bs;
         takeOutOfWorld(*bs);
         bs->parts.push_back(&cs);
         markDirty(*bs);
-        Transform& bodyT = bs->rigidbody->transform();
-        if (&t != &bodyT) {
-            cs.watch.capture(t, &bodyT);
-            watch(cs);
-        }
+        if (&t != &bs->rigidbody->transform()) watch(cs);
         return;
     }
     auto obj = std::make_unique<btCollisionObject>();
@@ -474,7 +547,6 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
         dynamics.addCollisionObject(obj.get(), GroupMoving, -1);
     }
     cs.object = std::move(obj);
-    cs.watch.capture(t);
     watch(cs);
 }
 
@@ -546,7 +618,8 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
         else shape->calculateLocalInertia(mass, inertia);
     }
     if (!bs.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, &bs, shape, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = bs.pose;
         bs.body = std::make_unique<btRigidBody>(info);
         bs.body->setUserPointer(&bs.sim);
     } else {
@@ -600,7 +673,8 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
         body.setDeactivationTime(0);
     }
     bs.inWorld = true;
-    bs.watch.capture(t);
+    watch(bs);
+    bs.noteWritten(t);
     for (ColliderState* p : bs.parts) confirmPairsOf(*p->collider);
 }
 
@@ -708,12 +782,12 @@ void PhysicsImpl::moveOwnObject(ColliderState& cs) {
 void PhysicsImpl::bodyMoved(BodyState& bs) {
     Rigidbody& rb = *bs.rigidbody;
     Transform& t = rb.transform();
+    if (!bs.inWorld || bs.dirty || bs.isWritten(t)) return;  // what the simulation wrote itself
     if (t.lossyScale() != bs.bakedScale) {
         for (ColliderState* p : bs.parts) markDirty(*p);
         markDirty(bs);
         return;
     }
-    if (!bs.inWorld) return;
     // Moving a transform teleports the body: no velocity comes of it.
     bs.pose = btTransform(toBt(t.rotation()), toBt(t.position()));
     btRigidBody& body = *bs.body;
@@ -721,37 +795,52 @@ void PhysicsImpl::bodyMoved(BodyState& bs) {
     body.setInterpolationWorldTransform(bs.pose);
     if (!rb.isKinematic()) body.activate(true);
     dynamics.updateSingleAabb(&body);
-    bs.watch.capture(t);
+    bs.noteWritten(t);
+}
+
+void PhysicsImpl::colliderMoved(ColliderState& cs) {
+    if (!cs.built || cs.dirty) return;
+    Collider& c = *cs.collider;
+    const Transform& t = c.transform();
+    // Moved under another body, or out from under its own: it belongs elsewhere now.
+    const bool character = c.shape() == ColliderShape::Character;
+    if ((character ? nullptr : attachmentFor(c)) != cs.body || t.lossyScale() != cs.bakedScale) {
+        markDirty(cs);
+        return;
+    }
+    if (cs.object) {
+        moveOwnObject(cs);
+    } else if (cs.body && cs.body->inWorld && cs.body->compound) {
+        BodyState& bs = *cs.body;
+        const btTransform local = bs.body->getWorldTransform().inverse() * shapeFrame(c, cs.bakedScale);
+        if (local.getOrigin().distance2(cs.local.getOrigin()) < 1e-12f &&
+            local.getRotation().dot(cs.local.getRotation()) > 1 - 1e-7f)
+            return;  // the body moved, not the part within it
+        cs.local = local;
+        const auto it = std::find(bs.parts.begin(), bs.parts.end(), &cs);
+        bs.compound->updateChildTransform(int(it - bs.parts.begin()), cs.local, true);
+        bs.body->activate(true);
+        dynamics.updateSingleAabb(bs.body.get());
+    }
 }
 
 void PhysicsImpl::syncTransforms() {
     flush();
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-        ColliderState& cs = *watched[i];
-        const Transform& t = cs.collider->transform();
-        if (!cs.watch.changed(t)) continue;
-        if (t.lossyScale() != cs.bakedScale) {
-            markDirty(cs);
-            continue;
-        }
-        if (cs.object) {
-            moveOwnObject(cs);
-            cs.watch.capture(t);
-        } else if (cs.body && cs.body->inWorld && cs.body->compound) {
-            // A part on a child object moved within the body.
-            BodyState& bs = *cs.body;
-            const auto it = std::find(bs.parts.begin(), bs.parts.end(), &cs);
-            cs.local = bs.body->getWorldTransform().inverse() * shapeFrame(*cs.collider, cs.bakedScale);
-            bs.compound->updateChildTransform(int(it - bs.parts.begin()), cs.local, true);
-            bs.body->activate(true);
-            dynamics.updateSingleAabb(bs.body.get());
-            cs.watch.capture(t, &bs.rigidbody->transform());
-        }
+    world.takeChangedTransforms(changed);
+    for (const Handle<GameObject>& h : changed)
+        if (GameObject* o = h.get()) noteMoved(*o);
+    for (std::size_t i = 0; i < movedColliders.size(); ++i) {
+        ColliderState& cs = *movedColliders[i];
+        cs.moved = false;
+        colliderMoved(cs);
     }
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        BodyState& bs = *bodies[i];
-        if (bs.watch.changed(bs.rigidbody->transform())) bodyMoved(bs);
+    movedColliders.clear();
+    for (std::size_t i = 0; i < movedBodies.size(); ++i) {
+        BodyState& bs = *movedBodies[i];
+        bs.moved = false;
+        bodyMoved(bs);
     }
+    movedBodies.clear();
     if (anyIgnored) {
         // Only layer pairs that ignore each other make a layer change matter to contacts.
         for (auto& c : colliders)
@@ -772,26 +861,32 @@ void PhysicsImpl::step(float seconds) {
     if (!(seconds > 0)) return;
     fixedStep = seconds;
     syncTransforms();
-    for (auto& b : bodies) {
+    std::erase_if(targets, [](BodyState* bs) { return !bs->hasTargetPosition && !bs->hasTargetRotation; });
+    for (BodyState* b : targets) {
         BodyState& bs = *b;
-        if (!bs.hasTargetPosition && !bs.hasTargetRotation) continue;
         if (!bs.inWorld || !bs.rigidbody->isKinematic()) {
             bs.hasTargetPosition = bs.hasTargetRotation = false;
             continue;
         }
+        // Bullet moves it there over the step, and gives it the velocity of that.
         if (bs.hasTargetPosition) bs.pose.setOrigin(toBt(bs.targetPosition));
         if (bs.hasTargetRotation) bs.pose.setRotation(toBt(bs.targetRotation));
+        bs.body->setWorldTransform(bs.pose);
     }
     ++steps;
     dynamics.stepSimulation(seconds, 0, seconds);
     for (auto& b : bodies) {
+        BodyState& bs = *b;
+        if (bs.sim.dynamic && bs.inWorld && bs.body->isActive()) bs.writeBack();
+    }
+    for (BodyState* b : targets) {
         BodyState& bs = *b;
         if (!bs.hasTargetPosition && !bs.hasTargetRotation) continue;
         Transform& t = bs.rigidbody->transform();
         if (bs.hasTargetPosition) t.setPosition(bs.targetPosition);
         if (bs.hasTargetRotation) t.setRotation(bs.targetRotation);
         bs.hasTargetPosition = bs.hasTargetRotation = false;
-        bs.watch.capture(t);
+        bs.noteWritten(t);
     }
     processContacts();
     deliver();

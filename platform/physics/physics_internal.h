@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -36,33 +38,19 @@ inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z
 // Broadphase groups: statics never pair with statics.
 enum FilterGroup : int { GroupDynamic = 1, GroupStatic = 2, GroupMoving = 4 };
 
-// Tells whether a transform (or a parent of it, up to `stop`) changed since capture(),
-// by comparing local values: no world pose is computed while nothing moves.
-class PoseWatch {
-public:
-    void capture(const Transform& t, const Transform* stop = nullptr);
-    bool changed(const Transform& t) const;
-
-private:
-    struct Level {
-        const Transform* parent = nullptr;
-        glm::vec3 position{0};
-        glm::quat rotation{1, 0, 0, 0};
-        glm::vec3 scale{1};
-    };
-    static bool same(const Transform& t, const Level& l) {
-        return t.parent() == l.parent && t.localPosition() == l.position && t.localRotation() == l.rotation &&
-               t.localScale() == l.scale;
-    }
-    Level self_;
-    std::vector<Level> above_;
-};
-
 enum class SimKind : std::uint8_t { Static, Body, Follower, Character };
 
 struct BodyState;
 struct ColliderState;
 struct JointState;
+
+// What follows one scene object: its colliders with objects of their own (static,
+// trigger, controller) or on a child of their body, and its body.
+struct ObjectWatch {
+    std::uint32_t generation = 0;
+    std::vector<ColliderState*> colliders;
+    BodyState* body = nullptr;
+};
 
 // What every Bullet object of ours points back to.
 struct SimObject {
@@ -87,22 +75,21 @@ struct RayShape {
 struct ColliderState {
     Collider* collider = nullptr;
     SimObject sim;
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;    // primitives of the same size share one
     std::unique_ptr<btCollisionObject> object;  // own object (not for body parts)
     BodyState* body = nullptr;                  // the body this is a part of (solid) or follows (trigger)
     btTransform local = btTransform::getIdentity();  // part: shape frame in the body's frame
     RayShape ray;
-    PoseWatch watch;
     glm::vec3 bakedScale{1};
     bool built = false;
     bool dirty = false;
     bool watched = false;
-    std::size_t index = 0;       // in PhysicsImpl::colliders
-    std::size_t watchIndex = 0;  // in PhysicsImpl::watched
+    bool moved = false;     // its transform (or a parent's) changed: follow at the next sync
+    std::size_t index = 0;  // in PhysicsImpl::colliders
     btCollisionObject* simObject() const;
 };
 
-struct BodyState final : btMotionState {
+struct BodyState {
     PhysicsImpl* impl = nullptr;
     Rigidbody* rigidbody = nullptr;
     SimObject sim;
@@ -111,14 +98,21 @@ struct BodyState final : btMotionState {
     btEmptyShape empty;
     std::vector<ColliderState*> parts;
     std::vector<JointState*> joints;
-    PoseWatch watch;
-    btTransform pose = btTransform::getIdentity();  // what Bullet reads for a kinematic body
+    btTransform pose = btTransform::getIdentity();  // where the body was put or last written
     glm::vec3 bakedScale{1};
     // Velocities at the end of the last two steps the body was awake in: a contact of
     // this step is judged by the velocity the body came in with.
     glm::vec3 currentVelocity{0}, currentAngular{0};
     glm::vec3 previousVelocity{0}, previousAngular{0};
     std::uint64_t velocityStep = 0;
+    // The pose the simulation last wrote to the transform: seeing it again is no teleport.
+    const Transform* writtenParent = nullptr;
+    glm::vec3 writtenPosition{0};
+    glm::quat writtenRotation{1, 0, 0, 0};
+    glm::vec3 writtenScale{1};
+    bool written = false;
+    bool watched = false;
+    bool moved = false;
     bool inWorld = false;
     bool dirty = false;
     bool hasTargetPosition = false;
@@ -127,8 +121,13 @@ struct BodyState final : btMotionState {
     glm::quat targetRotation{1, 0, 0, 0};
     std::size_t index = 0;
 
-    void getWorldTransform(btTransform& t) const override { t = pose; }
-    void setWorldTransform(const btTransform& t) override;
+    // An awake dynamic body's pose after a step, to its transform.
+    void writeBack();
+    void noteWritten(const Transform& t);
+    bool isWritten(const Transform& t) const {
+        return written && t.parent() == writtenParent && t.localPosition() == writtenPosition &&
+               t.localRotation() == writtenRotation && t.localScale() == writtenScale;
+    }
 };
 
 struct JointState {
@@ -184,8 +183,22 @@ struct PhysicsImpl {
     PairFilter filter{*this};
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
-    std::vector<ColliderState*> watched;
+    std::vector<std::unique_ptr<ObjectWatch>> watches;  // by object slot index
+    std::vector<Handle<GameObject>> changed;
+    std::vector<ColliderState*> movedColliders;
+    std::vector<BodyState*> movedBodies;
+    std::vector<BodyState*> targets;  // kinematic bodies given movePosition / moveRotation
+    std::vector<GameObject*> visiting;
     std::vector<std::unique_ptr<BodyState>> bodies;
+    struct ShapeKey {
+        ColliderShape kind;
+        int axis;
+        float a, b, c;
+        auto operator<=>(const ShapeKey&) const = default;
+    };
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapeCache;
+    template <class Make>
+    std::shared_ptr<btCollisionShape> sharedShape(const ShapeKey& key, Make make);
     std::vector<std::unique_ptr<JointState>> joints;
     std::vector<ColliderState*> dirtyColliders;
     std::vector<BodyState*> dirtyBodies;
@@ -239,8 +252,15 @@ private:
     void buildJoint(JointState& js);
     void unbuildJoint(JointState& js);
     BodyState* attachmentFor(Collider& c) const;
+    ObjectWatch* watchOf(const GameObject& o) const;
+    ObjectWatch& watchFor(const GameObject& o);
+    void dropWatch(const GameObject& o);
     void watch(ColliderState& cs);
     void unwatch(ColliderState& cs);
+    void watch(BodyState& bs);
+    void unwatch(BodyState& bs);
+    void noteMoved(GameObject& o);
+    void colliderMoved(ColliderState& cs);
     void markDirty(ColliderState& cs);
     void markDirty(BodyState& bs);
     void markSubtreeDirty(GameObject& root);

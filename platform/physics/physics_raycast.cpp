@@ -151,10 +151,10 @@ private:
     void test(ColliderState& cs, const btTransform& frame) {
         Collider& c = *cs.collider;
         if (!(mask_ >> unsigned(c.gameObject().layer()) & 1u)) return;
-        const glm::quat r = toGlm(frame.getRotation());
-        const glm::quat inv = glm::conjugate(r);
-        const glm::vec3 o = inv * (origin_ - toGlm(frame.getOrigin()));
-        const glm::vec3 d = inv * dir_;
+        // Into the shape's frame: v * basis is basisᵀ v.
+        const btMatrix3x3& basis = frame.getBasis();
+        const glm::vec3 o = toGlm((toBt(origin_) - frame.getOrigin()) * basis);
+        const glm::vec3 d = toGlm(toBt(dir_) * basis);
         const RayShape& s = cs.ray;
         float t = 0;
         glm::vec3 n(0);
@@ -174,7 +174,7 @@ private:
         hit_.rigidbody = cs.body ? cs.body->rigidbody : nullptr;
         hit_.distance = t;
         hit_.point = origin_ + dir_ * t;
-        hit_.normal = glm::normalize(r * n);
+        hit_.normal = glm::normalize(toGlm(basis * toBt(n)));
     }
 
     glm::vec3 origin_, dir_;

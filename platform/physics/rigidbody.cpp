@@ -136,6 +136,7 @@ void Rigidbody::movePosition(const glm::vec3& position) {
         transform().setPosition(position);
         return;
     }
+    if (!state_->hasTargetPosition && !state_->hasTargetRotation) state_->impl->targets.push_back(state_);
     state_->targetPosition = position;
     state_->hasTargetPosition = true;
 }
@@ -145,6 +146,7 @@ void Rigidbody::moveRotation(const glm::quat& rotation) {
         transform().setRotation(rotation);
         return;
     }
+    if (!state_->hasTargetPosition && !state_->hasTargetRotation) state_->impl->targets.push_back(state_);
     state_->targetRotation = glm::normalize(rotation);
     state_->hasTargetRotation = true;
 }
