@@ -230,7 +230,8 @@ void Ui::processPointers() {
             }
             if (s) s->pointerDown(e);
         } else if (cap != captures_.end() && p.held && p.delta != glm::vec2(0)) {
-            if (Selectable* s = cap->pressed.get()) s->pointerDrag(e);
+            // A control switched off mid-press stops following; its release still comes.
+            if (Selectable* s = cap->pressed.get(); s && s->isActiveAndEnabled()) s->pointerDrag(e);
         }
         if (p.up) {
             cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
