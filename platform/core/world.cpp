@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace hb {
 
@@ -504,6 +505,19 @@ void World::stopRoutines(const Component& owner) {
         if (r.owner.slot() == id) r.dead = true;
 }
 
+bool World::askPredicate(const std::function<bool()>& predicate, std::size_t index) {
+    // The predicate runs here, outside the coroutine: its exception would leave the frame.
+    try {
+        return predicate();
+    } catch (const std::exception& e) {
+        log_.error(std::string("routine ended by an exception: ") + e.what());
+    } catch (...) {
+        log_.error("routine ended by an exception: unknown exception");
+    }
+    routines_[index].dead = true;
+    return false;
+}
+
 std::size_t World::routineCount() const {
     std::size_t n = 0;
     for (const auto& r : routines_) n += !r.dead && r.handle && !r.handle.done();
@@ -528,7 +542,7 @@ void World::runRoutines() {
             case RoutineWait::Kind::Frame: ready = true; break;
             case RoutineWait::Kind::GameTime: ready = gameNow + 1e-9 >= w.until; break;
             case RoutineWait::Kind::RealTime: ready = realNow + 1e-9 >= w.until; break;
-            case RoutineWait::Kind::Until: ready = !w.predicate || w.predicate(); break;
+            case RoutineWait::Kind::Until: ready = !w.predicate || askPredicate(w.predicate, i); break;
         }
         if (!ready || routines_[i].dead) continue;
         if (!routines_[i].owner) {

@@ -174,6 +174,7 @@ private:
     void runDelayedCalls();
     void runRoutines();
     void resume(RoutineEntry& entry);
+    bool askPredicate(const std::function<bool()>& predicate, std::size_t index);
     void endOfFrame();
     void compactLists();
     void resortLists();

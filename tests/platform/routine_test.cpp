@@ -202,13 +202,20 @@ TEST_F(RoutineTest, ExceptionIsLoggedAndEndsTheRoutineOnly) {
         for (int i = 0; i < waits; ++i) co_await nextFrame();
         throw std::runtime_error("boom " + std::to_string(waits));
     };
-    int survivor = 0;
+    auto throwingWait = [](int& resumed) -> Routine {
+        co_await waitUntil([]() -> bool { throw std::runtime_error("boom in a wait"); });
+        ++resumed;  // never
+    };
+    int survivor = 0, resumed = 0;
     owner.startRoutine(throwsAfter(0));  // throws inside startRoutine: must not escape it
     owner.startRoutine(throwsAfter(2));
+    owner.startRoutine(throwingWait(resumed));
     owner.startRoutine(countFrames(survivor));
     world.runFrames(4, kFrame);
     EXPECT_EQ(engine.log().count(LogLevel::Error, "routine ended by an exception: boom 0"), 1);
     EXPECT_EQ(engine.log().count(LogLevel::Error, "routine ended by an exception: boom 2"), 1);
+    EXPECT_EQ(engine.log().count(LogLevel::Error, "routine ended by an exception: boom in a wait"), 1);
+    EXPECT_EQ(resumed, 0);
     EXPECT_EQ(survivor, 4);
     EXPECT_EQ(counter->updates, 4);
     EXPECT_EQ(world.routineCount(), 1u);
