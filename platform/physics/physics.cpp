@@ -861,7 +861,6 @@ void PhysicsImpl::step(float seconds) {
     if (!(seconds > 0)) return;
     fixedStep = seconds;
     syncTransforms();
-    std::erase_if(targets, [](BodyState* bs) { return !bs->hasTargetPosition && !bs->hasTargetRotation; });
     for (BodyState* b : targets) {
         BodyState& bs = *b;
         if (!bs.inWorld || !bs.rigidbody->isKinematic()) {
@@ -888,6 +887,7 @@ void PhysicsImpl::step(float seconds) {
         bs.hasTargetPosition = bs.hasTargetRotation = false;
         bs.noteWritten(t);
     }
+    targets.clear();
     processContacts();
     deliver();
 }

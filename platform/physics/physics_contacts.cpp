@@ -12,6 +12,11 @@ namespace {
 const SimObject* simOf(const btCollisionObject* o) { return static_cast<const SimObject*>(o->getUserPointer()); }
 }  // namespace
 
+Rigidbody* PhysicsImpl::bodyOf(const Collider& c) {
+    const ColliderState* s = c.state_;
+    return s && s->body ? s->body->rigidbody : nullptr;
+}
+
 std::uint64_t PhysicsImpl::pairKey(const Collider& a, const Collider& b) {
     std::uint64_t x = a.id().index, y = b.id().index;
     if (x > y) std::swap(x, y);
@@ -236,7 +241,7 @@ void PhysicsImpl::deliverTo(Collider& self, Collider& other, const Event& e, boo
     if (e.kind == EventKind::Collide) {
         collision.collider = &other;
         collision.gameObject = &other.gameObject();
-        collision.rigidbody = other.attachedRigidbody();
+        collision.rigidbody = bodyOf(other);
         collision.relativeVelocity = flipped ? -e.relative : e.relative;
         collision.contacts.assign(eventContacts.begin() + e.firstContact,
                                   eventContacts.begin() + e.firstContact + e.contactCount);
@@ -244,7 +249,7 @@ void PhysicsImpl::deliverTo(Collider& self, Collider& other, const Event& e, boo
             for (ContactPoint& c : collision.contacts) c.normal = -c.normal;
     }
     GameObject& own = self.gameObject();
-    Rigidbody* body = self.attachedRigidbody();
+    Rigidbody* body = bodyOf(self);
     GameObject* bodyObject = body ? &body->gameObject() : nullptr;
     const Handle<GameObject> bodyHandle(bodyObject);
     deliverToObject(own, other, e);

@@ -241,6 +241,7 @@ struct PhysicsImpl {
     int receiverDepth = 0;
 
     static std::uint64_t pairKey(const Collider& a, const Collider& b);
+    static Rigidbody* bodyOf(const Collider& c);  // the body it is in the simulation with
 
 private:
     ColliderState* stateOf(Collider& c) const;
