@@ -177,7 +177,7 @@ TEST_F(LifecycleEdgeTest, EnabledTwiceBeforeItsStartStartsOnce) {
 
 TEST_F(LifecycleEdgeTest, DestroyingOthersDuringUpdateSkipsThem) {
     std::vector<Handle<GameObject>> all;
-    for (int i = 0; i < 3; ++i) all.push_back(&world.createObject("O" + std::to_string(i)));
+    for (const char* name : {"O0", "O1", "O2"}) all.push_back(&world.createObject(name));
     all[0]->addComponent<EdgeProbe>()->onUpdate = [&all](EdgeProbe& self) {
         self.world().destroyNow(*all[1]);            // later in this frame's list: skipped
         self.world().destroyNow(self.gameObject());  // and itself, returning at once
