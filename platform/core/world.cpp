@@ -370,15 +370,15 @@ void World::step(float realDelta) {
     runStarts();
     for (int s = 0; s < adv.physicsSteps; ++s) {
         time_.beginFixedStep();
-        runList(fixedList_, &Component::fixedUpdate);
+        runList(fixedList_, &Component::fixedUpdate, "fixedUpdate");
         for (auto& h : hooks_[std::size_t(FramePhase::PhysicsStep)]) h();
         time_.endFixedStep();
     }
-    runList(updateList_, &Component::update);
+    runList(updateList_, &Component::update, "update");
     runDelayedCalls();
     runRoutines();
     for (auto& h : hooks_[std::size_t(FramePhase::AfterUpdate)]) h();
-    runList(lateList_, &Component::lateUpdate);
+    runList(lateList_, &Component::lateUpdate, "lateUpdate");
     endOfFrame();
     for (auto& h : hooks_[std::size_t(FramePhase::FrameEnd)]) h();
     inFrame_ = false;
@@ -429,18 +429,30 @@ void World::runStarts() {
         Component* c = r.handle.get();
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        c->start();
+        guarded(*c, "start", [c] { c->start(); });
     }
 }
 
-void World::runList(std::vector<FrameEntry>& list, void (Component::*fn)()) {
+template <class Fn>
+void World::guarded(Component& c, const char* callback, Fn&& fn) {
+    // No exception leaves a frame: the callback is abandoned and the fault logged.
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_.error(c.kind_->name + "." + callback + " on \"" + c.object_->name() + "\" threw: " + e.what());
+    } catch (...) {
+        log_.error(c.kind_->name + "." + callback + " on \"" + c.object_->name() + "\" threw");
+    }
+}
+
+void World::runList(std::vector<FrameEntry>& list, void (Component::*fn)(), const char* name) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         const FrameEntry& e = list[i];
         if (slots::lookup(e.id) == nullptr) continue;
         Component* c = e.component;
         if (!c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_ || c->destroying_) continue;
-        (c->*fn)();
+        guarded(*c, name, [c, fn] { (c->*fn)(); });
     }
 }
 

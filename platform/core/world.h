@@ -170,7 +170,9 @@ private:
     void rootChanged(GameObject& o);
     void transformChanged(Transform& t);
     void runStarts();
-    void runList(std::vector<FrameEntry>& list, void (Component::*fn)());
+    void runList(std::vector<FrameEntry>& list, void (Component::*fn)(), const char* name);
+    template <class Fn>
+    void guarded(Component& c, const char* callback, Fn&& fn);
     void runDelayedCalls();
     void runRoutines();
     void resume(RoutineEntry& entry);

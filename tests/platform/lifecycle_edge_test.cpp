@@ -217,3 +217,27 @@ TEST(LifecycleEnginesTest, HandlesAndTheCurrentEngineAcrossTwoEngines) {
 
 }  // namespace
 }  // namespace hb
+
+namespace hb {
+namespace {
+
+TEST(FrameExceptionTest, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void start() override { throw std::runtime_error("bad start"); }
+        void update() override { throw std::runtime_error("bad update"); }
+    };
+    struct Counter : Component {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    Engine engine{test::quietOptions()};
+    engine.world().createObject("T").addComponent<Thrower>();
+    auto* counter = engine.world().createObject("C").addComponent<Counter>();
+    engine.runFrames(3);
+    EXPECT_EQ(counter->updates, 3);
+    EXPECT_TRUE(engine.log().contains("threw: bad start"));
+    EXPECT_TRUE(engine.log().contains("threw: bad update"));
+}
+
+}  // namespace
+}  // namespace hb
