@@ -28,29 +28,30 @@ void send(Engine& engine, const std::string& eventName, const std::string& key, 
 
 }  // namespace
 
-void AnalyticsReporter::EventReport(analyticsScenes scene, analyticsGameEvents eventType,
-                                    const std::string& parametersRequired) {
+namespace {
+// One event: the scene's name, one entry named after the event, the text; then a flush.
+template <class Event>
+void report(analyticsScenes scene, Event event, const std::string& value, bool startupLine) {
     Engine* engine = Engine::currentOrNull();
     if (!engine) return;
     ensureNames();
-    logStartup(*engine);
-    send(*engine, enumName(scene), enumName(eventType), parametersRequired);
+    if (startupLine) logStartup(*engine);
+    send(*engine, enumName(scene), enumName(event), value);
+}
+}  // namespace
+
+void AnalyticsReporter::EventReport(analyticsScenes scene, analyticsGameEvents eventType,
+                                    const std::string& parametersRequired) {
+    report(scene, eventType, parametersRequired, true);
 }
 
 void AnalyticsReporter::EventReportAds(analyticsScenes scene, analyticsAdsEvents eventType,
                                        const std::string& parametersRequired) {
-    Engine* engine = Engine::currentOrNull();
-    if (!engine) return;
-    ensureNames();
-    logStartup(*engine);
-    send(*engine, enumName(scene), enumName(eventType), parametersRequired);
+    report(scene, eventType, parametersRequired, true);
 }
 
 void AnalyticsReporter::EventReport(analyticsScenes scene, analyticsGameEvents eventType) {
-    Engine* engine = Engine::currentOrNull();
-    if (!engine) return;
-    ensureNames();
-    send(*engine, enumName(scene), enumName(eventType), "None");
+    report(scene, eventType, "None", false);
 }
 
 }  // namespace hb
