@@ -122,6 +122,7 @@ PhysicsImpl::PhysicsImpl(Physics& o) : owner(o), world(o.world()) {
     // Static proxies keep their bounds; moved ones are updated when they move.
     dynamics.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&PhysicsImpl::nearCallback);
 }
 
 PhysicsImpl::~PhysicsImpl() {
@@ -829,18 +830,19 @@ void PhysicsImpl::syncTransforms() {
     world.takeChangedTransforms(changed);
     for (const Handle<GameObject>& h : changed)
         if (GameObject* o = h.get()) noteMoved(*o);
-    for (std::size_t i = 0; i < movedColliders.size(); ++i) {
-        ColliderState& cs = *movedColliders[i];
-        cs.moved = false;
-        colliderMoved(cs);
-    }
-    movedColliders.clear();
+    // Bodies first: a part's place within its body is measured from the body's new pose.
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {
         BodyState& bs = *movedBodies[i];
         bs.moved = false;
         bodyMoved(bs);
     }
     movedBodies.clear();
+    for (std::size_t i = 0; i < movedColliders.size(); ++i) {
+        ColliderState& cs = *movedColliders[i];
+        cs.moved = false;
+        colliderMoved(cs);
+    }
+    movedColliders.clear();
     if (anyIgnored) {
         // Only layer pairs that ignore each other make a layer change matter to contacts.
         for (auto& c : colliders)
@@ -873,11 +875,22 @@ void PhysicsImpl::step(float seconds) {
         bs.body->setWorldTransform(bs.pose);
     }
     ++steps;
+    touches.clear();
+    triggerPairAwake = false;
+    stepping = this;
     dynamics.stepSimulation(seconds, 0, seconds);
+    stepping = nullptr;
+    int dynamicInWorld = 0, awake = 0;
     for (auto& b : bodies) {
         BodyState& bs = *b;
-        if (bs.sim.dynamic && bs.inWorld && bs.body->isActive()) bs.writeBack();
+        if (!bs.sim.dynamic || !bs.inWorld) continue;
+        ++dynamicInWorld;
+        if (!bs.body->isActive()) continue;
+        ++awake;
+        bs.writeBack();
     }
+    // Nothing but sleeping bodies: no pair can have begun or ended.
+    quietStep = awake == 0 && dynamicInWorld == dynamics.getNumCollisionObjects();
     for (BodyState* b : targets) {
         BodyState& bs = *b;
         if (!bs.hasTargetPosition && !bs.hasTargetRotation) continue;

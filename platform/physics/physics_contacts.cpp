@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_internal.h"
 
@@ -55,13 +57,59 @@ bool PhysicsImpl::pairAsleep(const Pair& p) const {
     return oa && ob && !oa->isActive() && !ob->isActive();
 }
 
-void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb,
-                           const btPersistentManifold& m, unsigned pointMask) {
+void PhysicsImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const SimObject* s0 = simOf(o0);
+    const SimObject* s1 = simOf(o1);
+    PhysicsImpl* impl = stepping;
+    if (!impl || !s0 || !s1 || !(s0->trigger || s1->trigger)) {
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        return;
+    }
+    // A trigger only needs to know whether it overlaps: no contact points, no depth.
+    if (!d.needsCollision(o0, o1)) return;
+    impl->triggerPairAwake = true;
+    impl->triggerOverlap(*o0, *o1);
+}
+
+namespace {
+bool convexOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+    if (!a->isConvex() || !b->isConvex()) return false;
+    const auto* ca = static_cast<const btConvexShape*>(a);
+    const auto* cb = static_cast<const btConvexShape*>(b);
+    btGjkEpaSolver2::sResults r;
+    // The distance between the shapes' cores; their margins round them out again.
+    if (!btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
+    return r.distance <= ca->getMargin() + cb->getMargin();
+}
+}  // namespace
+
+void PhysicsImpl::triggerOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const SimObject& sa = *simOf(&a);
+    const SimObject& sb = *simOf(&b);
+    // Either side may be a body of several parts; test part by part.
+    auto each = [](const SimObject& s, const btCollisionObject& o, auto&& fn) {
+        if (s.kind == SimKind::Body && s.body->compound) {
+            const btCompoundShape& c = *s.body->compound;
+            for (int i = 0; i < c.getNumChildShapes() && std::size_t(i) < s.body->parts.size(); ++i)
+                fn(s.body->parts[std::size_t(i)], c.getChildShape(i), o.getWorldTransform() * c.getChildTransform(i));
+        } else if (ColliderState* cs = s.kind == SimKind::Body ? (s.body->parts.empty() ? nullptr : s.body->parts[0])
+                                                               : s.collider) {
+            fn(cs, o.getCollisionShape(), o.getWorldTransform());
+        }
+    };
+    each(sa, a, [&](ColliderState* ca, const btCollisionShape* shapeA, const btTransform& ta) {
+        each(sb, b, [&](ColliderState* cb, const btCollisionShape* shapeB, const btTransform& tb) {
+            if (convexOverlap(shapeA, ta, shapeB, tb)) touches.push_back({ca, cb, &sa, &sb});
+        });
+    });
+}
+
+void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb, float nearest,
+                           const btPersistentManifold* m, unsigned pointMask) {
     const bool trigger = sa.trigger || sb.trigger;
     if (!trigger && !sa.dynamic && !sb.dynamic) return;
-    float nearest = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < m.getNumContacts(); ++i)
-        if (pointMask >> i & 1u) nearest = std::min(nearest, m.getContactPoint(i).getDistance());
     Collider& A = *ca.collider;
     Collider& B = *cb.collider;
     const std::uint64_t key = pairKey(A, B);
@@ -98,16 +146,16 @@ void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject
         if (trigger) kind = EventKind::Stay;
     }
     Event e{kind, key, p.generation, p.a, p.b};
-    if (kind == EventKind::Collide) {
+    if (kind == EventKind::Collide && m) {
         // Contacts as `a` sees them: normals from b towards a.
         const bool aIsBody0 = p.a == &A;  // ca is body 0 of the manifold
         const SimObject& simA = p.a == &A ? sa : sb;
         const SimObject& simB = p.a == &A ? sb : sa;
         e.firstContact = std::uint32_t(eventContacts.size());
         glm::vec3 mid(0);
-        for (int i = 0; i < m.getNumContacts(); ++i) {
+        for (int i = 0; i < m->getNumContacts(); ++i) {
             if (!(pointMask >> i & 1u)) continue;
-            const btManifoldPoint& pt = m.getContactPoint(i);
+            const btManifoldPoint& pt = m->getContactPoint(i);
             ContactPoint c;
             c.point = toGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             c.normal = toGlm(aIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
@@ -124,8 +172,10 @@ void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject
 
 void PhysicsImpl::processContacts() {
     const int count = dispatcher.getNumManifolds();
+    if (quietStep && count == lastManifoldCount && !confirmPending && !triggerPairAwake) return;
     // Pairs can only end where something moved: a lost manifold, or an awake object.
-    bool anyAwake = count != lastManifoldCount;
+    bool anyAwake = count != lastManifoldCount || triggerPairAwake;
+    for (const Touch& t : touches) notePair(*t.a, *t.b, *t.sa, *t.sb, 0, nullptr, 0);
     lastManifoldCount = count;
     btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
     for (int i = 0; i < count; ++i) {
@@ -141,10 +191,17 @@ void PhysicsImpl::processContacts() {
         if (!s0 || !s1) continue;
         const bool compound = (s0->kind == SimKind::Body && s0->body->compound) ||
                               (s1->kind == SimKind::Body && s1->body->compound);
+        auto nearest = [&](unsigned mask) {
+            float d = std::numeric_limits<float>::infinity();
+            for (int k = 0; k < n; ++k)
+                if (mask >> k & 1u) d = std::min(d, m.getContactPoint(k).getDistance());
+            return d;
+        };
         if (!compound) {
             ColliderState* c0 = partAt(*s0, -1);
             ColliderState* c1 = partAt(*s1, -1);
-            if (c0 && c1) notePair(*c0, *c1, *s0, *s1, m, (1u << n) - 1);
+            const unsigned all = (1u << n) - 1;
+            if (c0 && c1) notePair(*c0, *c1, *s0, *s1, nearest(all), &m, all);
             continue;
         }
         // A compound body: one pair per child that touches.
@@ -167,9 +224,11 @@ void PhysicsImpl::processContacts() {
             }
             masks[d] |= 1u << k;
         }
-        for (int d = 0; d < distinct; ++d) notePair(*seenA[d], *seenB[d], *s0, *s1, m, masks[d]);
+        for (int d = 0; d < distinct; ++d) notePair(*seenA[d], *seenB[d], *s0, *s1, nearest(masks[d]), &m, masks[d]);
     }
-    if (!anyAwake && !confirmPending) return;
+    // A pair can end without a trace in the manifolds (a trigger pair leaving the
+    // broadphase): look at every pair unless nothing but sleeping bodies took part.
+    if (!anyAwake && !confirmPending && quietStep) return;
     for (auto it = pairs.begin(); it != pairs.end();) {
         Pair& p = it->second;
         if (p.seen == steps || (!p.confirm && pairAsleep(p))) {

@@ -235,6 +235,17 @@ struct PhysicsImpl {
     std::uint32_t nextGeneration = 1;
     bool confirmPending = false;
     int lastManifoldCount = 0;
+    // Trigger pairs are only tested for overlap (no contact points) during the step.
+    struct Touch {
+        ColliderState* a;
+        ColliderState* b;
+        const SimObject* sa;
+        const SimObject* sb;
+    };
+    std::vector<Touch> touches;
+    bool triggerPairAwake = false;
+    static inline thread_local PhysicsImpl* stepping = nullptr;  // the one whose step runs the near callback
+    bool quietStep = false;  // only sleeping bodies in the last step
     bool delivering = false;
     Collision collision;  // reused for every collision event
     std::vector<Handle<Component>> receivers;
@@ -272,8 +283,10 @@ private:
     btTransform shapeFrame(const Collider& c, const glm::vec3& scale) const;
     void bodyMoved(BodyState& bs);
     void processContacts();
-    void notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb,
-                  const btPersistentManifold& m, unsigned pointMask);
+    void notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb, float nearest,
+                  const btPersistentManifold* m, unsigned pointMask);
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    void triggerOverlap(const btCollisionObject& a, const btCollisionObject& b);
     bool pairAsleep(const Pair& p) const;
     void deliver();
     void deliverPair(const Event& e);

@@ -119,6 +119,22 @@ TEST_F(PhysicsTriggerTest, ALayerThatIgnoresTheVolumeEndsThePairUntilItComesBack
     EXPECT_FALSE(physics().getIgnoreLayerCollision(8, 0));
 }
 
+TEST_F(PhysicsTriggerTest, EachColliderOfABodyIsItsOwnPairAndTheBodyHearsOfBoth) {
+    buildScene(engine, R"({"objects": [{"name": "Cart", "position": [0, 5, 0], "components": [
+        {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "PhysicsRecorder"}], "children": [
+            {"name": "Left", "position": [-0.5, 0, 0], "components": [{"type": "SphereCollider", "fields": {"radius": 0.2}}]},
+            {"name": "Right", "position": [0.5, 0, 0], "components": [{"type": "SphereCollider", "fields": {"radius": 0.2}}]}]}]})");
+    steps(1);
+    find("Cart").transform().setPosition(glm::vec3(0, 0, 0));
+    const Lines in = eventsOf(1);
+    EXPECT_EQ(std::count(in.begin(), in.end(), "Volume enter Left"), 1);
+    EXPECT_EQ(std::count(in.begin(), in.end(), "Volume enter Right"), 1);
+    EXPECT_EQ(std::count(in.begin(), in.end(), "Cart enter Volume"), 2) << "once for each of its colliders";
+    EXPECT_EQ(in.size(), 4u);
+    find("Cart").transform().setPosition(glm::vec3(1.2f, 0, 0));  // only Left stays inside
+    EXPECT_EQ(eventsOf(1), (Lines{"Volume stay Left", "Cart stay Volume", "Volume exit Right", "Cart exit Volume"}));
+}
+
 TEST_F(PhysicsTriggerTest, StaticCollidersNeverTriggerEachOther) {
     buildScene(engine, R"({"objects": [{"name": "Shelf", "position": [0, 0.5, 0], "components": [
         {"type": "BoxCollider"}, {"type": "PhysicsRecorder"}]}]})");
