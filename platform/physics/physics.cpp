@@ -912,10 +912,10 @@ void PhysicsImpl::step(float seconds) {
 Physics::Physics(World& world)
     : world_(world), impl_(std::make_unique<detail::PhysicsImpl>(*this)), self_(std::make_shared<Physics*>(this)) {
     world_.setService<Physics>(this);
-    std::weak_ptr<Physics*> self = self_;
+    // The hook outlives this (hooks stay with the world): it holds the cell, not the service.
+    std::shared_ptr<Physics*> self = self_;
     world_.addHook(FramePhase::PhysicsStep, [self] {
-        if (auto p = self.lock())
-            if (Physics* physics = *p) physics->simulate(physics->world().time().fixedDeltaTime());
+        if (Physics* physics = *self) physics->simulate(physics->world().time().fixedDeltaTime());
     });
 }
 

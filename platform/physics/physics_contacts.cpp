@@ -48,6 +48,38 @@ glm::vec3 PhysicsImpl::velocityAt(const SimObject& s, const glm::vec3& point) co
     return glm::vec3(0);
 }
 
+std::uint32_t PhysicsImpl::findPair(const ColliderState& a, const Collider& b) const {
+    for (std::uint32_t id : a.pairs) {
+        const Pair& p = pairPool[id];
+        if (p.a == &b || p.b == &b) return id;
+    }
+    return kNoPair;
+}
+
+std::uint32_t PhysicsImpl::addPair(ColliderState& a, ColliderState& b, const Pair& p) {
+    std::uint32_t id;
+    if (!freePairs.empty()) {
+        id = freePairs.back();
+        freePairs.pop_back();
+    } else {
+        id = std::uint32_t(pairPool.size());
+        pairPool.emplace_back();
+    }
+    pairPool[id] = p;
+    pairPool[id].live = true;
+    a.pairs.push_back(id);
+    b.pairs.push_back(id);
+    return id;
+}
+
+void PhysicsImpl::erasePair(std::uint32_t id) {
+    Pair& p = pairPool[id];
+    for (Collider* c : {p.a, p.b})
+        if (ColliderState* s = c->state_) std::erase(s->pairs, id);
+    p.live = false;
+    freePairs.push_back(id);
+}
+
 bool PhysicsImpl::pairAsleep(const Pair& p) const {
     const ColliderState* a = p.a->state_;
     const ColliderState* b = p.b->state_;
@@ -113,20 +145,21 @@ void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject
     Collider& A = *ca.collider;
     Collider& B = *cb.collider;
     const std::uint64_t key = pairKey(A, B);
-    auto it = pairs.find(key);
-    if (it != pairs.end() && it->second.trigger != trigger) {
+    std::uint32_t id = findPair(ca.pairs.size() <= cb.pairs.size() ? ca : cb, ca.pairs.size() <= cb.pairs.size() ? B : A);
+    if (id != kNoPair && pairPool[id].trigger != trigger) {
         // Became a trigger pair or stopped being one: the old pair ends, a new one may begin.
-        if (it->second.trigger) events.push_back({EventKind::Exit, key, it->second.generation, it->second.a, it->second.b});
-        pairs.erase(it);
-        it = pairs.end();
+        const Pair& old = pairPool[id];
+        if (old.trigger) events.push_back({EventKind::Exit, key, old.generation, old.a, old.b});
+        erasePair(id);
+        id = kNoPair;
     }
-    if (it != pairs.end()) {
-        Pair& p = it->second;
+    if (id != kNoPair) {
+        Pair& p = pairPool[id];
         // Triggers need an overlap; a collision lasts while Bullet keeps contact points.
         if (trigger && nearest > 0) return;
         p.seen = steps;
         p.confirm = false;
-        if (trigger) events.push_back({EventKind::Stay, key, p.generation, p.a, p.b});
+        if (trigger) events.push_back({EventKind::Stay, key, p.generation, p.a, p.b, id});
         return;
     }
     if (nearest > 0) return;
@@ -138,14 +171,15 @@ void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject
     p.seen = steps;
     p.generation = nextGeneration++;
     p.trigger = trigger;
-    pairs.emplace(key, p);
+    p.key = key;
+    id = addPair(ca, cb, p);
     EventKind kind = trigger ? EventKind::Enter : EventKind::Collide;
     if (auto left = leaving.find(key); left != leaving.end()) {
         // Left and came back between two steps: nothing happened as far as a step can tell.
         leaving.erase(left);
         if (trigger) kind = EventKind::Stay;
     }
-    Event e{kind, key, p.generation, p.a, p.b};
+    Event e{kind, key, p.generation, p.a, p.b, id};
     if (kind == EventKind::Collide && m) {
         // Contacts as `a` sees them: normals from b towards a.
         const bool aIsBody0 = p.a == &A;  // ca is body 0 of the manifold
@@ -229,36 +263,32 @@ void PhysicsImpl::processContacts() {
     // A pair can end without a trace in the manifolds (a trigger pair leaving the
     // broadphase): look at every pair unless nothing but sleeping bodies took part.
     if (!anyAwake && !confirmPending && quietStep) return;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        Pair& p = it->second;
-        if (p.seen == steps || (!p.confirm && pairAsleep(p))) {
-            ++it;
-            continue;
-        }
-        if (p.trigger) events.push_back({EventKind::Exit, it->first, p.generation, p.a, p.b});
-        it = pairs.erase(it);
+    for (std::uint32_t id = 0; id < pairPool.size(); ++id) {
+        const Pair& p = pairPool[id];
+        if (!p.live || p.seen == steps || (!p.confirm && pairAsleep(p))) continue;
+        if (p.trigger) events.push_back({EventKind::Exit, p.key, p.generation, p.a, p.b});
+        erasePair(id);
     }
     confirmPending = false;
 }
 
 void PhysicsImpl::confirmPairsOf(const Collider& c) {
-    for (auto& [key, p] : pairs)
-        if (p.a == &c || p.b == &c) {
-            p.confirm = true;
-            confirmPending = true;
-        }
+    if (!c.state_) return;
+    for (std::uint32_t id : c.state_->pairs) {
+        pairPool[id].confirm = true;
+        confirmPending = true;
+    }
 }
 
 void PhysicsImpl::endPairsOf(Collider& c, bool destroyed) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        const Pair& p = it->second;
-        if (p.a != &c && p.b != &c) {
-            ++it;
-            continue;
+    if (ColliderState* cs = c.state_) {
+        const std::vector<std::uint32_t> mine = cs->pairs;
+        for (std::uint32_t id : mine) {
+            const Pair& p = pairPool[id];
+            // A collider that no longer exists cannot be named in an exit: it ends silently.
+            if (!destroyed && p.trigger) leaving[p.key] = Event{EventKind::Exit, p.key, p.generation, p.a, p.b};
+            erasePair(id);
         }
-        // A collider that no longer exists cannot be named in an exit: it ends silently.
-        if (!destroyed && p.trigger) leaving[it->first] = Event{EventKind::Exit, it->first, p.generation, p.a, p.b};
-        it = pairs.erase(it);
     }
     if (destroyed)
         std::erase_if(leaving, [&](const auto& kv) { return kv.second.a.get() == &c || kv.second.b.get() == &c; });
@@ -287,8 +317,9 @@ void PhysicsImpl::deliverPair(const Event& e) {
     auto current = [&] {
         if (!e.a || !e.b) return false;
         if (e.kind == EventKind::Exit) return true;
-        auto it = pairs.find(e.key);
-        return it != pairs.end() && it->second.generation == e.generation;
+        if (e.pair == kNoPair) return false;
+        const Pair& p = pairPool[e.pair];
+        return p.live && p.generation == e.generation;
     };
     if (!current()) return;
     deliverTo(*e.a.get(), *e.b.get(), e, false);

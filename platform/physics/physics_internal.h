@@ -86,6 +86,7 @@ struct ColliderState {
     bool watched = false;
     bool moved = false;     // its transform (or a parent's) changed: follow at the next sync
     std::size_t index = 0;  // in PhysicsImpl::colliders
+    std::vector<std::uint32_t> pairs;  // the contact pairs it is in (PhysicsImpl::pairPool)
     btCollisionObject* simObject() const;
 };
 
@@ -211,24 +212,33 @@ struct PhysicsImpl {
 
     // ------------------------------------------------------------ contact pairs
     struct Pair {
-        Collider* a = nullptr;  // a's slot index is the lower one
+        Collider* a = nullptr;  // heard first: the trigger, else the older collider
         Collider* b = nullptr;
+        std::uint64_t key = 0;
         std::uint64_t seen = 0;
         std::uint32_t generation = 0;
         bool trigger = false;
         bool confirm = false;  // rebuilt since seen: the next step must find it again
+        bool live = false;
     };
+    static constexpr std::uint32_t kNoPair = ~0u;
     enum class EventKind : std::uint8_t { Enter, Stay, Exit, Collide };
     struct Event {
         EventKind kind;
         std::uint64_t key;
         std::uint32_t generation;
         Handle<Collider> a, b;
+        std::uint32_t pair = kNoPair;  // its record while current (not for exits)
         glm::vec3 relative{0};        // Collide: a's velocity minus b's
         std::uint32_t firstContact = 0;  // Collide: contacts as seen from a
         std::uint32_t contactCount = 0;
     };
-    std::unordered_map<std::uint64_t, Pair> pairs;
+    // Pairs live in a pool; each collider lists its own, so finding one looks at a few.
+    std::vector<Pair> pairPool;
+    std::vector<std::uint32_t> freePairs;
+    std::uint32_t findPair(const ColliderState& a, const Collider& b) const;
+    std::uint32_t addPair(ColliderState& a, ColliderState& b, const Pair& p);
+    void erasePair(std::uint32_t id);
     std::vector<Event> events;
     std::vector<ContactPoint> eventContacts;
     std::unordered_map<std::uint64_t, Event> leaving;  // exits of colliders that left
