@@ -877,9 +877,9 @@ void PhysicsImpl::step(float seconds) {
     ++steps;
     touches.clear();
     triggerPairAwake = false;
-    stepping = this;
+    dispatcher.stepping = true;
     dynamics.stepSimulation(seconds, 0, seconds);
-    stepping = nullptr;
+    dispatcher.stepping = false;
     int dynamicInWorld = 0, awake = 0;
     for (auto& b : bodies) {
         BodyState& bs = *b;

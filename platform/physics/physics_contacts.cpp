@@ -92,9 +92,15 @@ bool PhysicsImpl::pairAsleep(const Pair& p) const {
 void PhysicsImpl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Only trigger objects lack a contact response; everything else goes Bullet's way.
+    const auto& ours = static_cast<const Dispatcher&>(d);
+    if (o0->hasContactResponse() && o1->hasContactResponse()) {
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        return;
+    }
     const SimObject* s0 = simOf(o0);
     const SimObject* s1 = simOf(o1);
-    PhysicsImpl* impl = stepping;
+    PhysicsImpl* impl = ours.stepping ? ours.impl : nullptr;
     if (!impl || !s0 || !s1 || !(s0->trigger || s1->trigger)) {
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
         return;

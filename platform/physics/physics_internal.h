@@ -177,7 +177,12 @@ struct PhysicsImpl {
     Physics& owner;
     World& world;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    // Knows its physics, so that the near callback (a plain function) finds it.
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* c, PhysicsImpl* i) : btCollisionDispatcher(c), impl(i) {}
+        PhysicsImpl* impl;
+        bool stepping = false;
+    } dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -254,7 +259,6 @@ struct PhysicsImpl {
     };
     std::vector<Touch> touches;
     bool triggerPairAwake = false;
-    static inline thread_local PhysicsImpl* stepping = nullptr;  // the one whose step runs the near callback
     bool quietStep = false;  // only sleeping bodies in the last step
     bool delivering = false;
     Collision collision;  // reused for every collision event
