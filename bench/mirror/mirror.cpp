@@ -67,6 +67,7 @@ struct Outcome {
     double usPerStep = 0;    // the whole frame: ray, step, camera
     double usPhysics = 0;    // the physics step alone
     double usRay = 0;
+    double usInput = 0;      // engine: the input service's frame start, timed apart
     std::string line(const char* tag) const {
         char buf[256];
         std::snprintf(buf, sizeof buf, "%s steps=%d frames=%d ray_hits=%d hit_y_sum=%.3f sphere_avg_y=%.4f spheres_asleep=%d",
@@ -226,6 +227,10 @@ Outcome runEngine(FirstFrame* first) {
     out.usPerStep = us(total) / kSteps;
     out.usPhysics = us(probe.physics) / kSteps;
     out.usRay = us(probe.ray) / kSteps;
+    // What every frame pays before anything of this workload runs.
+    const Clock::time_point i0 = Clock::now();
+    for (int f = 0; f < kSteps; ++f) engine->input().beginFrame();
+    out.usInput = us(Clock::now() - i0) / kSteps;
     g_probe = nullptr;
     return out;
 }
@@ -367,8 +372,9 @@ int main(int argc, char** argv) {
         if (o.line("") != e.line("")) std::printf("warning: engine rounds differ: %s\n", o.line("").c_str());
     const double eStep = best(engine, &Outcome::usPerStep), bStep = best(bare, &Outcome::usPerStep);
     const double ePhys = best(engine, &Outcome::usPhysics), bPhys = best(bare, &Outcome::usPhysics);
-    std::printf("engine: %.2f us/step (best of %d, median %.2f); physics step %.2f us, ray %.2f us\n", eStep, rounds,
-                middle(engine, &Outcome::usPerStep), ePhys, best(engine, &Outcome::usRay));
+    std::printf("engine: %.2f us/step (best of %d, median %.2f); physics step %.2f us, ray %.2f us, input frame start %.2f us\n",
+                eStep, rounds, middle(engine, &Outcome::usPerStep), ePhys, best(engine, &Outcome::usRay),
+                best(engine, &Outcome::usInput));
     std::printf("first frame: %.1f ms after process start (%.1f ms after main)\n", first.fromProcessMs,
                 first.fromMainMs);
     std::printf("peak RSS: %.1f MiB after the engine run, %.1f MiB at the end\n", rssAfterEngine, peakRssMiB());

@@ -62,12 +62,12 @@ public:
     Analytics& analytics() { return *analytics_; }
     Audio& audio() { return *audio_; }
     Physics& physics() { return *physics_; }
-    Render& render() { return *render_; }
-    Tweens& tweens() { return *tweens_; }
-    AnimationSystem& animation() { return *animation_; }
     Input& input() { return *input_; }
     Screen& screen() { return *screen_; }
     Ui& ui() { return *ui_; }
+    Render& render() { return *render_; }
+    Tweens& tweens() { return *tweens_; }
+    AnimationSystem& animation() { return *animation_; }
 
     // Reads the content folder: settings.json, build.json, templates/. Faults are returned.
     std::vector<std::string> loadContent();
@@ -95,12 +95,12 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Audio> audio_;
-    std::unique_ptr<Render> render_;
-    std::unique_ptr<Tweens> tweens_;
-    std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Render> render_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<AnimationSystem> animation_;
 };
 
 // Registers the engine's own component types (called by Engine; safe to call again).
