@@ -14,13 +14,13 @@ namespace {
 
 using ::testing::HasSubstr;
 using test::Bytes;
-using test::WavSpec;
+using test::WavLayout;
 
 const std::filesystem::path kTestClips = std::filesystem::path(HB_SOURCE_DIR) / "content" / "audio" / "test";
 
 struct WavCase {
     const char* label;
-    WavSpec spec;
+    WavLayout layout;
     int channels;
     std::vector<float> samples;
 };
@@ -31,13 +31,13 @@ class AudioWavDecodeTest : public ::testing::TestWithParam<WavCase> {};
 TEST_P(AudioWavDecodeTest, SamplesComeOutScaledToUnitRange) {
     const WavCase& c = GetParam();
     std::string error;
-    auto clip = decodeWav(test::makeWav(c.spec), error);
+    auto clip = decodeWav(test::makeWav(c.layout), error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->channels, c.channels);
-    EXPECT_EQ(clip->frequency, int(c.spec.rate));
+    EXPECT_EQ(clip->frequency, int(c.layout.rate));
     ASSERT_EQ(clip->samples.size(), c.samples.size());
     for (std::size_t i = 0; i < c.samples.size(); ++i) EXPECT_NEAR(clip->samples[i], c.samples[i], 1e-6) << i;
-    EXPECT_FLOAT_EQ(clip->length, float(c.samples.size() / std::size_t(c.channels)) / float(c.spec.rate));
+    EXPECT_FLOAT_EQ(clip->length, float(c.samples.size() / std::size_t(c.channels)) / float(c.layout.rate));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,7 +21,7 @@ inline void put32(Bytes& b, std::uint32_t v) {
 }
 inline void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavLayout {
     std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
     std::uint16_t subFormat = 1;
     std::uint16_t channels = 1;
@@ -31,7 +31,7 @@ struct WavSpec {
     bool extraChunk = false;   // a "LIST" chunk of odd size before the data
 };
 
-inline Bytes makeWav(const WavSpec& s) {
+inline Bytes makeWav(const WavLayout& s) {
     Bytes fmt;
     put16(fmt, s.format);
     put16(fmt, s.channels);
