@@ -10,36 +10,9 @@
 #include <fstream>
 #include <new>
 
+#include "bench/bench_support.h"
 #include "platform/engine/engine.h"
 
-namespace {
-long long g_allocations = 0;  // the benchmarks run on one thread
-
-void* counted(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* countedAligned(std::size_t n, std::align_val_t a) {
-    ++g_allocations;
-    const std::size_t align = std::size_t(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace hb {
 namespace {
@@ -80,13 +53,7 @@ public:
     }
 };
 
-EngineOptions quiet() {
-    EngineOptions o;
-    o.contentDir = std::filesystem::path(HB_SOURCE_DIR) / "content";
-    o.echoLog = false;
-    o.reachability = Reachability::NotReachable;
-    return o;
-}
+EngineOptions quiet() { return bench::quietOptions(); }
 
 // Steps `world` once per iteration and reports the allocations per frame.
 void measureFrames(benchmark::State& state, World& world) {

@@ -10,18 +10,13 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "bench/bench_support.h"
 
 namespace hb {
 
 namespace {
 
-EngineOptions quiet() {
-    EngineOptions o;
-    o.contentDir = std::filesystem::path(HB_SOURCE_DIR) / "content";
-    o.echoLog = false;
-    o.reachability = Reachability::NotReachable;
-    return o;
-}
+EngineOptions quiet() { return bench::quietOptions(); }
 
 void build(Engine& engine, const std::string& json) {
     const BuildResult r = engine.sceneLoader().buildText(engine.world(), json, "bench.json");

@@ -9,24 +9,8 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/bench_support.h"
 #include "platform/engine/engine.h"
-
-namespace {
-long long g_allocations = 0;  // the benchmarks run on one thread
-
-void* counted(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace hb {
 namespace {
