@@ -1,23 +1,18 @@
 #include "platform/render/texture.h"
 
-#include <stb_image.h>
+#include "platform/ui/sprite.h"
 
 namespace hb {
 
 std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        error = "texture \"" + name + "\": " + file.string() + " cannot be decoded (" + (why ? why : "unknown reason") + ")";
+    std::vector<char> bytes;
+    auto t = std::make_shared<Texture>();
+    std::string why = "the file cannot be read";
+    if (!readFileBytes(file, bytes) || !decodeImageRgba(bytes.data(), bytes.size(), t->width, t->height, t->pixels, why)) {
+        error = "texture \"" + name + "\": " + file.string() + ": " + why;
         return nullptr;
     }
-    auto t = std::make_shared<Texture>();
     t->name = name;
-    t->width = w;
-    t->height = h;
-    t->pixels.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
     return t;
 }
 

@@ -10,34 +10,48 @@
 
 namespace hb {
 
-std::shared_ptr<Sprite> decodeSprite(const std::string& name, const void* bytes, std::size_t size, std::string& error) {
+bool decodeImageRgba(const void* bytes, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& pixels,
+                     std::string& why) {
     if (!bytes || size == 0 || size > std::size_t(std::numeric_limits<int>::max())) {
-        error = "sprite \"" + name + "\": no image data";
-        return nullptr;
+        why = "no image data";
+        return false;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &w, &h, &channels, 4);
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &width, &height, &channels, 4);
     if (!data) {
-        const char* why = stbi_failure_reason();
-        error = "sprite \"" + name + "\": the image cannot be decoded (" + (why ? why : "unknown reason") + ")";
+        const char* reason = stbi_failure_reason();
+        why = std::string("the image cannot be decoded (") + (reason ? reason : "unknown reason") + ")";
+        return false;
+    }
+    pixels.assign(data, data + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+bool readFileBytes(const std::filesystem::path& file, std::vector<char>& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::shared_ptr<Sprite> decodeSprite(const std::string& name, const void* bytes, std::size_t size, std::string& error) {
+    auto s = std::make_shared<Sprite>();
+    std::string why;
+    if (!decodeImageRgba(bytes, size, s->width, s->height, s->pixels, why)) {
+        error = "sprite \"" + name + "\": " + why;
         return nullptr;
     }
-    auto s = std::make_shared<Sprite>();
     s->name = name;
-    s->width = w;
-    s->height = h;
-    s->pixels.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
     return s;
 }
 
 std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::vector<char> bytes;
+    if (!readFileBytes(file, bytes)) {
         error = "sprite \"" + name + "\": no file " + file.string();
         return nullptr;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string why;
     auto s = decodeSprite(name, bytes.data(), bytes.size(), why);
     if (!s) error = why + " in " + file.string();

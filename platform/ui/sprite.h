@@ -26,6 +26,13 @@ struct Sprite {
     float pixelsPerUnit = 100;         // for sprite renderers in the 3D world
 };
 
+// Decodes PNG, JPEG, TGA or BMP bytes into RGBA pixels (rows from the top); false with
+// `why` when it cannot. Shared by sprites and render textures.
+bool decodeImageRgba(const void* bytes, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& pixels,
+                     std::string& why);
+// Reads a whole file; false when it cannot be read.
+bool readFileBytes(const std::filesystem::path& file, std::vector<char>& bytes);
+
 // Decodes PNG, JPEG, TGA or BMP bytes; nullptr with `error` naming `name` when it cannot.
 std::shared_ptr<Sprite> decodeSprite(const std::string& name, const void* bytes, std::size_t size, std::string& error);
 std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& name, std::string& error);
