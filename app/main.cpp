@@ -1,6 +1,5 @@
 // hushabye — the game. Window or headless; see --help.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/game_types.h"
@@ -42,8 +41,8 @@ int main(int argc, char** argv) {
     EngineOptions eo;
     eo.contentDir = opt.contentDir.empty() ? defaultContentDir(argv[0]) : std::filesystem::path(opt.contentDir);
     eo.dataDir = opt.dataDir.empty() ? Preferences::defaultDataDir() : std::filesystem::path(opt.dataDir);
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    eo.headless = opt.headless || !hasDisplay || true;  // the window comes with the renderer
+    // Every run is headless until the window and renderer exist; --headless already forces it.
+    eo.headless = true;
     if (opt.offline) eo.reachability = Reachability::NotReachable;
 
     app::registerGameTypes();
