@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace hb::app {
 
@@ -23,16 +25,66 @@ const char* usage() {
 }
 
 namespace {
-bool parseInt(const char* text, int& out) {
+
+// Numbers are plain decimals, the whole text and nothing else: no spaces, no sign
+// but a leading minus, no hex, no "inf"; whole numbers have no fraction or exponent.
+template <class T>
+bool parseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
-    auto [p, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && p == end;
+    if (text == end) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        auto [p, ec] = std::from_chars(text, end, out, std::chars_format::general);
+        return ec == std::errc() && p == end && std::isfinite(out);
+    } else {
+        auto [p, ec] = std::from_chars(text, end, out);
+        return ec == std::errc() && p == end;
+    }
 }
-bool parseDouble(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && *end == '\0' && end != text && std::isfinite(out);
+
+struct NumberRange {
+    const char* option;
+    double min, max;
+    bool whole;
+};
+
+// Every number the command line takes, with the range it must be in.
+constexpr NumberRange kRanges[] = {
+    {"--scene", 0, 1000, true},
+    {"--level", 0, 1000, true},
+    {"--frames", 0, 100000000, true},         // about 19 days at 60 frames a second
+    {"--seconds", 0, 1000000, false},          // about 11 days
+};
+
+const NumberRange* rangeOf(const std::string& option) {
+    for (const auto& r : kRanges)
+        if (option == r.option) return &r;
+    return nullptr;
 }
+
+std::string rangeText(const NumberRange& r) {
+    auto n = [](double v) {
+        char buf[32];
+        auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        return std::string(buf, end);
+    };
+    return std::string(r.whole ? "a whole number" : "a number") + " from " + n(r.min) + " to " + n(r.max);
+}
+
+// False with `error` when `text` is not a number of `r`'s kind inside its range.
+bool readNumber(const NumberRange& r, const char* text, double& out, std::string& error) {
+    bool ok = false;
+    if (r.whole) {
+        long long n = 0;
+        ok = parseNumber(text, n);
+        out = double(n);
+    } else {
+        ok = parseNumber(text, out);
+    }
+    if (ok && out >= r.min && out <= r.max) return true;
+    error = std::string(r.option) + " needs " + rangeText(r) + ", got \"" + text + "\"";
+    return false;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -65,22 +117,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             if (!std::strchr(v, '=') || *v == '=') { error = "--set needs KEY=VALUE, got \"" + std::string(v) + "\""; return false; }
             o.settings.push_back(v);
-        } else if (arg == "--scene" || arg == "--level" || arg == "--frames") {
+        } else if (const NumberRange* range = rangeOf(arg)) {
             if (!value(v)) return false;
-            int n = 0;
-            if (!parseInt(v, n) || n < 0) {
-                error = arg + " needs a whole number of 0 or more, got \"" + std::string(v) + "\"";
-                return false;
-            }
-            (arg == "--scene" ? o.scene : arg == "--level" ? o.level : o.frames) = n;
-        } else if (arg == "--seconds") {
-            if (!value(v)) return false;
-            double s = 0;
-            if (!parseDouble(v, s) || s < 0) {
-                error = "--seconds needs a number of 0 or more, got \"" + std::string(v) + "\"";
-                return false;
-            }
-            o.seconds = s;
+            double n = 0;
+            if (!readNumber(*range, v, n, error)) return false;
+            if (arg == "--seconds") o.seconds = n;
+            else (arg == "--scene" ? o.scene : arg == "--level" ? o.level : o.frames) = int(n);
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;

@@ -1,8 +1,23 @@
 #include "platform/core/time.h"
 
 #include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
 
 namespace hb {
+
+void Time::setTimeScale(float scale) {
+    if (scale >= 0 && scale <= kMaxTimeScale) {
+        timeScale_ = scale;
+        return;
+    }
+    const float was = timeScale_;
+    if (!std::isnan(scale)) timeScale_ = scale < 0 ? 0 : kMaxTimeScale;
+    if (log_)
+        log_->warning("time: time scale " + std::to_string(scale) + " is outside 0 to " +
+                      std::to_string(int(kMaxTimeScale)) + "; using " + std::to_string(std::isnan(scale) ? was : timeScale_));
+}
 
 Time::Advance Time::advance(float realDelta) {
     if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace hb {
@@ -11,6 +12,7 @@ const std::string kNoName;
 }  // namespace
 
 World::World(Log& log) : log_(log), scenes_(*this) {
+    time_.setLog(&log_);
     for (int i = 0; i < 6; ++i) layers_[std::size_t(i)] = kBuiltInLayers[i];
 }
 
@@ -602,7 +604,12 @@ void World::runDelayedCalls() {
             continue;
         }
         if (invokes_[i].rate > 0) {
-            while (invokes_[i].due <= now + 1e-9) invokes_[i].due += invokes_[i].rate;
+            // Once a frame at most: calls missed in a long frame are skipped, not made up,
+            // and the next one is found in one step however far the clock has moved.
+            InvokeEntry& e = invokes_[i];
+            e.due += e.rate;
+            if (e.due <= now + 1e-9) e.due += (std::floor((now + 1e-9 - e.due) / e.rate) + 1) * e.rate;
+            if (!(e.due > now)) e.due = std::nextafter(now, HUGE_VAL);  // a rate too small to move the clock
         } else {
             invokes_[i].dead = true;
         }

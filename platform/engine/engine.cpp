@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/image/image.h"
 #include "platform/ui/elements.h"
 
 namespace hb {
@@ -105,6 +106,16 @@ std::vector<std::string> Engine::loadContent() {
     }
     device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
     analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
+    // Pixel caps of decoded pictures: whole numbers of 1 or more, else the defaults.
+    const ImageCaps defaults;
+    imageCaps() = defaults;
+    for (auto [key, cap] : {std::pair{"maxImagePixels", &imageCaps().maxPixels},
+                            std::pair{"maxIconPixels", &imageCaps().maxIconPixels}}) {
+        const auto* v = settings_.get(key);
+        if (!v) continue;
+        if (v->is_number_unsigned() && v->get<std::uint64_t>() > 0) *cap = v->get<std::uint64_t>();
+        else errors.push_back((dir / "settings.json").string() + ": " + key + ": must be a whole number of 1 or more");
+    }
     templates_.loadDir(dir / "templates", errors);
     world_->scenes().setBuildList(readBuildList(dir / "build.json", errors));
     return errors;

@@ -75,18 +75,27 @@ const BadOption kBadOptions[] = {
     {{"frames"}, "unknown option \"frames\""},
     {{"--frames=5"}, "unknown option \"--frames=5\""},
     {{"--frames"}, "--frames needs a value"},
-    {{"--frames", "abc"}, "--frames needs a whole number of 0 or more, got \"abc\""},
-    {{"--frames", "-1"}, "--frames needs a whole number of 0 or more, got \"-1\""},
-    {{"--frames", "1.5"}, "--frames needs a whole number of 0 or more, got \"1.5\""},
-    {{"--frames", "99999999999"}, "--frames needs a whole number of 0 or more, got \"99999999999\""},
-    {{"--frames", ""}, "--frames needs a whole number of 0 or more, got \"\""},
-    {{"--scene", "one"}, "--scene needs a whole number of 0 or more, got \"one\""},
-    {{"--level", "-2"}, "--level needs a whole number of 0 or more, got \"-2\""},
-    {{"--seconds", "soon"}, "--seconds needs a number of 0 or more, got \"soon\""},
-    {{"--seconds", "-0.5"}, "--seconds needs a number of 0 or more, got \"-0.5\""},
-    {{"--seconds", "inf"}, "--seconds needs a number of 0 or more, got \"inf\""},
-    {{"--seconds", "nan"}, "--seconds needs a number of 0 or more, got \"nan\""},
-    {{"--seconds", "2s"}, "--seconds needs a number of 0 or more, got \"2s\""},
+    {{"--frames", "abc"}, "--frames needs a whole number from 0 to 100000000, got \"abc\""},
+    {{"--frames", "-1"}, "--frames needs a whole number from 0 to 100000000, got \"-1\""},
+    {{"--frames", "1.5"}, "--frames needs a whole number from 0 to 100000000, got \"1.5\""},
+    {{"--frames", "99999999999"}, "--frames needs a whole number from 0 to 100000000, got \"99999999999\""},
+    {{"--frames", ""}, "--frames needs a whole number from 0 to 100000000, got \"\""},
+    {{"--scene", "one"}, "--scene needs a whole number from 0 to 1000, got \"one\""},
+    {{"--level", "-2"}, "--level needs a whole number from 0 to 1000, got \"-2\""},
+    {{"--seconds", "soon"}, "--seconds needs a number from 0 to 1000000, got \"soon\""},
+    {{"--seconds", "-0.5"}, "--seconds needs a number from 0 to 1000000, got \"-0.5\""},
+    {{"--seconds", "inf"}, "--seconds needs a number from 0 to 1000000, got \"inf\""},
+    {{"--seconds", "nan"}, "--seconds needs a number from 0 to 1000000, got \"nan\""},
+    {{"--seconds", "2s"}, "--seconds needs a number from 0 to 1000000, got \"2s\""},
+    // Out of range, or not written as a plain decimal.
+    {{"--seconds", "1e19"}, "--seconds needs a number from 0 to 1000000, got \"1e19\""},
+    {{"--seconds", "0x10"}, "--seconds needs a number from 0 to 1000000, got \"0x10\""},
+    {{"--seconds", " 1"}, "--seconds needs a number from 0 to 1000000, got \" 1\""},
+    {{"--seconds", "+1"}, "--seconds needs a number from 0 to 1000000, got \"+1\""},
+    {{"--frames", "100000001"}, "--frames needs a whole number from 0 to 100000000, got \"100000001\""},
+    {{"--frames", " 1"}, "--frames needs a whole number from 0 to 100000000, got \" 1\""},
+    {{"--frames", "1e3"}, "--frames needs a whole number from 0 to 100000000, got \"1e3\""},
+    {{"--scene", "1001"}, "--scene needs a whole number from 0 to 1000, got \"1001\""},
     {{"--data-dir"}, "--data-dir needs a value"},
     {{"--data-dir", ""}, "--data-dir needs a folder"},
     {{"--data-dir", "--offline"}, "--data-dir needs a value"},
@@ -213,6 +222,25 @@ TEST_F(AppProgramTest, ContentCheckPrintsEveryFaultAndFails) {
     EXPECT_NE(r.out.find("scenes/b.json: Door: layer \"Nowhere\" is not defined\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("t.json: T: unknown component type \"Ghost\"\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("content check: 2 scene(s), 1 template(s), 3 fault(s)"), std::string::npos) << r.out;
+}
+
+TEST_F(AppProgramTest, DeepDataIsAFaultNotACrash) {
+    const std::filesystem::path corpus = std::filesystem::path(HB_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"},
+                                        {"index": 1, "file": "scenes/b.json", "name": "B"}]})");
+    std::filesystem::copy_file(corpus / "scene" / "deep_objects.json", content.path() / "scenes" / "a.json");
+    std::filesystem::copy_file(corpus / "scene" / "deep_json.json", content.path() / "scenes" / "b.json");
+    AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
+                      scratch.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find(": objects nest deeper than 100 levels here\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scenes/b.json: not valid JSON: nested deeper than 512 levels"), std::string::npos) << r.out;
+
+    // The command line's own copy of the deep value, split back at its NUL bytes.
+    const std::string set = readAll(corpus / "options" / "set_deep.txt");
+    r = runApp({"--content", content.path().string(), "--set", set.substr(set.find('\0') + 1)}, scratch.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind("hushabye: --set: the value of k is nested deeper than 512 levels\n", 0), 0u) << r.err.substr(0, 200);
 }
 
 TEST_F(AppProgramTest, SoundContentPassesTheCheck) {

@@ -227,8 +227,15 @@ TEST_F(PreferencesTest, CreatesMissingFolders) {
 }
 
 TEST_F(PreferencesTest, CrashBeforeRenameKeepsTheOldStateAndTheNextLoadIsClean) {
-    fs::path temp = file();
-    temp += ".tmp";
+    // The last save's temp file (each save has its own name).
+    auto tempFile = [&] {
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind(std::string(Preferences::kFileName) + ".tmp", 0) == 0 &&
+                readFile(e.path()).find("Coins") != std::string::npos)
+                return e.path();
+        return fs::path(dir.path() / "none");
+    };
+    fs::path temp;
     {
         Preferences prefs(file(), log);
         prefs.setInt("Level", 1);
@@ -236,6 +243,7 @@ TEST_F(PreferencesTest, CrashBeforeRenameKeepsTheOldStateAndTheNextLoadIsClean) 
         prefs.setInt("Level", 2);
         prefs.setInt("Coins", 9);
         EXPECT_EQ(prefs.getInt("Level"), 2);  // the running game keeps its values
+        temp = tempFile();
         ASSERT_TRUE(fs::exists(temp));
         EXPECT_NE(readFile(temp).find("\"Coins\": 9"), std::string::npos);
     }
