@@ -62,11 +62,7 @@ const NumberRange* rangeOf(const std::string& option) {
 }
 
 std::string rangeText(const NumberRange& r) {
-    auto n = [](double v) {
-        char buf[32];
-        auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        return std::string(buf, end);
-    };
+    auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
     return std::string(r.whole ? "a whole number" : "a number") + " from " + n(r.min) + " to " + n(r.max);
 }
 

@@ -15,7 +15,9 @@ status=0
 for t in "${targets[@]}"; do
   work=$(mktemp -d)
   echo "fuzz: $t for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+  # The preferences target saves with fsync: a memory file system keeps that fast.
+  shm=; [ -d /dev/shm ] && shm=/dev/shm
+  if ! TMPDIR=${shm:-${TMPDIR:-/tmp}} ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
        "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=1048576 \
        -print_final_stats=1 -artifact_prefix="$dir/crashes/$t-" "$work" "$root/tests/fuzz/corpus/$t" \
        >"$dir/fuzz_$t.log" 2>&1; then

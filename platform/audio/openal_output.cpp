@@ -289,7 +289,9 @@ int OpenAlOutput::openVoice() {
     std::size_t slot = 0;
     while (slot < m.voices.size() && m.voices[slot].open) ++slot;
     if (slot == m.voices.size()) m.voices.emplace_back();
-    m.voices[slot] = Impl::Voice{true, source, nullptr, true, {}};
+    m.voices[slot] = Impl::Voice{};
+    m.voices[slot].open = true;
+    m.voices[slot].source = source;
     return int(slot);
 }
 

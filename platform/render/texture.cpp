@@ -17,13 +17,13 @@ std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, cons
 }
 
 std::shared_ptr<Texture> loadTexture(const std::filesystem::path& contentDir, const std::string& name, std::string& error) {
-    static const char* const extensions[] = {".png", ".jpg", ".jpeg", ".tga", ".bmp"};
+    static const char* const extensions[] = {".png", ".jpg", ".jpeg"};
     std::error_code ec;
     for (const char* ext : extensions) {
         const auto file = contentDir / "textures" / (name + ext);
         if (std::filesystem::is_regular_file(file, ec)) return loadTextureFile(file, name, error);
     }
-    error = "texture \"" + name + "\": no image file " + (contentDir / "textures" / name).string() + ".png (or .jpg, .tga, .bmp)";
+    error = "texture \"" + name + "\": no image file " + (contentDir / "textures" / name).string() + ".png (or .jpg)";
     return nullptr;
 }
 

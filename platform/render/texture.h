@@ -1,6 +1,6 @@
 // Texture — a picture that materials sample, loaded by name.
 //
-// The loader reads content/textures/<name>.png (or .jpg, .jpeg, .tga, .bmp) and decodes
+// The loader reads content/textures/<name>.png (or .jpg, .jpeg) and decodes
 // it to 8-bit RGBA at once, so a file that cannot be decoded is an error when it is
 // loaded, naming the asset, never a fault later. Code may also make textures by hand
 // (generated or downloaded pictures).

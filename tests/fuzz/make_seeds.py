@@ -121,22 +121,70 @@ def ogg_join(pages):
     return out
 
 
-pages = ogg_pages(ogg)
+# One second of a tone in many small pages, encoded with libvorbisenc through the C
+# compiler: the length a player reads off the last page can then be made to lie.
+with tempfile.TemporaryDirectory() as tmp:
+    src = os.path.join(tmp, "ogg.c")
+    with open(src, "w") as f:
+        f.write(r'''
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <vorbis/vorbisenc.h>
+static void put(FILE* f, ogg_page* p) { fwrite(p->header, 1, p->header_len, f); fwrite(p->body, 1, p->body_len, f); }
+int main(int argc, char** argv) {
+    vorbis_info vi; vorbis_comment vc; vorbis_dsp_state vd; vorbis_block vb;
+    ogg_stream_state os; ogg_page og; ogg_packet op, h1, h2, h3;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, 8000, 0.0f)) return 1;
+    vorbis_comment_init(&vc);
+    vorbis_analysis_init(&vd, &vi); vorbis_block_init(&vd, &vb);
+    ogg_stream_init(&os, 7);
+    vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+    ogg_stream_packetin(&os, &h1); ogg_stream_packetin(&os, &h2); ogg_stream_packetin(&os, &h3);
+    FILE* f = fopen(argv[1], "wb");
+    while (ogg_stream_flush(&os, &og)) put(f, &og);
+    for (int block = 0; block <= 8; ++block) {
+        if (block < 8) {
+            float** buf = vorbis_analysis_buffer(&vd, 1000);
+            for (int i = 0; i < 1000; ++i) buf[0][i] = 0.5f * sinf(2 * 3.14159265f * 440 * (block * 1000 + i) / 8000.0f);
+            vorbis_analysis_wrote(&vd, 1000);
+        } else {
+            vorbis_analysis_wrote(&vd, 0);
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, NULL); vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_flush(&os, &og)) put(f, &og);
+            }
+        }
+    }
+    fclose(f);
+    return 0;
+}''')
+    exe = os.path.join(tmp, "ogg")
+    subprocess.check_call(["cc", src, "-o", exe, "-lvorbisenc", "-lvorbis", "-logg", "-lm"])
+    subprocess.check_call([exe, os.path.join(here, "corpus", "sound", "paged_tone.ogg")])
+with open(os.path.join(here, "corpus", "sound", "paged_tone.ogg"), "rb") as f:
+    paged = f.read()
+
+pages = ogg_pages(paged)
 # The last page says the stream runs for three hours: nothing may decode it whole.
 lying = [bytearray(p) for p in pages]
-lying[-1][6:14] = struct.pack("<q", 3 * 3600 * 22050)
+lying[-1][6:14] = struct.pack("<q", 3 * 3600 * 8000)
 put("sound", "claims_three_hours.ogg", ogg_join(lying))
-# The setup header (second page) damaged part way, checksums intact.
-broken = [bytearray(p) for p in pages]
-mid = 27 + broken[1][26] + 200
-broken[1][mid: mid + 8] = b"\xff" * 8
+# The setup header (second page) damaged at its first codebook, checksums intact.
+broken = [bytearray(p) for p in ogg_pages(ogg)]
+sync = broken[1].find(b"BCV")
+broken[1][sync: sync + 3] = b"XXX"
 put("sound", "broken_setup.ogg", ogg_join(broken))
 # The identification header claims no channels.
-nochan = [bytearray(p) for p in pages]
+nochan = [bytearray(p) for p in ogg_pages(ogg)]
 nochan[0][27 + nochan[0][26] + 11] = 0
 put("sound", "no_channels.ogg", ogg_join(nochan))
-# The last page says thirty seconds: long enough to be streamed, though only half a
+# The last page says thirty seconds: long enough to be streamed, though only one
 # second is really there.
 thirty = [bytearray(p) for p in pages]
-thirty[-1][6:14] = struct.pack("<q", 30 * 22050)
+thirty[-1][6:14] = struct.pack("<q", 30 * 8000)
 put("sound", "claims_thirty_seconds.ogg", ogg_join(thirty))

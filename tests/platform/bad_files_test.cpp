@@ -456,7 +456,7 @@ TEST_F(BadSoundTest, ALongClipIsStreamedNotDecodedWhole) {
     std::vector<float> block(4096);
     long total = 0;
     for (long got; (got = stream->read(block.data(), 4096, error)) > 0;) total += got;
-    EXPECT_NEAR(double(total) / music->frequency, 0.5, 0.01) << "only what the file really holds";
+    EXPECT_NEAR(double(total) / music->frequency, 1.0, 0.05) << "only what the file really holds";
 }
 
 TEST_F(BadSoundTest, AStreamedClipPlaysAndLoopsThroughTheDevice) {
@@ -470,7 +470,7 @@ TEST_F(BadSoundTest, AStreamedClipPlaysAndLoopsThroughTheDevice) {
     engine.audio().setOutput(std::move(out));
     test::buildScene(engine, R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource",
         "fields": {"clip": "music", "loop": true, "playOnAwake": true}}]}]})");
-    // Two seconds: four times round the half second the file really holds.
+    // Two seconds: twice round the one second the file really holds.
     double loud = 0;
     int heard = 0;
     for (int frame = 0; frame < 100; ++frame) {

@@ -334,6 +334,7 @@ TEST_P(PreferencesBrokenFileTest, IsKeptAsideAndTheGameStartsOnDefaults) {
     fs::path kept = file();
     kept += ".broken-1";
 
+    {  // one running game at a time on a data folder
     Preferences prefs(file(), log);
     EXPECT_FALSE(prefs.hasKey("a"));
     ASSERT_EQ(warnings(), 1);
@@ -348,6 +349,7 @@ TEST_P(PreferencesBrokenFileTest, IsKeptAsideAndTheGameStartsOnDefaults) {
     EXPECT_FALSE(fs::exists(file()));
 
     prefs.setInt("b", 2);
+    }
     log.clear();
     Preferences again(file(), log);
     EXPECT_EQ(again.getInt("b"), 2);
