@@ -135,7 +135,7 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         error = "no samples";
         return nullptr;
     }
-    if (double(frames) > double(kMaxDecodedSeconds) * frequency) {
+    if (double(frames) > double(kMaxDecodedSeconds) * frequency || frames * std::size_t(channels) > kMaxDecodedSamples) {
         error = "longer than " + std::to_string(int(kMaxDecodedSeconds)) + " s (a long clip must be Ogg Vorbis, which is streamed)";
         return nullptr;
     }
@@ -358,7 +358,8 @@ std::shared_ptr<AudioClip> decodeWhole(VorbisDecoder& decoder, std::string& erro
     clip->channels = decoder.channels();
     clip->frequency = int(decoder.rate());
     // The length in the last page may lie: the cap holds for what is really decoded.
-    const auto cap = std::uint64_t(double(kMaxDecodedSeconds) * double(decoder.rate()));
+    const auto cap = std::min(std::uint64_t(double(kMaxDecodedSeconds) * double(decoder.rate())),
+                              std::uint64_t(kMaxDecodedSamples / std::size_t(clip->channels)));
     if (decoder.frames() <= cap) clip->samples.reserve(std::size_t(decoder.frames()) * std::size_t(clip->channels));
     std::vector<float> block(4096 * std::size_t(clip->channels));
     for (;;) {

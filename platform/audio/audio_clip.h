@@ -5,7 +5,7 @@
 // (PCM 8 or 16 bit, float 32 bit; plain or extensible format) or Ogg Vorbis file that
 // is truncated, malformed or of an unsupported kind gives nullptr and a one-line reason.
 // Ogg Vorbis is decoded by libvorbisfile. A clip decoded whole may be at most
-// kMaxDecodedSeconds long; an Ogg clip longer than kStreamAboveSeconds (music) is not
+// kMaxDecodedSeconds long and kMaxDecodedSamples large; an Ogg clip longer than kStreamAboveSeconds (music) is not
 // decoded at load: it keeps its file and is decoded as it plays (openStream), up to
 // kMaxStreamedSeconds.
 #pragma once
@@ -20,6 +20,8 @@
 namespace hb {
 
 inline constexpr float kMaxDecodedSeconds = 120;
+// And at most this many samples (64 MB of floats), whatever the rate.
+inline constexpr std::size_t kMaxDecodedSamples = 16u << 20;
 inline constexpr float kStreamAboveSeconds = 20;
 inline constexpr float kMaxStreamedSeconds = 3600;
 

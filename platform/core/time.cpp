@@ -1,7 +1,7 @@
 #include "platform/core/time.h"
 
 #include <cmath>
-#include <string>
+#include <cstdio>
 
 #include "platform/core/log.h"
 
@@ -14,9 +14,12 @@ void Time::setTimeScale(float scale) {
     }
     const float was = timeScale_;
     if (!std::isnan(scale)) timeScale_ = scale < 0 ? 0 : kMaxTimeScale;
-    if (log_)
-        log_->warning("time: time scale " + std::to_string(scale) + " is outside 0 to " +
-                      std::to_string(int(kMaxTimeScale)) + "; using " + std::to_string(std::isnan(scale) ? was : timeScale_));
+    if (log_) {
+        char text[160];
+        std::snprintf(text, sizeof text, "time: time scale %g is outside 0 to %g; using %g", double(scale),
+                      double(kMaxTimeScale), double(std::isnan(scale) ? was : timeScale_));
+        log_->warning(text);
+    }
 }
 
 Time::Advance Time::advance(float realDelta) {

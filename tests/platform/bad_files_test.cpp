@@ -16,6 +16,7 @@
 #include "platform/audio/openal_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
+#include "tests/platform/audio_test_files.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {
@@ -416,6 +417,15 @@ TEST_F(BadSoundTest, ABrokenOggIsRefusedWithItsNameAndReason) {
         EXPECT_THAT(error, HasSubstr("audio clip \"" + name + "\""));
         EXPECT_THAT(error, HasSubstr(c.reason));
     }
+}
+
+TEST(BadSoundDecodeTest, AClipDecodedWholeHasACappedLength) {
+    // Two minutes and a second of 8-bit mono at 1 kHz: a small file over the cap.
+    const std::size_t frames = std::size_t(kMaxDecodedSeconds + 1) * 1000;
+    std::string error;
+    EXPECT_FALSE(decodeWav(test::makeWav({1, 1, 1, 1000, 8, test::Bytes(frames, 128)}), error));
+    EXPECT_THAT(error, HasSubstr("longer than 120 s"));
+    EXPECT_TRUE(decodeWav(test::makeWav({1, 1, 1, 1000, 8, test::Bytes(frames - 2000, 128)}), error)) << error;
 }
 
 TEST_F(BadSoundTest, AFailedClipIsNotDecodedAgainForEverySourceThatNamesIt) {
