@@ -228,6 +228,7 @@ TEST_F(AppProgramTest, DeepDataIsAFaultNotACrash) {
     const std::filesystem::path corpus = std::filesystem::path(HB_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"},
                                         {"index": 1, "file": "scenes/b.json", "name": "B"}]})");
+    std::filesystem::create_directories(content.path() / "scenes");
     std::filesystem::copy_file(corpus / "scene" / "deep_objects.json", content.path() / "scenes" / "a.json");
     std::filesystem::copy_file(corpus / "scene" / "deep_json.json", content.path() / "scenes" / "b.json");
     AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
