@@ -1,10 +1,10 @@
 // The level outcome of the mission manager: complete, fail, the revive offer and the
 // rewarded video. The state machine and the panels are declared in game_manager.h.
+#include "gameplay/ad_mediator.h"
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
@@ -14,7 +14,7 @@ void setActive(const Handle<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) o->setActive(active);
 }
 bool adsAllowed(Engine& engine) {
-    return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0;
+    return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0;
 }
 }  // namespace
 
@@ -53,7 +53,7 @@ Routine gameManager::MissionCompleted() {
 
     engine().time().setTimeScale(0.25f);
     if (adsAllowed(engine())) {
-        MobAdsNetwork::instance->ShowInterstitial();
+        AdMediator::current()->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Level Complete");
     }
     if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::LevelComplete);
@@ -92,7 +92,7 @@ Routine gameManager::MissionRevive() {
 // The two operations below call the mediator without asking whether it exists; with
 // none there is nothing to show, so the pop-ups are left as they are and it is logged.
 void gameManager::WatchVideo() {
-    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    AdMediator* ads = AdMediator::current();
     if (!ads) {
         engine().log().error("gameManager.WatchVideo: there is no ad mediator");
         return;
@@ -107,7 +107,7 @@ void gameManager::WatchVideo() {
 void gameManager::WatchVideo_yes() {
     const Reachability r = engine().device().reachability();
     if (r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork) {
-        MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+        AdMediator* ads = AdMediator::current();
         if (!ads) {
             engine().log().error("gameManager.WatchVideo_yes: there is no ad mediator");
             return;

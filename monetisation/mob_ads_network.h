@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "gameplay/ad_mediator.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -15,19 +16,19 @@
 
 namespace hb {
 
-class MobAdsNetwork : public Component {
+class MobAdsNetwork : public Component, public AdMediator {
 public:
     static Handle<MobAdsNetwork> instance;
 
-    // Virtual so that tests can stand in a mediator that records what it is asked.
-    virtual void InitializeAds();
-    virtual void showBanner();
-    virtual void HideBanner();
-    virtual void ShowInterstitial();
-    // Success and Fail take no arguments; the two pop-ups belong to the caller.
-    virtual void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail,
-                                Handle<GameObject> CheckInternet, Handle<GameObject> permissionPopup);
-    virtual void ShowRewardedVideo();
+    bool initialized = false;
+    bool initializedState() const override { return initialized; }
+    void InitializeAds() override;
+    void showBanner() override;
+    void HideBanner() override;
+    void ShowInterstitial() override;
+    void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail, Handle<GameObject> CheckInternet,
+                        Handle<GameObject> permissionPopup) override;
+    void ShowRewardedVideo() override;
 
     static void reflect(TypeBuilder<MobAdsNetwork>& t);
 };
