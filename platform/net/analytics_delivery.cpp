@@ -91,6 +91,13 @@ bool AnalyticsDelivery::writeLines(const std::vector<std::string>& lines) {
 }
 
 void AnalyticsDelivery::enforceBound() {
+    // Every event line is at least {"event":"","params":{},"seq":1} and a newline long:
+    // a file too short to hold more lines than the bound is not read (reports flush after
+    // every event).
+    constexpr std::uintmax_t kShortestLine = 33;
+    std::error_code ec;
+    const std::uintmax_t size = analytics_.file().empty() ? 0 : fs::file_size(analytics_.file(), ec);
+    if (ec || size / kShortestLine <= settings_.maxQueuedLines) return;
     std::vector<std::string> lines;
     if (!readLines(lines) || lines.size() <= settings_.maxQueuedLines) return;
     const std::size_t drop = lines.size() - settings_.maxQueuedLines;
