@@ -97,6 +97,17 @@ TEST_F(ServerIconAdTest, TheListIsReadAsJsonNotSplitAtBraces) {
     EXPECT_TRUE(engine->log().contains("list element 5: key \"id\" has the wrong type (string)"));
 }
 
+TEST_F(ServerIconAdTest, AHugeListIsCutToItsBound) {
+    std::string body = "[";
+    for (int i = 0; i < 200; ++i) body += (i ? "," : "") + entry(i, "/icon.png");
+    serveList(body + "]");
+    ServerIconAD& s = start();
+    ASSERT_TRUE(stepUntil(*engine, [&] { return settled(s); }, 6000));
+    EXPECT_EQ(s.fetchedAds.size(), ServerIconAD::kMaxEntries);
+    EXPECT_EQ(server.hits("/icon.png"), int(ServerIconAD::kMaxEntries));
+    EXPECT_EQ(engine->log().count(LogLevel::Warning, "ServerIconAD: the list holds more than 64 entries; the rest are skipped"), 1);
+}
+
 TEST_F(ServerIconAdTest, AnEmptyListIsFetchedWithNoIconRequests) {
     serveList("[]");
     ServerIconAD& s = start();
