@@ -78,6 +78,7 @@ void IconAd::CallIcon() const {
     const std::string page = storeDetailsUrl(e->settings().getString("storeHost", "https://play.google.com"), bundle_id, why);
     if (page.empty()) e->log().error("IconAd.CallIcon: store page refused: " + why);
     else e->device().openUrl(page);
+    if (hit_link.empty()) return;  // an entry without click tracking
     if (Http::isWebUrl(hit_link)) e->http().get(hit_link);
     else e->log().error("IconAd.CallIcon: click-tracking address \"" + hit_link + "\" refused: only http and https");
 }
