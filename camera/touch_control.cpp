@@ -31,7 +31,8 @@ void TouchControl::pointerEvents() {
             }
         }
     }
-    if (pressedOnObject_ && input.getMouseButton(0) && input.mouseDelta() != glm::vec2(0)) isDragging = true;
+    // Held after a press on the object is a drag, moving or not: holding still grabs it.
+    if (pressedOnObject_ && input.getMouseButton(0)) isDragging = true;
     if (pressedOnObject_ && input.getMouseButtonUp(0)) {
         pressedOnObject_ = false;
         invoke("EnableScript", 4);

@@ -3,8 +3,8 @@
 //
 // A press of the primary pointer on the object's collider (picked with a ray from the
 // main camera) switches the object's idle motion (AutoMoveAndRotate) off and cancels a
-// pending re-enable; moving the pointer while it is held makes a drag; letting go
-// schedules EnableScript 4 s of game time later. While dragging, the object turns by
+// pending re-enable; holding it after that is a drag (holding still grabs the object);
+// letting go schedules EnableScript 4 s of game time later. While dragging, the object turns by
 // −"Mouse X" × rotationSpeed degrees a frame (times the main camera's up y), smoothed
 // over frames; after the drag the turn dies out at lerpSpeed per second. The turn is
 // per frame, not scaled by time. Without a main camera the vertical is world up.

@@ -63,6 +63,7 @@ TEST_F(TouchControlTest, ADragTurnsTheCarAgainstThePointerAndStopsItsIdleSpin) {
         EXPECT_NEAR(turnOverFrame(), c.degrees, 1e-3f) << c.pixels;
     }
     EXPECT_TRUE(component<TouchControl>("Car").dragging());
+    EXPECT_NEAR(turnOverFrame(), 0, 1e-4f) << "holding still grabs it";
 }
 
 TEST_F(TouchControlTest, AfterReleaseTheSpinDiesOutWithNoFurtherInput) {
