@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "platform/image/image.h"
+#include "platform/ads/desktop_ad_sdk.h"
+#include "platform/ads/scripted_ad_sdk.h"
 #include "platform/ui/elements.h"
 
 namespace hb {
@@ -67,6 +69,13 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     world_->setService(tweens_.get());
     animation_ = std::make_unique<AnimationSystem>(*world_, assets_);
     world_->setService(animation_.get());
+    http_ = std::make_unique<Http>(*world_, options_.network == EngineOptions::Network::Curl ? makeCurlHttpBackend(log_)
+                                                                                             : makeNullHttpBackend());
+    world_->setService(http_.get());
+    if (options_.ads == EngineOptions::Ads::Scripted) ads_ = std::make_unique<ScriptedAdSdk>(log_);
+    else ads_ = std::make_unique<DesktopAdSdk>(*world_, settings_, *device_, log_);
+    world_->setService(ads_.get());
+    delivery_ = std::make_unique<AnalyticsDelivery>(*world_, *analytics_, *http_, *device_, log_);
     liveEngines().push_back(this);
     g_current = this;
 }
@@ -104,6 +113,14 @@ std::vector<std::string> Engine::loadContent() {
             else errors.push_back((dir / "settings.json").string() + ": executionOrder." + name + ": must be an integer");
         }
     }
+    if (const auto* screen = settings_.get("screen"); screen && screen->is_object()) {
+        if (const auto notch = screen->find("simulatedNotch"); notch != screen->end()) {
+            if (notch->is_number() && notch->get<double>() >= 0 && notch->get<double>() <= 0.25)
+                screen_->setSimulatedNotch(notch->get<float>());
+            else
+                errors.push_back((dir / "settings.json").string() + ": screen.simulatedNotch: must be a number from 0 to 0.25");
+        }
+    }
     device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
     analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
     // Pixel caps of decoded pictures: whole numbers of 1 or more, else the defaults.
@@ -116,6 +133,7 @@ std::vector<std::string> Engine::loadContent() {
         if (v->is_number_unsigned() && v->get<std::uint64_t>() > 0) *cap = v->get<std::uint64_t>();
         else errors.push_back((dir / "settings.json").string() + ": " + key + ": must be a whole number of 1 or more");
     }
+    delivery_->configure(AnalyticsDeliverySettings::from(settings_));
     templates_.loadDir(dir / "templates", errors);
     world_->scenes().setBuildList(readBuildList(dir / "build.json", errors));
     return errors;
