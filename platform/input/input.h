@@ -130,6 +130,8 @@ public:
     ScriptedInput& scripted() { return scripted_; }
     void setBackend(std::unique_ptr<InputBackend> backend);
     InputBackend* backend() const { return backend_.get(); }
+    // Takes the backend out (to put it under a script player or a recorder).
+    std::unique_ptr<InputBackend> releaseBackend() { return std::move(backend_); }
 
     // Runs inside beginFrame once keys, mouse and pointers are known and before named
     // buttons and axes are computed (the UI's pointer handling, touch controls).
