@@ -1,11 +1,16 @@
 // hushabye — the game. Window or headless; see --help.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "app/game_types.h"
 #include "app/options.h"
+#include "app/run_digest.h"
 #include "gameplay/progress.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_script.h"
 
 namespace {
 
@@ -86,8 +91,36 @@ int main(int argc, char** argv) {
     engine.log().info("headless run of scene " + std::to_string(first));
     if (!engine.scenes().loadFirst(first)) return 1;
 
-    const double seconds = opt.seconds.value_or(opt.frames ? 0.0 : 5.0);
-    const long frames = opt.frames ? *opt.frames : long(seconds / engine.frameDelta() + 0.5);
+    // A script is checked whole before the first frame; it plays on top of the device.
+    long scriptEnd = 0;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "hushabye: --script: cannot read %s\n", opt.script.c_str());
+            return 2;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<ScriptEvent> events;
+        if (!readInputScript(text, opt.script, engine.input(), events, error)) {
+            std::fprintf(stderr, "hushabye: --script: %s\n", error.c_str());
+            return 2;
+        }
+        scriptEnd = events.empty() ? 0 : events.back().frame;
+        engine.input().setBackend(std::make_unique<InputScriptBackend>(std::move(events), engine.input().releaseBackend()));
+    }
+    if (!opt.record.empty()) {
+        auto recorder = std::make_unique<InputRecorder>(engine.input().releaseBackend(), opt.record);
+        if (!recorder->good()) {
+            std::fprintf(stderr, "hushabye: --record: cannot write %s\n", opt.record.c_str());
+            return 2;
+        }
+        engine.input().setBackend(std::move(recorder));
+    }
+
+    // A script without --frames or --seconds plays out, then one more second.
+    const double seconds = opt.seconds.value_or(opt.frames || scriptEnd ? 0.0 : 5.0);
+    long frames = opt.frames ? *opt.frames : long(seconds / engine.frameDelta() + 0.5);
+    if (!opt.frames && !opt.seconds && scriptEnd) frames = scriptEnd + long(1 / engine.frameDelta() + 0.5);
     long ran = 0;
     while (ran < frames && !engine.device().quitRequested()) {
         engine.runFrames(1);
@@ -96,5 +129,6 @@ int main(int argc, char** argv) {
     engine.analytics().flush();
     std::printf("hushabye: ran %ld frame(s), %.2f s of game time, scene \"%s\"\n", ran, engine.time().time(),
                 engine.scenes().activeSceneName().c_str());
+    if (opt.digest) std::printf("%s\n", app::runDigest(engine).c_str());
     return 0;
 }

@@ -21,7 +21,10 @@ const char* usage() {
            "  --seconds S            run S seconds of frames, then exit\n"
            "  --offline              behave as if the device had no network\n"
            "  --set KEY=VALUE        override one value of content/settings.json\n"
-           "  --check-content        load every scene and template, print every fault, exit\n";
+           "  --check-content        load every scene and template, print every fault, exit\n"
+           "  --script FILE          play the input events of FILE (one JSON object a line)\n"
+           "  --record FILE          write this session's input to FILE in the same form\n"
+           "  --digest               print a digest of the bodies, saved keys and events at the end\n";
 }
 
 namespace {
@@ -101,6 +104,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         else if (arg == "--headless") o.headless = true;
         else if (arg == "--offline") o.offline = true;
         else if (arg == "--check-content") o.checkContent = true;
+        else if (arg == "--digest") o.digest = true;
+        else if (arg == "--script" || arg == "--record") {
+            if (!value(v)) return false;
+            if (!*v) { error = arg + " needs a file"; return false; }
+            (arg == "--script" ? o.script : o.record) = v;
+        }
         else if (arg == "--data-dir") {
             if (!value(v)) return false;
             if (!*v) { error = "--data-dir needs a folder"; return false; }

@@ -43,8 +43,21 @@ struct TouchSample {
     bool ended = false;  // lifted since the last frame
 };
 
-struct InputSample {
-    std::array<ButtonSample, key::Count> keys{};
+// Keys are written through key(code), which lists the key as changed, so that the
+// service's frame start visits only the keys a source touched (and those still held).
+class InputSample {
+public:
+    // The key of that code, listed as changed; code must be in [0, key::Count).
+    ButtonSample& key(int code) {
+        const auto k = std::size_t(code);
+        if (!listed_[k]) {
+            listed_[k] = true;
+            changed_.push_back(code);
+        }
+        return keys_[k];
+    }
+    const ButtonSample& keyAt(int code) const { return keys_[std::size_t(code)]; }
+
     std::array<ButtonSample, 3> mouseButtons{};
     glm::vec2 mousePosition{0};  // screen pixels, origin at the bottom left
     glm::vec2 mouseDelta{0};     // movement since the last frame
@@ -64,6 +77,12 @@ struct InputSample {
             if (t.fingerId == fingerId && !t.ended) return &t;
         return nullptr;
     }
+
+private:
+    friend class Input;
+    std::array<ButtonSample, key::Count> keys_{};
+    std::array<bool, key::Count> listed_{};
+    std::vector<int> changed_;  // keys written since the last frame, each once
 };
 
 class InputBackend {

@@ -537,9 +537,7 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
         obj->setActivationState(ISLAND_SLEEPING);
         btVector3 mn, mx;
         expandedAabb(*obj, mn, mx);
-        btBroadphaseProxy* proxy = broadphase.createProxy(mn, mx, cs.shape->getShapeType(), obj.get(), GroupStatic,
-                                                          ~int(GroupStatic), &dispatcher);
-        obj->setBroadphaseHandle(proxy);
+        obj->setBroadphaseHandle(createStaticProxy(*obj, mn, mx));
     } else {
         cs.sim.kind = character ? SimKind::Character : SimKind::Follower;
         cs.sim.body = bs;
@@ -560,8 +558,7 @@ void PhysicsImpl::unbuildCollider(ColliderState& cs) {
         if (!bodies.empty() && anyBodySleeping()) wakeAround(*obj);
         if (cs.sim.kind == SimKind::Static) {
             if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-                broadphase.destroyProxy(proxy, &dispatcher);
+                dropStaticProxy(proxy);
                 obj->setBroadphaseHandle(nullptr);
             }
         } else {
@@ -703,7 +700,11 @@ void PhysicsImpl::flush() {
     }
     dirtyBodies.clear();
     if (dirty) flush();
+    settleStaticProxies();
 }
+
+
+
 
 // ---------------------------------------------------------------- joints
 
@@ -773,7 +774,13 @@ void PhysicsImpl::moveOwnObject(ColliderState& cs) {
     if (cs.sim.kind == SimKind::Static) {
         btVector3 mn, mx;
         expandedAabb(obj, mn, mx);
-        broadphase.setAabb(obj.getBroadphaseHandle(), mn, mx, &dispatcher);
+        auto* proxy = static_cast<btDbvtProxy*>(obj.getBroadphaseHandle());
+        if (proxy->leaf) {
+            broadphase.setAabb(proxy, mn, mx, &dispatcher);
+        } else {  // not in the tree before its flush ends
+            proxy->m_aabbMin = mn;
+            proxy->m_aabbMax = mx;
+        }
         if (sleepers) wakeAround(obj);
     } else {
         dynamics.updateSingleAabb(&obj);
@@ -826,10 +833,13 @@ void PhysicsImpl::colliderMoved(ColliderState& cs) {
 }
 
 void PhysicsImpl::syncTransforms() {
-    flush();
+    // Moves are noted before the queued colliders are built: those are built where their
+    // objects are now, so that a scene's objects, placed while it loads, are not moved
+    // again one by one in the broadphase.
     world.takeChangedTransforms(changed);
     for (const Handle<GameObject>& h : changed)
         if (GameObject* o = h.get()) noteMoved(*o);
+    flush();
     // Bodies first: a part's place within its body is measured from the body's new pose.
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {
         BodyState& bs = *movedBodies[i];

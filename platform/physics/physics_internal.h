@@ -167,6 +167,13 @@ struct PhysicsImpl {
 
     // ------------------------------------------------------------ the service
     void flush();
+    // Static colliders go into the broadphase's tree of fixed proxies (Bullet would insert
+    // them among the moving ones, one by one, then migrate and rebalance them over the
+    // next hundred steps). Those of one flush are held back and built into a balanced
+    // subtree at its end (static_proxies.cpp).
+    btBroadphaseProxy* createStaticProxy(btCollisionObject& obj, const btVector3& mn, const btVector3& mx);
+    void dropStaticProxy(btBroadphaseProxy* proxy);
+    void settleStaticProxies();
     void syncTransforms();
     void step(float seconds);
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int mask);
@@ -189,6 +196,7 @@ struct PhysicsImpl {
     PairFilter filter{*this};
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<btDbvtProxy*> pendingStatics;  // created in this flush, not in the tree yet
     std::vector<std::unique_ptr<ObjectWatch>> watches;  // by object slot index
     std::vector<Handle<GameObject>> changed;
     std::vector<ColliderState*> movedColliders;

@@ -280,6 +280,10 @@ void Preferences::set(std::string_view key, Value value) {
         }
         values_.emplace(std::string(key), value);
     }
+    if (batchDepth_ > 0) {
+        batchPending_ = true;
+        return;
+    }
     save();
 }
 

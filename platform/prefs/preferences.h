@@ -46,6 +46,25 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Holds the saves of a group of changes (the first-start defaults, a repair of several
+    // keys) and writes them as one replace when the outermost batch ends, so that a group
+    // costs one save. A crash inside a batch keeps the state from before it.
+    class Batch {
+    public:
+        explicit Batch(Preferences& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
+        ~Batch() {
+            if (--prefs_.batchDepth_ == 0 && prefs_.batchPending_) {
+                prefs_.batchPending_ = false;
+                prefs_.save();
+            }
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Preferences& prefs_;
+    };
+
     // $XDG_DATA_HOME/hushabye, else $HOME/.local/share/hushabye.
     static std::filesystem::path defaultDataDir();
     static constexpr const char* kFileName = "preferences.json";
@@ -81,6 +100,8 @@ private:
     Log& log_;
     std::map<std::string, Value, std::less<>> values_;
     int writeCount_ = 0;
+    int batchDepth_ = 0;
+    bool batchPending_ = false;  // a change inside the open batch is not saved yet
     bool crashBeforeRename_ = false;
     int lockFd_ = -1;
     bool otherCopy_ = false;

@@ -42,6 +42,17 @@ UiSpace Canvas::space() const {
     return out;
 }
 
+const PlacedSpace& Canvas::placed() const {
+    const UiSpace now = space();
+    const UiSpace& was = placed_.space;
+    if (placed_.stamp == 0 || now.origin != was.origin || now.scale != was.scale || !(now.rect == was.rect)) {
+        placed_.space = now;
+        placed_.screen = now.screenRect();
+        placed_.stamp = newUiStamp();
+    }
+    return placed_;
+}
+
 bool Canvas::isRootCanvas() const {
     for (GameObject* o = gameObject().parentObject(); o; o = o->parentObject())
         if (o->getComponent<Canvas>()) return false;

@@ -15,6 +15,8 @@
 // when it cannot.
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +85,7 @@ private:
         int pointer;
         Handle<Selectable> pressed;
     };
-    bool hitNode(GameObject& object, const UiSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 point,
+    bool hitNode(GameObject& object, const PlacedSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 point,
                  UiHit& out);
     void sortedCanvases();
     void press(Selectable& s, const PointerEvent& e);
@@ -97,6 +99,9 @@ private:
     std::vector<Handle<TouchJoystick>> joysticks_;
     std::vector<Capture> captures_;
     std::vector<KindRole> roles_;
+    // The roles most recently looked up, by the kind's address (a hit test asks for a
+    // handful of kinds hundreds of times).
+    std::array<KindRole, 16> recentRoles_{};
 };
 
 }  // namespace hb

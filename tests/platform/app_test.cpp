@@ -273,5 +273,52 @@ TEST(AppSettingsTest, OverridesMadeBeforeTheContentIsReadWinOverTheFile) {
     EXPECT_FALSE(engine.settings().override("=x", error));
 }
 
+// ------------------------------------------------------------------ scripts and digests
+
+TEST(AppScriptTest, TheSameScriptTwiceGivesTheSameDigest) {
+    test::TempDir scratch, first, second;
+    const auto script = scratch.path() / "walk.jsonl";
+    std::ofstream(script) << "# walk forward, look right, press the interact key\n"
+                             "{\"frame\": 5, \"key\": \"W\", \"down\": true}\n"
+                             "{\"frame\": 20, \"move\": [40, 0]}\n"
+                             "\n"
+                             "{\"frame\": 60, \"key\": \"W\", \"down\": false}\n"
+                             "{\"frame\": 61, \"key\": \"E\", \"down\": true}\n"
+                             "{\"frame\": 62, \"key\": \"E\", \"down\": false}\n";
+    const std::string content = std::string(HB_SOURCE_DIR) + "/content";
+    std::string digests[2];
+    const std::filesystem::path* dirs[2] = {&first.path(), &second.path()};
+    for (int i = 0; i < 2; ++i) {
+        const auto record = scratch.path() / ("recorded" + std::to_string(i) + ".jsonl");
+        const AppRun r = runApp({"--headless", "--content", content, "--data-dir", dirs[i]->string(), "--scene", "2",
+                                 "--level", "3", "--script", script.string(), "--record", record.string(), "--digest"},
+                                scratch.path());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("ran 122 frame(s)"), std::string::npos) << "the script plays out, then one second\n" << r.out;
+        const auto at = r.out.find("digest ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        digests[i] = r.out.substr(at, r.out.find('\n', at) - at);
+        // The recording holds what the script pressed, at the frames it pressed it.
+        const std::string recorded = readAll(record);
+        EXPECT_NE(recorded.find("{\"frame\": 5, \"key\": \"W\", \"down\": true}"), std::string::npos) << recorded;
+        EXPECT_NE(recorded.find("{\"frame\": 20, \"move\": [40, 0]}"), std::string::npos) << recorded;
+        EXPECT_NE(recorded.find("{\"frame\": 62, \"key\": \"E\", \"down\": false}"), std::string::npos) << recorded;
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+}
+
+TEST(AppScriptTest, AFaultyScriptNamesItsLineAndNoFrameRuns) {
+    test::TempDir scratch, data;
+    const auto script = scratch.path() / "bad.jsonl";
+    std::ofstream(script) << "{\"frame\": 1, \"key\": \"W\", \"down\": true}\n"
+                             "# a comment\n"
+                             "{\"frame\": 3, \"key\": \"Jump\", \"down\": true}\n";
+    const AppRun r = runApp({"--headless", "--data-dir", data.path().string(), "--script", script.string()},
+                            scratch.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("bad.jsonl:3: unknown key \"Jump\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("ran "), std::string::npos) << "stopped before the first frame";
+}
+
 }  // namespace
 }  // namespace hb
