@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace hb::app {
 
@@ -19,7 +20,11 @@ const char* usage() {
            "  --seconds S            run S seconds of frames, then exit\n"
            "  --offline              behave as if the device had no network\n"
            "  --set KEY=VALUE        override one value of content/settings.json\n"
-           "  --check-content        load every scene and template, print every fault, exit\n";
+           "  --check-content        load every scene and template, print every fault, exit\n"
+           "  --window WxH           the window's size in pixels (default 1280x720)\n"
+           "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --gles                 draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
+           "  --screenshot FILE      write the last frame as a PNG when the run ends\n";
 }
 
 namespace {
@@ -53,6 +58,23 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         else if (arg == "--headless") o.headless = true;
         else if (arg == "--offline") o.offline = true;
         else if (arg == "--check-content") o.checkContent = true;
+        else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--gles") o.gles = true;
+        else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            if (!*v) { error = "--screenshot needs a file name"; return false; }
+            o.screenshot = v;
+        } else if (arg == "--window") {
+            if (!value(v)) return false;
+            const char* x = std::strchr(v, 'x');
+            int w = 0, h = 0;
+            if (!x || !parseInt(std::string(v, x).c_str(), w) || !parseInt(x + 1, h) || w < 16 || h < 16 || w > 16384 ||
+                h > 16384) {
+                error = "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.window = std::make_pair(w, h);
+        }
         else if (arg == "--data-dir") {
             if (!value(v)) return false;
             if (!*v) { error = "--data-dir needs a folder"; return false; }

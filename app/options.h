@@ -20,6 +20,10 @@ struct Options {
     std::optional<int> frames;
     std::optional<double> seconds;
     std::vector<std::string> settings;  // --set key=value
+    std::optional<std::pair<int, int>> window;  // --window WxH
+    bool fullscreen = false;
+    bool gles = false;
+    std::string screenshot;
 };
 
 // Parses argv; on a bad option or value returns false with `error` saying which.

@@ -39,7 +39,7 @@ std::unique_ptr<AudioOutput> openAudioOutput(bool headless, Log& log, const char
     if (headless) return std::make_unique<NullAudioOutput>();
     std::string error;
     if (auto device = OpenAlOutput::open(deviceName, error)) return device;
-    log.warning("audio: no sound device could be opened (" + error + "); the game runs on without sound");
+    log.info("audio: no sound device could be opened (" + error + "); the game runs on without sound");
     return std::make_unique<NullAudioOutput>();
 }
 

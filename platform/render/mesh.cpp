@@ -53,6 +53,9 @@ void Mesh::clear() {
     normals.clear();
     uv.clear();
     triangles.clear();
+    boneIndices.clear();
+    boneWeights.clear();
+    bindposes.clear();
     bounds = {};
 }
 
@@ -222,6 +225,27 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
             if (!readVecs<3>(value, out.normals)) errors.push_back("normals: expected a list of [x,y,z] finite numbers");
         } else if (key == "uv") {
             if (!readVecs<2>(value, out.uv)) errors.push_back("uv: expected a list of [u,v] finite numbers");
+        } else if (key == "boneIndices") {
+            std::vector<glm::vec4> v;
+            if (!readVecs<4>(value, v)) errors.push_back("boneIndices: expected a list of [b0,b1,b2,b3] bone indices");
+            out.boneIndices.clear();
+            for (const glm::vec4& b : v) out.boneIndices.emplace_back(b);
+        } else if (key == "boneWeights") {
+            if (!readVecs<4>(value, out.boneWeights)) errors.push_back("boneWeights: expected a list of [w0,w1,w2,w3] numbers");
+        } else if (key == "bindposes") {
+            out.bindposes.clear();
+            bool ok = value.is_array();
+            if (ok)
+                for (const Json& e : value) {
+                    if (!e.is_array() || e.size() != 16) { ok = false; break; }
+                    glm::mat4 m;
+                    for (int i = 0; i < 16 && ok; ++i) {
+                        ok = e[std::size_t(i)].is_number() && std::isfinite(e[std::size_t(i)].get<double>());
+                        if (ok) m[i / 4][i % 4] = e[std::size_t(i)].get<float>();
+                    }
+                    out.bindposes.push_back(m);
+                }
+            if (!ok) errors.push_back("bindposes: expected a list of 16-number matrices");
         } else if (key == "triangles") {
             out.triangles.clear();
             bool ok = value.is_array();
@@ -251,6 +275,17 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
                          " vertices");
     if (!out.uv.empty() && out.uv.size() != out.vertices.size())
         errors.push_back("uv: " + std::to_string(out.uv.size()) + " for " + std::to_string(out.vertices.size()) + " vertices");
+    const bool skinned = !out.boneIndices.empty() || !out.boneWeights.empty() || !out.bindposes.empty();
+    if (skinned) {
+        if (out.boneIndices.size() != out.vertices.size() || out.boneWeights.size() != out.vertices.size())
+            errors.push_back("boneIndices and boneWeights need one entry per vertex (" + std::to_string(out.vertices.size()) +
+                             ")");
+        for (const glm::ivec4& b : out.boneIndices)
+            if (glm::any(glm::lessThan(b, glm::ivec4(0))) || glm::any(glm::greaterThanEqual(b, glm::ivec4(int(out.bindposes.size()))))) {
+                errors.push_back("boneIndices: a bone index is outside the " + std::to_string(out.bindposes.size()) + " bind poses");
+                break;
+            }
+    }
     out.recalculateBounds();
     if (out.normals.empty() && errors.empty()) out.recalculateNormals();
 }

@@ -4,8 +4,11 @@
 // "Quad" are the built-in primitives (the usual phone-engine sizes: unit cube and
 // sphere, capsule and cylinder 2 tall with radius 0.5 along Y, a 10×10 plane on XZ, a
 // 1×1 quad on XY facing −Z); any other name is read from content/meshes/<name>.json
-//   {"vertices": [[x,y,z], …], "normals": [[…]], "uv": [[u,v], …], "triangles": [0,1,2, …]}
-// or written inline in scene data as such an object. A mesh without vertices, with
+//   {"vertices": [[x,y,z], …], "normals": [[…]], "uv": [[u,v], …], "triangles": [0,1,2, …],
+//    "boneIndices": [[b0,b1,b2,b3], …], "boneWeights": [[w0,w1,w2,w3], …], "bindposes": [[16 numbers], …]}
+// (the skin keys are optional: up to four bones per vertex, indices into a skinned
+// renderer's bones, and each bone's bind pose, the matrix from mesh space into that
+// bone's space when the mesh was bound, 16 numbers column by column) or written inline in scene data as such an object. A mesh without vertices, with
 // triangle indices out of range, or with normal/uv lists of another length is a load
 // error naming the asset (or, inline, the object). Bounds are recalculated from the
 // vertices by recalculateBounds(); loading and the primitives do it once.
@@ -44,6 +47,9 @@ struct Mesh {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
     std::vector<int> triangles;  // three vertex indices per triangle
+    std::vector<glm::ivec4> boneIndices;  // skin: per vertex, empty when not skinned
+    std::vector<glm::vec4> boneWeights;
+    std::vector<glm::mat4> bindposes;     // per bone
     Bounds bounds;
 
     int vertexCount() const { return int(vertices.size()); }

@@ -45,6 +45,21 @@ std::vector<Camera*> Render::allCameras() const {
     return out;
 }
 
+void Render::sortCameras() {
+    cameraOrder_.clear();
+    for (const auto& h : cameras_)
+        if (Camera* c = h.get(); c && c->isActiveAndEnabled()) {
+            // Insertion keeps equal depths in list order and allocates nothing once warm.
+            auto at = cameraOrder_.end();
+            while (at != cameraOrder_.begin() && (*(at - 1))->depth > c->depth) --at;
+            cameraOrder_.insert(at, c);
+        }
+}
+
+void Render::addRenderer(Renderer& renderer) { renderers_.emplace_back(&renderer); }
+void Render::addLight(Light& light) { lights_.emplace_back(&light); }
+void Render::addParticleSystem(ParticleSystem& system) { particles_.emplace_back(&system); }
+
 void Render::addCamera(Camera& camera) {
     std::erase_if(cameras_, [](const Handle<Camera>& h) { return !h.alive(); });
     const Handle<Camera> h(&camera);
