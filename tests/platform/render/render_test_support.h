@@ -24,6 +24,7 @@ struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
     int sum() const { return r + g + b; }
 };
+inline void PrintTo(const ContextKind& k, std::ostream* os) { *os << k.name; }
 inline std::ostream& operator<<(std::ostream& os, const Pixel& p) {
     return os << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
 }
