@@ -140,10 +140,19 @@ private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
     };
+    // What a material shows, by value: renderers with equal looks (and mesh) draw in
+    // one call even when each has its own copy of the material.
+    struct Look {
+        const void* texture = nullptr;
+        float values[11] = {};  // colour, texture scale and offset, emission
+        bool operator==(const Look& o) const;
+        bool operator<(const Look& o) const;
+    };
     struct Batch {
         const DrawItem* item;
         Style style;
         float distance;
+        Look look;
     };
     struct MaterialView {
         glm::vec4 color{1};

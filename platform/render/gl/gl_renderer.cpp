@@ -74,6 +74,15 @@ void meshAttributes() {
 
 }  // namespace
 
+bool GlRenderer::Look::operator==(const Look& o) const {
+    return texture == o.texture && std::equal(std::begin(values), std::end(values), std::begin(o.values));
+}
+
+bool GlRenderer::Look::operator<(const Look& o) const {
+    if (texture != o.texture) return std::less<const void*>()(texture, o.texture);
+    return std::lexicographical_compare(std::begin(values), std::end(values), std::begin(o.values), std::end(o.values));
+}
+
 GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log)
     : window_(window), contentDir_(std::move(contentDir)), log_(log), gles_(window.gles()) {}
 
@@ -532,17 +541,28 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
         if (!((camera.cullingMask >> d.layer) & 1)) continue;
         Style s = d.sprite ? Style{unlitProgram_, true, false} : styleOf(d.material);
         const glm::vec3 at(d.model[3]);
-        batches_.push_back({&d, s, glm::dot(at - eye, forward)});
+        Look look;
+        if (const Material* m = d.material) {
+            look.texture = m->mainTexture.get();
+            const glm::vec3 e(m->getColor("_EmissionColor"));
+            const float v[11] = {m->color.r, m->color.g, m->color.b, m->color.a, m->mainTextureScale.x, m->mainTextureScale.y,
+                                 m->mainTextureOffset.x, m->mainTextureOffset.y, e.r, e.g, e.b};
+            std::copy(std::begin(v), std::end(v), look.values);
+        }
+        batches_.push_back({&d, s, glm::dot(at - eye, forward), look});
     }
     // Opaque first, grouped so that one call draws every renderer of a mesh and
     // material; then blended ones from far to near.
-    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+    std::sort(batches_.begin(), batches_.end(), [this](const Batch& a, const Batch& b) {
         if (a.style.blend != b.style.blend) return !a.style.blend;
         if (a.style.blend) return a.distance > b.distance;
         if (a.style.program != b.style.program) return a.style.program < b.style.program;
-        if (a.item->material != b.item->material) return a.item->material < b.item->material;
         if (a.item->skin != b.item->skin) return a.item->skin < b.item->skin;
-        return a.item->mesh < b.item->mesh;
+        if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+        if (!(a.look == b.look)) return a.look < b.look;
+        // Custom shaders may read any property: their materials group by identity.
+        if (a.item->material != b.item->material && a.style.program > uiProgram_) return a.item->material < b.item->material;
+        return a.distance < b.distance;  // near first: hidden fragments fail the depth test early
     });
     instances_.clear();
     for (const Batch& b : batches_) instances_.push_back(b.item->skin ? glm::mat4(1) : b.item->model);
@@ -555,9 +575,10 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The camera space mirrors Z (the game's frame is left-handed): front faces turn
-    // clockwise on screen. No culling: imported and hand-made meshes are not all closed.
+    // clockwise on screen. Back faces are culled, as the game's shaders always did.
     glFrontFace(GL_CW);
-    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     std::size_t i = 0;
     while (i < batches_.size()) {
@@ -565,8 +586,8 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
         std::size_t j = i + 1;
         if (!b.style.blend && !b.item->skin && !b.item->sprite)
             while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
-                   batches_[j].style.program == b.style.program && batches_[j].item->material == b.item->material &&
-                   batches_[j].item->mesh == b.item->mesh)
+                   batches_[j].style.program == b.style.program && batches_[j].item->mesh == b.item->mesh &&
+                   batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
                 ++j;
         GpuMesh* mesh = meshFor(*b.item);
         if (mesh) {
@@ -606,6 +627,7 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
         i = j;
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     drawParticles(view, viewProj, camera.cullingMask);
     glDisable(GL_DEPTH_TEST);
     runPasses(world, camera);
