@@ -52,7 +52,7 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightCount = -1, lightPos = -1,
           lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
-          params = -1, screen = -1, camRight = -1, camUp = -1;
+          params = -1, screen = -1, camRight = -1, camUp = -1, textured = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
 };
 

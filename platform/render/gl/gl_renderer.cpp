@@ -186,6 +186,7 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     p.screen = loc("uScreen");
     p.camRight = loc("uCamRight");
     p.camUp = loc("uCamUp");
+    p.textured = loc("uTextured");
     glUseProgram(id);
     if (p.tex >= 0) glUniform1i(p.tex, 0);
     if (p.scene >= 0) glUniform1i(p.scene, 1);
@@ -447,6 +448,7 @@ void GlRenderer::bindMaterial(Program& p, const MaterialView& m) {
     glUniform4fv(p.color, 1, glm::value_ptr(m.color));
     glUniform4fv(p.texST, 1, glm::value_ptr(m.texST));
     glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    glUniform1i(p.textured, m.texture && m.texture != white_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : white_);
 }

@@ -34,6 +34,7 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec4 uTexST;
+uniform int uTextured;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -46,6 +47,7 @@ uniform vec3 uCameraPos;
 uniform float uTime;
 out vec4 fragColor;
 vec4 baseColor() {
+    if (uTextured == 0) return uColor;  // no picture: no sampling (software rasterisers feel it)
     vec2 uv = vUv * uTexST.xy + uTexST.zw;
     return uColor * texture(uTex, vec2(uv.x, 1.0 - uv.y));
 }
