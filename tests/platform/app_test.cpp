@@ -192,8 +192,9 @@ TEST_F(AppProgramTest, HelpAndVersionExitZero) {
 TEST_F(AppProgramTest, SceneOutsideTheBuildListExitsTwo) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
     write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
-    const AppRun r = runApp({"--content", content.path().string(), "--data-dir", data.path().string(), "--scene", "4"},
-                         scratch.path());
+    const AppRun r = runApp({"--headless", "--content", content.path().string(), "--data-dir", data.path().string(),
+                             "--scene", "4"},
+                            scratch.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("hushabye: --scene 4: no scene with that build index\nusage: hushabye"), std::string::npos)
         << r.err;
