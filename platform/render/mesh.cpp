@@ -4,7 +4,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/render/gltf.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb {
@@ -290,11 +292,28 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
     if (out.normals.empty() && errors.empty()) out.recalculateNormals();
 }
 
-std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const std::string& name, std::string& error) {
+std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const std::string& name, std::string& error,
+                               Log* log) {
     PrimitiveType type;
     if (primitiveFromName(name, type)) return makePrimitive(type);
-    const auto file = contentDir / "meshes" / (name + ".json");
     std::error_code ec;
+    if (const auto glb = contentDir / "meshes" / (name + ".glb"); std::filesystem::is_regular_file(glb, ec)) {
+        auto m = std::make_shared<Mesh>();
+        std::string why;
+        if (readGltfMesh(glb, *m, why)) {
+            m->name = name;
+            return m;
+        }
+        error = "mesh \"" + name + "\": " + glb.string() + ": " + why;
+        if (!log) return nullptr;
+        log->error(error + "; a placeholder stands in for it");
+        error.clear();
+        m = makePrimitive(PrimitiveType::Cube);
+        m->name = name;
+        m->placeholder = true;
+        return m;
+    }
+    const auto file = contentDir / "meshes" / (name + ".json");
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = "mesh \"" + name + "\": no built-in primitive of that name and no file " + file.string();
         return nullptr;

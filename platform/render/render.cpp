@@ -16,16 +16,17 @@
 
 namespace hb {
 
-Render::Render(World&, AssetStore& assets) {
+Render::Render(World& world, AssetStore& assets) {
     AssetStore* store = &assets;
+    Log* log = &world.log();
     assets.setLoader<Material>([store](const std::string& name, std::string& error) {
         return loadMaterial(store->contentDir(), name, *store, error);
     });
     assets.setLoader<Texture>([store](const std::string& name, std::string& error) {
         return loadTexture(store->contentDir(), name, error);
     });
-    assets.setLoader<Mesh>([store](const std::string& name, std::string& error) {
-        return loadMesh(store->contentDir(), name, error);
+    assets.setLoader<Mesh>([store, log](const std::string& name, std::string& error) {
+        return loadMesh(store->contentDir(), name, error, log);
     });
 }
 

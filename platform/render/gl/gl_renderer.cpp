@@ -541,7 +541,9 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
     batches_.clear();
     for (const DrawItem& d : list_.draws) {
         if (!((camera.cullingMask >> d.layer) & 1)) continue;
-        Style s = d.sprite ? Style{unlitProgram_, true, false} : styleOf(d.material);
+        Style s = d.sprite                            ? Style{unlitProgram_, true, false}
+                  : d.mesh && d.mesh->placeholder ? Style{placeholderProgram_, false, false}
+                                                  : styleOf(d.material);
         const glm::vec3 at(d.model[3]);
         Look look;
         if (const Material* m = d.material) {
