@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/ad_sdk.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/tweens.h"
 #include "platform/audio/audio.h"
@@ -28,6 +29,8 @@
 #include "platform/data/scene_loader.h"
 #include "platform/data/settings.h"
 #include "platform/input/input.h"
+#include "platform/net/analytics_delivery.h"
+#include "platform/net/http.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render.h"
@@ -46,6 +49,12 @@ struct EngineOptions {
     WindowOptions window;  // when not headless
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
+    // Web requests: Null ends every request as offline (tests that need no server, the
+    // content check, --offline); Curl makes real requests.
+    enum class Network { Null, Curl } network = Network::Null;
+    // The ad SDK: Desktop behaves like a phone's SDK and draws its ads as UI overlays;
+    // Scripted waits for the test to answer every load and show.
+    enum class Ads { Desktop, Scripted } ads = Ads::Desktop;
 };
 
 class Engine {
@@ -83,6 +92,9 @@ public:
     AnimationSystem& animation() { return *animation_; }
     Window& window() { return *window_; }
     RenderBackend& renderer() { return *renderer_; }
+    Http& http() { return *http_; }
+    AdSdk& ads() { return *ads_; }
+    AnalyticsDelivery& analyticsDelivery() { return *delivery_; }
 
     // Reads the content folder: settings.json, build.json, templates/. Faults are returned.
     std::vector<std::string> loadContent();
@@ -127,6 +139,9 @@ private:
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<RenderBackend> renderer_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<AdSdk> ads_;
+    std::unique_ptr<AnalyticsDelivery> delivery_;
 };
 
 // Reads the gamepad mapping of settings.json; faults (prefixed with `where`) go to `errors`.
