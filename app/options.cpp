@@ -24,7 +24,11 @@ const char* usage() {
            "  --check-content        load every scene and template, print every fault, exit\n"
            "  --script FILE          play the input events of FILE (one JSON object a line)\n"
            "  --record FILE          write this session's input to FILE in the same form\n"
-           "  --digest               print a digest of the bodies, saved keys and events at the end\n";
+           "  --digest               print a digest of the bodies, saved keys and events at the end\n"
+           "  --window WxH           the window's size in pixels (default 1280x720)\n"
+           "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --gles                 draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
+           "  --screenshot FILE      write the last frame as a PNG when the run ends\n";
 }
 
 namespace {
@@ -109,6 +113,22 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             if (!*v) { error = arg + " needs a file"; return false; }
             (arg == "--script" ? o.script : o.record) = v;
+        } else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--gles") o.gles = true;
+        else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            if (!*v) { error = "--screenshot needs a file name"; return false; }
+            o.screenshot = v;
+        } else if (arg == "--window") {
+            if (!value(v)) return false;
+            const char* x = std::strchr(v, 'x');
+            int w = 0, h = 0;
+            if (!x || !parseNumber(std::string(v, x).c_str(), w) || !parseNumber(x + 1, h) || w < 16 || h < 16 || w > 16384 ||
+                h > 16384) {
+                error = "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.window = std::make_pair(w, h);
         }
         else if (arg == "--data-dir") {
             if (!value(v)) return false;

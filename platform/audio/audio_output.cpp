@@ -42,7 +42,7 @@ std::unique_ptr<AudioOutput> openAudioOutput(bool headless, Log& log, const char
         device->setLog(&log);
         return device;
     }
-    log.warning("audio: no sound device could be opened (" + error + "); the game runs on without sound");
+    log.info("audio: no sound device could be opened (" + error + "); the game runs on without sound");
     return std::make_unique<NullAudioOutput>();
 }
 

@@ -78,7 +78,7 @@ void AudioSource::advance(float seconds) {
 VoiceState AudioSource::voiceState(const Audio& a) const {
     VoiceState v;
     v.active = state_ != State::Stopped;
-    v.running = state_ == State::Playing && !heldBy(a);
+    v.running = state_ == State::Playing && !heldBy(a) && !a.suspended();
     v.loop = loop;
     v.position = position_;
     v.gain = v.active ? gain(a) : 0.0f;

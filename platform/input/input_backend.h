@@ -85,8 +85,19 @@ private:
     std::vector<int> changed_;  // keys written since the last frame, each once
 };
 
+// How a gamepad's buttons and sticks map onto named buttons and axes (content data:
+// settings.json "gamepad"). Controls use SDL's game-controller names ("a", "start",
+// "leftx", "righttrigger"); an axis name starting with '-' is read inverted (SDL's
+// sticks count down as positive). Levels inside the dead zone read 0.
+struct GamepadMapping {
+    std::vector<std::pair<std::string, std::string>> buttons;  // control, named button
+    std::vector<std::pair<std::string, std::string>> axes;     // control, named axis
+    float deadZone = 0.15f;
+};
+
 class InputBackend {
 public:
+    virtual void setGamepadMapping(const GamepadMapping& mapping) { (void)mapping; }
     virtual ~InputBackend() = default;
     // Applies to `sample` everything that happened since the last call.
     virtual void pump(InputSample& sample) = 0;

@@ -5,7 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/ui/screen.h"
+#include "platform/window/screen.h"
 #include "platform/ui/ui.h"
 
 namespace hb {

@@ -22,7 +22,7 @@
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
-#include "platform/ui/rect.h"
+#include "platform/window/rect.h"
 
 namespace hb {
 

@@ -64,6 +64,12 @@ public:
     // Clicks the control on the object at `path` ("Canvas/Panel/Retry").
     ClickResult clickPath(std::string_view path);
 
+    // The enabled root canvases, the one drawn last (on top) first (for drawing backends).
+    const std::vector<Canvas*>& canvasesTopFirst() {
+        sortedCanvases();
+        return drawOrder_;
+    }
+
     // Canvases and joysticks register themselves while enabled.
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);

@@ -51,6 +51,12 @@ TEST(AppOptionsTest, GoodValuesAreTaken) {
         {{"--set", "storeHost=https://x", "--set", "a=1"},
          [](const app::Options& o) { EXPECT_EQ(o.settings, (std::vector<std::string>{"storeHost=https://x", "a=1"})); }},
         {{"--frames", "1", "--frames", "7"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 7); }},
+        {{"--window", "800x600", "--fullscreen", "--gles", "--screenshot", "shot.png"},
+         [](const app::Options& o) {
+             EXPECT_EQ(o.window, std::make_pair(800, 600));
+             EXPECT_TRUE(o.fullscreen && o.gles);
+             EXPECT_EQ(o.screenshot, "shot.png");
+         }},
     };
     for (const GoodOptions& c : cases) {
         std::vector<const char*> argv{"hushabye"};
@@ -103,6 +109,10 @@ const BadOption kBadOptions[] = {
     {{"--set", "novalue"}, "--set needs KEY=VALUE, got \"novalue\""},
     {{"--set", "=1"}, "--set needs KEY=VALUE, got \"=1\""},
     {{"--headless", "--frames", "10", "--nope"}, "unknown option \"--nope\""},
+    {{"--window", "800"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"800\""},
+    {{"--window", "800x-6"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"800x-6\""},
+    {{"--window", "8x8"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"8x8\""},
+    {{"--screenshot"}, "--screenshot needs a value"},
 };
 
 TEST(AppOptionsTest, BadValuesAreRefusedWithTheirReason) {
@@ -191,8 +201,9 @@ TEST_F(AppProgramTest, HelpAndVersionExitZero) {
 TEST_F(AppProgramTest, SceneOutsideTheBuildListExitsTwo) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
     write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
-    const AppRun r = runApp({"--content", content.path().string(), "--data-dir", data.path().string(), "--scene", "4"},
-                         scratch.path());
+    const AppRun r = runApp({"--headless", "--content", content.path().string(), "--data-dir", data.path().string(),
+                             "--scene", "4"},
+                            scratch.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("hushabye: --scene 4: no scene with that build index\nusage: hushabye"), std::string::npos)
         << r.err;
