@@ -1,6 +1,8 @@
 #include "app/game_types.h"
 
 #include "gameplay/gameplay_types.h"
+#include "interaction/interaction_types.h"
+#include "staging/staging_types.h"
 #include "platform/engine/engine.h"
 #include "util/util_types.h"
 
@@ -9,6 +11,8 @@ namespace hb::app {
 void registerGameTypes() {
     registerPlatformTypes();
     registerGameplayTypes();
+    registerInteractionTypes();
+    registerStagingTypes();
     registerUtilTypes();
 }
 

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "interaction/interactable.h"
+#include "gameplay/task_interactable.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderers.h"
 #include "tests/gameplay/gameplay_fixture.h"
@@ -16,7 +16,7 @@ const glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
 const glm::vec4 kRed{1, 0, 0, 1};
 const glm::vec4 kDesigned{1, 1, 1, 1};  // the HUD lines' colour in the scene
 
-struct TestInteractable : VeskInteractableBaseScript {};
+struct TestInteractable : TaskInteractable {};
 
 struct Line {
     std::string text;

@@ -1,0 +1,7 @@
+#include "staging/staging_types.h"
+
+namespace hb {
+
+void registerStagingTypes() {}
+
+}  // namespace hb
