@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Held, BabyLabelTest,
                                            BabyLabelCase{"nappy", "Change the Frok"},
                                            BabyLabelCase{"MagicalStick", "Give Hammer to Doll"},
                                            BabyLabelCase{"Untagged", "Hold the baby"},
-                                           BabyLabelCase{nullptr, "Hold the baby"}));
+                                           BabyLabelCase{nullptr, "Hold the baby"}),
+                         [](const auto& info) { return std::string(info.param.heldTag ? info.param.heldTag : "Nothing"); });
 
 TEST_F(InteractionManagerTest, ALockedDoorSaysLockedUntilAKeycardIsHeld) {
     buildRoom(R"({"name": "Door", "tag": "LockedDoor", "position": [0, 1.6, 1.2], "components": [
