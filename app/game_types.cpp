@@ -1,7 +1,9 @@
 #include "app/game_types.h"
 
+#include "camera/camera_types.h"
 #include "gameplay/gameplay_types.h"
 #include "interaction/interaction_types.h"
+#include "monetisation/monetisation_types.h"
 #include "staging/staging_types.h"
 #include "platform/engine/engine.h"
 #include "util/util_types.h"
@@ -14,6 +16,8 @@ void registerGameTypes() {
     registerInteractionTypes();
     registerStagingTypes();
     registerUtilTypes();
+    registerMonetisationTypes();
+    registerCameraTypes();
 }
 
 }  // namespace hb::app
