@@ -2,7 +2,9 @@
 
 #include "camera/camera_types.h"
 #include "gameplay/gameplay_types.h"
+#include "interaction/interaction_types.h"
 #include "monetisation/monetisation_types.h"
+#include "staging/staging_types.h"
 #include "platform/engine/engine.h"
 #include "util/util_types.h"
 
@@ -11,6 +13,8 @@ namespace hb::app {
 void registerGameTypes() {
     registerPlatformTypes();
     registerGameplayTypes();
+    registerInteractionTypes();
+    registerStagingTypes();
     registerUtilTypes();
     registerMonetisationTypes();
     registerCameraTypes();

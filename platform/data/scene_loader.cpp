@@ -101,9 +101,42 @@ struct Builder {
         return keys.count(key) != 0;
     }
 
+    // An object written as {"template": "Player", …}: the template's object, with the
+    // keys written here replacing its own and their components and children added.
+    bool expandTemplate(const Json& def, Json& out) {
+        const Json& ref = def["template"];
+        const Json* base = ref.is_string() && ctx.templates() ? ctx.templates()->find(ref.get<std::string>()) : nullptr;
+        if (!base || !base->is_object() || base->contains("template")) {
+            ctx.error(ref.is_string() ? "no template named \"" + ref.get<std::string>() + "\""
+                                      : std::string("\"template\" must be a template name"));
+            return false;
+        }
+        out = *base;
+        for (const auto& [key, value] : def.items()) {
+            if (key == "template") continue;
+            if ((key == "components" || key == "children") && value.is_array() && out.contains(key) && out[key].is_array()) {
+                for (const Json& v : value) out[key].push_back(v);
+                continue;
+            }
+            out[key] = value;
+        }
+        return true;
+    }
+
     GameObject* object(const Json& def, GameObject* parent, const std::string& parentPath, std::size_t index,
                        int depth = 1) {
-        std::string name = "#" + std::to_string(index);
+        if (def.is_object() && def.contains("template")) {
+            std::string name = std::to_string(index);
+            name.insert(name.begin(), '#');  // built so that g++ 12 at -O3 sees no overlapping copy
+            if (def.contains("name") && def["name"].is_string()) name = def["name"].get<std::string>();
+            ctx.setObjectPath(parentPath.empty() ? name : parentPath + "/" + name);
+            ctx.setField("template");
+            Json expanded;
+            if (!expandTemplate(def, expanded)) return nullptr;
+            return object(expanded, parent, parentPath, index, depth);
+        }
+        std::string name = std::to_string(index);
+        name.insert(name.begin(), '#');
         if (def.is_object() && def.contains("name") && def["name"].is_string()) name = def["name"].get<std::string>();
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         ctx.setObjectPath(path);

@@ -9,6 +9,10 @@
 // Objects nest at most kMaxObjectDepth levels (a deeper one is a fault at its path);
 // files are read only when regular and at most kMaxContentFileBytes, and JSON nested
 // deeper than kMaxJsonDepth is refused.
+// An object may also be written {"template": "Bat", "id": "bat1", "position": […], …}: the
+// template's object with the keys written beside "template" replacing its own, and the
+// components and children written there added after its own. Ids inside the template
+// become ids of the scene, so a template with ids is placed once per scene.
 // Building is all or nothing: every fault is reported (file, object path, field) and a
 // scene with any fault leaves nothing behind. Callbacks run only once the whole build
 // succeeded: creation then enable for each active object's components in file order.

@@ -132,8 +132,8 @@ struct BodyState {
 };
 
 struct JointState {
-    HingeJoint* joint = nullptr;
-    std::unique_ptr<btHingeConstraint> constraint;
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
     BodyState* a = nullptr;
     BodyState* b = nullptr;
     bool dirty = true;
@@ -160,9 +160,9 @@ struct PhysicsImpl {
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
     void bodyChanged(Rigidbody& rb);
-    void addJoint(HingeJoint& j);
-    void removeJoint(HingeJoint& j);
-    void jointChanged(HingeJoint& j);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    void jointChanged(Joint& j);
     CollisionFlags moveCharacter(CharacterController& cc, const glm::vec3& motion);
 
     // ------------------------------------------------------------ the service

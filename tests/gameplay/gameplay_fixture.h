@@ -13,8 +13,10 @@
 #include "gameplay/gameplay_types.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
+#include "interaction/interaction_types.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
+#include "staging/staging_types.h"
 #include "util/util_types.h"
 
 namespace hb::test {
@@ -23,6 +25,8 @@ class GameplayFixture : public ::testing::Test {
 protected:
     GameplayFixture() {
         registerGameplayTypes();
+        registerInteractionTypes();  // the player and the baby of the shipped scene
+        registerStagingTypes();
         registerUtilTypes();  // the closing cutscenes end in an Enabler
         auto faults = engine.loadContent();
         for (const auto& f : faults) ADD_FAILURE() << f;

@@ -1,0 +1,31 @@
+#include "interaction/interaction_types.h"
+
+#include "interaction/interaction_manager.h"
+#include "interaction/inventory.h"
+#include "interaction/journal.h"
+#include "interaction/pickup.h"
+#include "interaction/put_back.h"
+
+namespace hb {
+
+void registerInteractionTypes() {
+    Registry& r = Registry::global();
+    r.enumeration<VeskInteractableBaseScript::eInteractionType>(
+        "eInteractionType",
+        {{"STATIC", 0}, {"PICKUP", 1}, {"ACTIVATE", 2}, {"JOURNAL", 3}, {"AUDIODIARY", 4}, {"INVENTORY", 5}});
+    r.enumeration<VeskInteractablePickupScript::eRotationType>("eRotationType",
+                                                                {{"FREE", 0}, {"HORIZONTAL", 1}, {"VERTICAL", 2}, {"NONE", 3}});
+    r.enumeration<VeskInventoryManagerScript::eInventoryItems>("eInventoryItems", {{"KEYCARD", 0}});
+    r.component<VeskInteractableBaseScript>("VeskInteractableBaseScript");
+    r.component<VeskInteractableStaticScript>("VeskInteractableStaticScript");
+    r.component<VeskInteractableActivateScript>("VeskInteractableActivateScript");
+    r.component<VeskInteractablePickupScript>("VeskInteractablePickupScript");
+    r.component<VeskInteractableJournalScript>("VeskInteractableJournalScript");
+    r.component<VeskInteractableAudioDiaryScript>("VeskInteractableAudioDiaryScript");
+    r.component<VeskInteractableInventoryItemScript>("VeskInteractableInventoryItemScript");
+    r.component<VeskInventoryManagerScript>("VeskInventoryManagerScript");
+    r.component<VeskPutBackScript>("VeskPutBackScript");
+    r.component<VeskInteractionManagerScript>("VeskInteractionManagerScript");
+}
+
+}  // namespace hb
