@@ -1,5 +1,6 @@
 #include "interaction/interaction_types.h"
 
+#include "interaction/doors.h"
 #include "interaction/interaction_manager.h"
 #include "interaction/inventory.h"
 #include "interaction/journal.h"
@@ -26,6 +27,12 @@ void registerInteractionTypes() {
     r.component<VeskInventoryManagerScript>("VeskInventoryManagerScript");
     r.component<VeskPutBackScript>("VeskPutBackScript");
     r.component<VeskInteractionManagerScript>("VeskInteractionManagerScript");
+    r.component<DoorScript>("DoorScript");
+    r.component<LockedDoor>("LockedDoor");
+    r.component<DemoCabinetScript>("DemoCabinetScript");
+    r.component<DoorIntractionScript>("DoorIntractionScript");
+    r.component<IntractionLockedDoor>("IntractionLockedDoor");
+    r.component<DemoCabinetInteractionScript>("DemoCabinetInteractionScript");
 }
 
 }  // namespace hb
