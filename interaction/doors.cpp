@@ -61,6 +61,11 @@ void DoorOpenerBase::playClip(const std::shared_ptr<AudioClip>& clip) {
     source->play();
 }
 
+void DoorOpenerBase::reportMissingDoor(const GameObject& door, const std::string& kindName) {
+    engine().log().error(std::string(className()) + ":: '" + gameObject().path() + "': the object '" + door.name() +
+                         "' in 'cabinet' has no " + kindName);
+}
+
 void IntractionLockedDoor::activate() {
     LockedDoor* door = doorOf<LockedDoor>();
     if (!door) return;

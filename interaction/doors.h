@@ -95,6 +95,7 @@ public:
 
 protected:
     void playClip(const std::shared_ptr<AudioClip>& clip);
+    void reportMissingDoor(const GameObject& door, const std::string& kindName);
     // Opens a closed door or closes an open one, with its sound.
     template <class Door>
     void toggle() {
@@ -113,9 +114,7 @@ protected:
         GameObject* o = cabinet.get();
         if (!o) return nullptr;
         Door* d = o->getComponent<Door>();
-        if (!d)
-            engine().log().error(std::string(className()) + ":: '" + gameObject().name() + "': the object '" + o->name() +
-                                 "' in 'cabinet' has no " + kindOf<Door>().name);
+        if (!d) reportMissingDoor(*o, kindOf<Door>().name);
         return d;
     }
     template <class C>

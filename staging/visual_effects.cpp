@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_effects.h"
 #include "platform/render/light.h"
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"

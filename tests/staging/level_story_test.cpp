@@ -100,8 +100,11 @@ TEST_P(GoalVolumeTest, CompletesTheLevelExceptInLevelZeroWhereItSwitchesOff) {
         "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + R"(],
         "components": [{"type": "BoxCollider", "fields": {"size": [2, 3, 2], "isTrigger": true}}]}]})", "goal.json");
     ASSERT_TRUE(r.errors.empty());
-    engine.runFrames(3);
-    EXPECT_EQ(engine.world().findByPath("Goal")->activeSelf(), !GetParam().completes);
+    engine.input().scripted().press(key::W);  // a step inside
+    engine.runFrames(10);
+    engine.input().scripted().release(key::W);
+    engine.runFrames(2);
+    EXPECT_EQ(engine.world().findByPath("Goal")->activeSelf(), GetParam().completes);  // switched off in level 0
     EXPECT_EQ(mgr().IsCompleted, GetParam().completes);
 }
 

@@ -55,8 +55,9 @@ TEST_F(StoryTriggerTest, TheSlamShutsAnOpenDoorWithASoundAndAGlitchThatEndsAfter
     EXPECT_TRUE(glitch().enabled());
     engine.runSeconds(0.1);
     EXPECT_FALSE(glitch().enabled());
+    engine.runSeconds(0.7);
     EXPECT_FALSE(door().isCabinetOpen());  // the closing clip has ended
-    engine.runSeconds(2.9);
+    engine.runSeconds(2.2);
     EXPECT_TRUE(object("Slam").activeSelf());
     engine.runSeconds(0.1);
     EXPECT_FALSE(object("Slam").activeSelf());
@@ -160,11 +161,11 @@ class StoryTriggerUnsetTest : public StoryTriggerTest, public ::testing::WithPar
 
 TEST_P(StoryTriggerUnsetTest, LogsTheObjectAndFieldAndDoesNothingElse) {
     const UnsetCase& c = GetParam();
-    buildRoom(R"({"id": "doll", "name": "Doll"}, )" + volume("Volume", "Untagged", std::string(R"({"type": "AudioSource", "fields": {"playOnAwake": false}}, {"type": ")") +
-                                                                              c.type + R"("})"));
-    // Set the other references by hand: the scene file itself would not load.
-    auto* trigger = object("Volume").getComponentByName(c.type);
-    ASSERT_NE(trigger, nullptr);
+    buildRoom(R"({"id": "doll", "name": "Doll"}, )" + volume("Volume", "Untagged", R"({"type": "AudioSource", "fields": {"playOnAwake": false}})"));
+    // Added by code: scene data with the reference unset does not load (checked below).
+    const TypeInfo* type = Registry::global().componentType(c.type);
+    ASSERT_NE(type, nullptr);
+    Component* trigger = object("Volume").addComponent(type->create(), *type->kind);
     if (auto* scare = dynamic_cast<ChangingPlaceTrigger*>(trigger)) scare->objectPlace = &object("Doll");
     if (auto* slam = dynamic_cast<AutoCloseTrigger*>(trigger)) slam->PlayerCamera = &object("Player/FirstPersonCharacter");
     enter("Volume");
