@@ -5,7 +5,10 @@
 
 #include <cmath>
 
+#include "interaction/doors.h"
+#include "interaction/inventory.h"
 #include "platform/input/key_codes.h"
+#include "platform/render/camera_effects.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "tests/gameplay/gameplay_fixture.h"
@@ -110,6 +113,31 @@ TEST_P(GoalVolumeTest, CompletesTheLevelExceptInLevelZeroWhereItSwitchesOff) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoalVolumeTest, ::testing::Values(GoalCase{0, false}, GoalCase{3, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// The house's doors and props as shipped: the cellar door needs the key from the table.
+TEST_F(LevelStoryTest, TheCellarDoorOpensOnlyWithTheKeyCardAndThePantryDoorSlamsBehindThePlayer) {
+    playToTasks(3);
+    auto& cellar = *object("House/Doors/CellarDoor/Handle").getComponent<IntractionLockedDoor>();
+    auto& cellarLeaf = *object("House/Doors/CellarDoor").getComponent<LockedDoor>();
+    cellar.activate();
+    engine.runSeconds(1.2);
+    EXPECT_FALSE(cellarLeaf.isCabinetOpen());
+    engine.world().findObjectOfType<VeskInventoryManagerScript>(true)->giveInventoryItem(VeskInventoryManagerScript::eInventoryItems::KEYCARD, 1);
+    cellar.activate();
+    engine.runSeconds(1.2);
+    EXPECT_TRUE(cellarLeaf.isCabinetOpen());
+
+    object("House/Doors/PantryDoor/Handle").getComponent<DoorIntractionScript>()->activate();
+    engine.runSeconds(1.2);
+    ASSERT_TRUE(object("House/Doors/PantryDoor").getComponent<DoorScript>()->isCabinetOpen());
+    object("Player").transform().setPosition(object("House/Doors/PantrySlam").transform().position() - glm::vec3(0, 0.5f, 0));
+    engine.runFrames(3);
+    auto* glitch = object("Player/FirstPersonCharacter").getComponent<ScreenDistortion>();
+    EXPECT_TRUE(glitch->enabled());
+    engine.runSeconds(1.2);
+    EXPECT_FALSE(glitch->enabled());
+    EXPECT_FALSE(object("House/Doors/PantryDoor").getComponent<DoorScript>()->isCabinetOpen());
+}
 
 }  // namespace
 }  // namespace hb::test
