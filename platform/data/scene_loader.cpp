@@ -127,15 +127,17 @@ struct Builder {
 
     GameObject* object(const Json& def, GameObject* parent, const std::string& parentPath, std::size_t index) {
         if (def.is_object() && def.contains("template")) {
-            const std::string name =
-                def.contains("name") && def["name"].is_string() ? def["name"].get<std::string>() : "#" + std::to_string(index);
+            std::string name = std::to_string(index);
+            name.insert(name.begin(), '#');  // built so that g++ 12 at -O3 sees no overlapping copy
+            if (def.contains("name") && def["name"].is_string()) name = def["name"].get<std::string>();
             ctx.setObjectPath(parentPath.empty() ? name : parentPath + "/" + name);
             ctx.setField("template");
             Json expanded;
             if (!expandTemplate(def, expanded)) return nullptr;
             return object(expanded, parent, parentPath, index);
         }
-        std::string name = "#" + std::to_string(index);
+        std::string name = std::to_string(index);
+        name.insert(name.begin(), '#');
         if (def.is_object() && def.contains("name") && def["name"].is_string()) name = def["name"].get<std::string>();
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         ctx.setObjectPath(path);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "interaction/interaction_manager.h"
+#include "platform/audio/audio_source.h"
 #include "interaction/inventory.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/render/camera.h"
@@ -133,6 +134,25 @@ TEST_F(LevelPlaythroughTest, LevelThreeFromItsFirstTaskToItsClosingCutScene) {
         if (e.name == "GamePlay" && e.parameters.count("LevelCompleted")) reported = e.parameters.at("LevelCompleted") == "=3";
     EXPECT_TRUE(reported) << "the level-complete event names level 3";
     RecordProperty("frames", int(engine.time().frameCount()));
+}
+
+TEST_F(LevelPlaythroughTest, InLevelOneCarryingTheBabyKeepsTheFindTheBabyCuePaused) {
+    buildScene(engine, R"({"objects": [{"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {"findCryingBaby": "@find"}}],
+        "children": [{"id": "find", "name": "Find", "components": [{"type": "AudioSource", "fields": {"clip": "game/cue", "loop": true, "playOnAwake": false}}]}]}]})");
+    playToTasks(1);
+    engine.runSeconds(0.5);
+    auto* find = object("Sounds/Find").getComponent<AudioSource>();
+    walkTo(at("Baby"), 1.5f);
+    aimAt(at("Baby"));
+    interact();
+    ASSERT_EQ(manager().currentHeldObject.get(), &object("Baby"));
+    for (int i = 0; i < 3; ++i) {
+        find->play();
+        mgr().CryingSound = true;
+        engine.runFrames(1);
+        EXPECT_TRUE(find->isPaused()) << "frame " << i;
+        EXPECT_FALSE(mgr().CryingSound);
+    }
 }
 
 }  // namespace
