@@ -407,6 +407,90 @@ void DemoDoorCardScannerScript::reflect(TypeBuilder<DemoDoorCardScannerScript>& 
         .field("doorUnlockSuccess", &DemoDoorCardScannerScript::doorUnlockSuccess);
 }
 
+void DemoIdolPickupScript::awake() {
+    VeskInteractablePickupScript::awake();
+    trapTriggerPlate = world().find("TrapTriggerPlate");
+    trapSign = world().find("TrapSign");
+    trapLight = world().find("TrapLight");
+    trapLightbulb = world().find("TrapLightBulb");
+    trapBars = world().find("TrapBars");
+    if (!trapFound()) {
+        engine().log().error("DemoIdolPickupScript:: trap objects are missing (TrapTriggerPlate, TrapSign, TrapLight, TrapLightBulb, "
+                             "TrapBars) for '" + gameObject().path() + "'");
+        return;
+    }
+    signPosition = trapSign->transform().position() + glm::vec3(0, 0, 0.8f);
+    platePosition = trapTriggerPlate->transform().position() - glm::vec3(0, 0.1f, 0);
+    barsLockedPosition = trapBars->transform().position();
+    releasedBarsPosition = barsLockedPosition - glm::vec3(0, 3, 0);
+    trapBars->transform().setPosition(releasedBarsPosition);
+}
+
+void DemoIdolPickupScript::playOnPlate(const std::shared_ptr<AudioClip>& clip) {
+    if (GameObject* plate = trapTriggerPlate.get())
+        if (auto* s = plate->getComponent<AudioSource>()) {
+            s->clip = clip;
+            s->play();
+        }
+}
+
+void DemoIdolPickupScript::doPickupPutdown(bool putback) {
+    VeskInteractablePickupScript::doPickupPutdown(putback);
+    if (isCurrentlyPickedUp() && !idolRemoved) {
+        idolRemoved = true;
+        startTrap = true;
+        AudioSource* plate = trapTriggerPlate ? trapTriggerPlate->getComponent<AudioSource>() : nullptr;
+        if (plate && !plate->isPlaying()) playOnPlate(stoneScrape);
+    }
+    if (putback) interactionString = "It's the artifact I returned. Nearly died for this thing.";
+}
+
+void DemoIdolPickupScript::update() {
+    VeskInteractablePickupScript::update();
+    if (!startTrap || !trapFound()) return;
+    Transform& plate = trapTriggerPlate->transform();
+    plate.setPosition(glm::mix(plate.position(), platePosition, 0.015f));
+    Transform& bars = trapBars->transform();
+    if (releaseBars) {
+        bars.setPosition(glm::mix(bars.position(), releasedBarsPosition, 0.25f));
+    } else {
+        bars.setPosition(barsLockedPosition);
+        if (auto* box = trapBars->getComponent<BoxCollider>()) box->setEnabled(true);
+    }
+    if (!plateDoneMoving && glm::distance(plate.position(), platePosition) < 0.01f) {
+        plateDoneMoving = true;
+        if (auto* light = trapLight->getComponent<Light>()) light->color = {1, 0, 0, 1};
+        setMaterial(trapLightbulb.get(), lightOff);
+    }
+    if (!plateDoneMoving) return;
+    if (!trapStartSoundPlayed) {
+        trapStartSoundPlayed = true;
+        playOnPlate(trapStartSound);
+    }
+    Transform& sign = trapSign->transform();
+    sign.setPosition(glm::mix(sign.position(), signPosition, 0.25f));
+    if (glm::distance(sign.position(), signPosition) < 0.01f) {
+        barsDisableCounter -= world().time().deltaTime();
+        if (barsDisableCounter <= 0) {
+            if (!trapReleaseSoundPlayed) {
+                trapReleaseSoundPlayed = true;
+                playOnPlate(trapReleaseSound);
+            }
+            releaseBars = true;
+            if (auto* light = trapLight->getComponent<Light>()) light->setEnabled(false);
+        }
+    }
+}
+
+void DemoIdolPickupScript::reflect(TypeBuilder<DemoIdolPickupScript>& t) {
+    reflectPickup(t);
+    t.field("lightOn", &DemoIdolPickupScript::lightOn)
+        .field("lightOff", &DemoIdolPickupScript::lightOff)
+        .field("stoneScrape", &DemoIdolPickupScript::stoneScrape)
+        .field("trapStartSound", &DemoIdolPickupScript::trapStartSound)
+        .field("trapReleaseSound", &DemoIdolPickupScript::trapReleaseSound);
+}
+
 void DemoLevelBoxTriggerIndicator::start() {
     myRotation = {0, 0.8f, 0};
     indicatorMesh = findDescendant(gameObject(), "IndicatorMesh");

@@ -190,6 +190,45 @@ private:
     bool blinkError_ = false;
 };
 
+// The artefact on the trap: taking it sinks the plate, drops the bars at once, and some
+// seconds after the sign has moved out the bars lift again.
+class DemoIdolPickupScript : public VeskInteractablePickupScript {
+public:
+    std::shared_ptr<Material> lightOn;
+    std::shared_ptr<Material> lightOff;
+    std::shared_ptr<AudioClip> stoneScrape;
+    std::shared_ptr<AudioClip> trapStartSound;
+    std::shared_ptr<AudioClip> trapReleaseSound;
+    Handle<GameObject> trapTriggerPlate;
+    Handle<GameObject> trapSign;
+    Handle<GameObject> trapLight;
+    Handle<GameObject> trapLightbulb;
+    Handle<GameObject> trapBars;
+    bool idolRemoved = false;
+    bool startTrap = false;
+    glm::vec3 signPosition{0};
+    glm::vec3 platePosition{0};
+    bool plateDoneMoving = false;
+    float barsDisableCounter = 2.5f;
+    bool trapStartSoundPlayed = false;
+    bool trapReleaseSoundPlayed = false;
+    bool releaseBars = false;
+    glm::vec3 releasedBarsPosition{0};
+    glm::vec3 barsLockedPosition{0};
+
+    void awake() override;
+    void update() override;
+    void doPickupPutdown(bool putback) override;
+    static void reflect(TypeBuilder<DemoIdolPickupScript>& t);
+
+protected:
+    const char* className() const override { return "DemoIdolPickupScript"; }
+
+private:
+    bool trapFound() const { return trapTriggerPlate && trapSign && trapLight && trapLightbulb && trapBars; }
+    void playOnPlate(const std::shared_ptr<AudioClip>& clip);
+};
+
 class DemoLevelBoxTriggerIndicator : public Component {
 public:
     std::shared_ptr<AudioClip> alarmSound;

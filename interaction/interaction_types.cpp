@@ -43,6 +43,7 @@ void registerInteractionTypes() {
     r.component<DemoSwitchActivationScript>("DemoSwitchActivationScript");
     r.component<DemoSlidingDoorScript>("DemoSlidingDoorScript");
     r.component<DemoDoorCardScannerScript>("DemoDoorCardScannerScript");
+    r.component<DemoIdolPickupScript>("DemoIdolPickupScript");
     r.component<DemoLevelBoxTriggerIndicator>("DemoLevelBoxTriggerIndicator");
     r.component<DemoDebugHelperScript>("DemoDebugHelperScript");
 }

@@ -135,6 +135,45 @@ TEST_F(PropsTest, TheSimpleRadioTogglesItsSoundAndLabel) {
     EXPECT_EQ(radio.interactionString, "Turn on simple radio");
 }
 
+// The artefact on its trap, with the trap's parts as separate scene objects.
+const char* trap = R"({"name": "Idol", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
+        {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "AudioSource", "fields": {"playOnAwake": false}},
+        {"type": "DemoIdolPickupScript", "fields": {"interactionString": "Take the idol", "putBackString": "Put it back",
+            "stoneScrape": "game/cue", "trapStartSound": "game/menu_music", "trapReleaseSound": "game/gameplay_music"}}]},
+    {"name": "TrapTriggerPlate", "position": [0, 0.9, 3], "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}}]},
+    {"name": "TrapSign", "position": [2, 2, 3]},
+    {"name": "TrapLight", "components": [{"type": "Light"}]},
+    {"name": "TrapLightBulb", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer"}]},
+    {"name": "TrapBars", "position": [0, 1, 5], "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 0.1]}}]})";
+
+TEST_F(PropsTest, TakingTheArtefactDropsTheBarsAtOnceAndTheyLiftAfterTheSignHasMoved) {
+    buildRoom(trap);
+    auto& idol = prop<DemoIdolPickupScript>("Idol");
+    EXPECT_EQ(object("TrapBars").transform().position(), glm::vec3(0, -2, 5));  // open until the idol is taken
+    idol.doPickupPutdown(false);
+    engine.runFrames(1);
+    EXPECT_EQ(object("TrapBars").transform().position(), glm::vec3(0, 1, 5));
+    EXPECT_TRUE(object("TrapTriggerPlate").getComponent<AudioSource>()->isPlaying());
+    engine.runSeconds(6);  // the plate sinks, the sign moves out, the counter runs
+    EXPECT_TRUE(idol.plateDoneMoving);
+    EXPECT_NEAR(object("TrapTriggerPlate").transform().position().y, 0.8f, 0.011f);
+    EXPECT_NEAR(object("TrapSign").transform().position().z, 3.8f, 0.011f);
+    EXPECT_TRUE(idol.releaseBars);
+    EXPECT_FALSE(object("TrapLight").getComponent<Light>()->enabled());
+    EXPECT_LT(object("TrapBars").transform().position().y, -1.9f);
+}
+
+TEST_F(PropsTest, TheArtefactsReturnedLabelComesOnlyFromAPutBack) {
+    buildRoom(trap);
+    auto& idol = prop<DemoIdolPickupScript>("Idol");
+    idol.doPickupPutdown(false);
+    idol.doPickupPutdown(false);  // thrown
+    EXPECT_EQ(idol.interactionString, "Take the idol");
+    idol.doPickupPutdown(false);
+    idol.doPickupPutdown(true);
+    EXPECT_EQ(idol.interactionString, "It's the artifact I returned. Nearly died for this thing.");
+}
+
 // Props whose parts are missing log what is missing and do nothing when used.
 struct MissingCase {
     const char* type;
