@@ -1,5 +1,7 @@
 #include "interaction/interaction_types.h"
 
+#include "interaction/doors.h"
+#include "interaction/household_props.h"
 #include "interaction/interaction_manager.h"
 #include "interaction/inventory.h"
 #include "interaction/journal.h"
@@ -26,6 +28,24 @@ void registerInteractionTypes() {
     r.component<VeskInventoryManagerScript>("VeskInventoryManagerScript");
     r.component<VeskPutBackScript>("VeskPutBackScript");
     r.component<VeskInteractionManagerScript>("VeskInteractionManagerScript");
+    r.component<DoorScript>("DoorScript");
+    r.component<LockedDoor>("LockedDoor");
+    r.component<DemoCabinetScript>("DemoCabinetScript");
+    r.component<DoorIntractionScript>("DoorIntractionScript");
+    r.component<IntractionLockedDoor>("IntractionLockedDoor");
+    r.component<DemoCabinetInteractionScript>("DemoCabinetInteractionScript");
+    r.enumeration<DemoSlidingDoorScript::eDoorState>("eDoorState", {{"CLOSED", 0}, {"CLOSING", 1}, {"OPENING", 2}, {"OPEN", 3}});
+    r.component<DemoRadioSimpleScript>("DemoRadioSimpleScript");
+    r.component<DemoRadioComplexScript>("DemoRadioComplexScript");
+    r.component<DemoToiletScript>("DemoToiletScript");
+    r.component<DemoToiletFlushScript>("DemoToiletFlushScript");
+    r.component<DemoToiletSeatScript>("DemoToiletSeatScript");
+    r.component<DemoSwitchActivationScript>("DemoSwitchActivationScript");
+    r.component<DemoSlidingDoorScript>("DemoSlidingDoorScript");
+    r.component<DemoDoorCardScannerScript>("DemoDoorCardScannerScript");
+    r.component<DemoIdolPickupScript>("DemoIdolPickupScript");
+    r.component<DemoLevelBoxTriggerIndicator>("DemoLevelBoxTriggerIndicator");
+    r.component<DemoDebugHelperScript>("DemoDebugHelperScript");
 }
 
 }  // namespace hb

@@ -120,23 +120,6 @@ void VeskInteractablePickupScript::generatePutBackObject() {
     putBack->setPickupObjectID(instanceID(self));
 }
 
-void VeskInteractablePickupScript::reflect(TypeBuilder<VeskInteractablePickupScript>& t) {
-    reflectBase(t);
-    t.field("putBackString", &VeskInteractablePickupScript::putBackString)
-        .field("postExaminationInteractionString", &VeskInteractablePickupScript::postExaminationInteractionString)
-        .field("autoGeneratePutBackObject", &VeskInteractablePickupScript::autoGeneratePutBackObject)
-        .field("examinationOffsetUp", &VeskInteractablePickupScript::examinationOffsetUp)
-        .field("examinationOffsetForward", &VeskInteractablePickupScript::examinationOffsetForward)
-        .field("pickupRotationOffset", &VeskInteractablePickupScript::pickupRotationOffset)
-        .field("tossStrength", &VeskInteractablePickupScript::tossStrength)
-        .field("tossOffsetUp", &VeskInteractablePickupScript::tossOffsetUp)
-        .field("tossOffsetForward", &VeskInteractablePickupScript::tossOffsetForward)
-        .field("rotationLockType", &VeskInteractablePickupScript::rotationLockType)
-        .field("enableSounds", &VeskInteractablePickupScript::enableSounds)
-        .field("pickupSounds", &VeskInteractablePickupScript::pickupSounds)
-        .field("putBackSounds", &VeskInteractablePickupScript::putBackSounds)
-        .field("impactSounds", &VeskInteractablePickupScript::impactSounds)
-        .field("canInteractWithWhileHolding", &VeskInteractablePickupScript::canInteractWithWhileHolding);
-}
+void VeskInteractablePickupScript::reflect(TypeBuilder<VeskInteractablePickupScript>& t) { reflectPickup(t); }
 
 }  // namespace hb

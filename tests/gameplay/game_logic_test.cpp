@@ -126,7 +126,7 @@ TEST_P(GameLogicMaterialTest, TheDollStartsWithItsLevelsMaterialAndChangingTheFr
     logic().dollMaterial = skin;
     logic().dollNewMaterial = frock;
     engine.runFrames(1);
-    if (GetParam().level <= 1) mgr().GameStartAfter_SCS();
+    if (GetParam().level <= 1) runUntilStory();
     engine.runSeconds(3.1);
     ASSERT_NE(renderer->sharedMaterial(), nullptr);
     EXPECT_EQ(renderer->sharedMaterial()->name, GetParam().material);
@@ -203,7 +203,7 @@ TEST_P(GameLogicCabinetTest, TheScaryCabinetStopsWithTheBabyPickedUpAndStartsWit
     Animator* animator = logic().secondLevelScaryCab.get();
     ASSERT_NE(animator, nullptr);
     engine.runFrames(1);
-    if (GetParam().level <= 1) mgr().GameStartAfter_SCS();
+    if (GetParam().level <= 1) runUntilStory();
     engine.runSeconds(3.1);
 
     const bool levelOne = GetParam().stopsAndRestarts;

@@ -41,13 +41,23 @@ protected:
     void loadLevel(int level) {
         loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, level}, {keys::Level_Completed, level + 1}});
     }
-    // Plays through the opening (the cutscene's end for levels 0 and 1) up to the HUD.
+    // Plays through the opening (levels 0 and 1: until their cutscene ends) up to the HUD.
     void playToTasks(int level) {
         loadLevel(level);
         engine.runFrames(1);
-        if (level <= 1) mgr().GameStartAfter_SCS();
+        if (level <= 1) runUntilStory();
         engine.runSeconds(3.1);
         ASSERT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    }
+
+    // Runs frames until the story shows (at most 20 s of game time); false if it never does.
+    bool runUntilStory() {
+        for (int frame = 0; frame < 1200; ++frame) {
+            if (object("Story").activeInHierarchy()) return true;
+            engine.runFrames(1);
+        }
+        ADD_FAILURE() << "the story never showed";
+        return false;
     }
 
     gameManager& mgr() {
