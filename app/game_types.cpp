@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "frontend/frontend_types.h"
 #include "gameplay/gameplay_types.h"
 #include "platform/engine/engine.h"
 #include "util/util_types.h"
@@ -10,6 +11,7 @@ void registerGameTypes() {
     registerPlatformTypes();
     registerGameplayTypes();
     registerUtilTypes();
+    registerFrontendTypes();
 }
 
 }  // namespace hb::app

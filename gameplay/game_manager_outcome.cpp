@@ -2,6 +2,7 @@
 // rewarded video. The state machine and the panels are declared in game_manager.h.
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/rate_us_request.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
 #include "monetisation/mob_ads_network.h"
@@ -22,8 +23,7 @@ void gameManager::OnLevelComplete() {
     if (gameStatus != GameStatus::GamePlaying || IsCompleted) return;
     gameStatus = GameStatus::LevelComplete;
     startRoutine(MissionCompleted());
-    // The rate-us offer of the main menu is asked here once it exists; nothing registers
-    // one in the gameplay scene yet.
+    RateUsRequest::ask();
     IsCompleted = true;
 }
 
