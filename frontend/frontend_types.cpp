@@ -10,6 +10,7 @@
 #include "frontend/tutorials.h"
 #include "gameplay/gameplay_types.h"
 #include "gameplay/rate_us_request.h"
+#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -35,9 +36,13 @@ void registerFrontendTypes() {
     r.component<DemoController>("DemoController");
     r.component<CarTutorial>("CarTutorial");
     r.component<RobotTutorial>("RobotTutorial");
-    // A completed level asks the rate-us popup recorded by the last request, if alive.
+    // A completed level asks the rate-us popup recorded by the last request; the first
+    // request of a run finds the popup that lives on with the sound manager.
     RateUsRequest::hook = [] {
-        if (RateUs* popup = RateUs::instance.get()) popup->CheckForRateUs();
+        RateUs* popup = RateUs::instance.get();
+        if (!popup)
+            if (Engine* e = Engine::currentOrNull()) popup = e->world().findObjectOfType<RateUs>();
+        if (popup) popup->CheckForRateUs();
     };
 }
 
