@@ -64,7 +64,8 @@ def handler(target, component, op, arg=None):
 def button(name, caption, handlers, placement, id=None, active=True, interactable=True, extra=()):
     comps = [placement, image(BUTTON),
              {"type": "Button", "fields": {"interactable": interactable, "onClick": list(handlers)}}]
-    return obj(name, comps, [label(caption)] + list(extra), id=id, active=active)
+    # Extras come first: screens find a button's lock and highlight as children 0 and 1.
+    return obj(name, comps, list(extra) + [label(caption)], id=id, active=active)
 
 
 def column(i, height=72, gap=16):
