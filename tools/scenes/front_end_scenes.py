@@ -170,10 +170,10 @@ def level_grid(prefix, target, comp, count=5, highlight=True):
     for k in range(count):
         extra = [obj("Lock", [rect((1, 1), None, (-8, -8), (40, 40), (1, 1)), image(WHITE, raycast=False)])]
         if highlight:
-            extra.append(obj("Selected", [rect((0.5, 0), None, (0, 8), (120, 10), (0.5, 0)), image(WHITE)],
+            extra.append(obj("Selected", [rect((0.5, 0), None, (0, 8), (110, 10), (0.5, 0)), image(WHITE)],
                              active=False))
         cells.append(button("Level%d" % (k + 1), str(k + 1), [handler(target, comp, "levelSetting", k + 1)],
-                            rect((0, 0.5), (0, 0.5), (k * 200, 0), (170, 170), (0, 0.5)),
+                            rect((0, 0.5), (0, 0.5), (k * 175, 0), (150, 150), (0, 0.5)),
                             id="%sLevel%d" % (prefix, k), extra=extra))
     return cells
 
@@ -184,7 +184,7 @@ template("LevelSelectionScreen", obj("LevelSelectionScreen", [canvas(0)], [
         obj("Title", [rect((0.5, 1), None, (0, -30), (800, 90), (0.5, 1)), text("Choose a level", 56)]),
     ] + [
         obj("Mode%dPage" % m, [stretch()], [
-            obj("Levels", [rect((0.5, 0.5), None, (0, 0), (5 * 200 - 30, 170))],
+            obj("Levels", [rect((0.5, 0.5), None, (0, 0), (5 * 175 - 25, 150))],
                 level_grid("m%d" % m, "levels", "levelManager"), id="mode%dLevels" % m, active=False),
         ], id="mode%dPage" % m, active=False)
         for m in range(len(modes))
