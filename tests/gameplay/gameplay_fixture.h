@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "frontend/frontend_types.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_types.h"
@@ -24,6 +25,7 @@ protected:
     GameplayFixture() {
         registerGameplayTypes();
         registerUtilTypes();  // the closing cutscenes end in an Enabler
+        registerFrontendTypes();  // the shipped splash and main menu
         auto faults = engine.loadContent();
         for (const auto& f : faults) ADD_FAILURE() << f;
     }
