@@ -1,5 +1,6 @@
 // The main menu as a player meets it: the privacy policy and the consent question on a
 // fresh install, the back key, the settings hand-back, the bat particles, leaving.
+#include "platform/ui/rect_transform.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace hb::test {
@@ -188,6 +189,27 @@ TEST_F(MainMenuTest, KeyboardFocusWalksTheMenuAndEnterPresses) {
     in.tap(Control::button("Gamepad Right"));
     engine.runFrames(1);
     EXPECT_EQ(engine.ui().focused()->gameObject().path().rfind(menu::ExitPanel, 0), 0u);
+}
+
+TEST_F(MainMenuTest, MouseAndTouchPressTheMenusButtons) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        engine.scenes().loadScene(sceneBuild::MainMenu);
+        for (const auto& [k, v] : returning) engine.prefs().setInt(k, v);
+        engine.runFrames(2);
+        const Rect r = *object(menu::Exit).getComponent<RectTransform>()->worldRect();
+        ScriptedInput& in = engine.input().scripted();
+        if (touch) {
+            in.touchBegin(3, r.center());
+            engine.runFrames(1);
+            in.touchEnd(3);
+        } else {
+            in.setPointer(r.center());
+            in.tap(Control::mouse(0));
+        }
+        engine.runFrames(2);
+        EXPECT_TRUE(active(menu::ExitPanel));
+    }
 }
 
 TEST_F(MainMenuTest, SecondControllerPlaysDirectlyAndKeepsItsOwnFlags) {
