@@ -117,7 +117,8 @@ void levelManager::start() {
     Preferences& prefs = engine().prefs();
     int m = prefs.getInt(keys::SceneNumber);
     const int modes = int(LevelBtnsContainer.size());
-    if (m < 0 || m >= modes) {
+    // A single-mode screen shows its one group whatever was saved; the keys follow the save.
+    if (gamePlayScenes == GamePlayScenes::Multiple && (m < 0 || m >= modes)) {
         engine().log().warning("levelManager: the saved mode " + std::to_string(m) + " is not one of the " +
                                std::to_string(modes) + " mode(s) of this screen; showing the first");
         m = 0;

@@ -8,7 +8,7 @@
 // numbers from 1, and the gameplay scene reads the number as its level index.
 // SelectionController opens buttons 0 to "LevelsUnlocked" and moves on through the
 // loading screen. The back key leaves each screen at once.
-// Bad saved numbers: a mode outside the screen's lists shows the first mode, an open
+// Bad saved numbers: a mode outside a multi-mode screen's lists shows the first mode, an open
 // count below 0 opens the first button; a number passed for a button that does not
 // exist or is locked chooses the first open one. Each logs a warning.
 #pragma once

@@ -74,6 +74,24 @@ TEST_F(SelectionTest, BadSavedOrPassedNumbersFallBackToTheFirstOpenOneWithAWarni
     }
 }
 
+TEST_F(SelectionTest, SingleModeScreenShowsItsOneGroupAndKeysFollowTheSavedMode) {
+    engine.prefs().setInt(keys::SceneNumber, 2);
+    buildScene(engine, R"({"objects": [
+      {"id": "page", "name": "Page", "active": false},
+      {"id": "g", "name": "G", "active": false, "children": [
+        {"name": "B0", "components": [{"type": "Button"}], "children": [{"name": "Lock"}]},
+        {"name": "B1", "components": [{"type": "Button"}], "children": [{"name": "Lock"}]}]},
+      {"name": "M", "components": [{"type": "levelManager", "fields": {
+        "gamePlayScenes": "Single", "ModeContainer": ["@page"], "LevelBtnsContainer": ["@g"], "levelButton": [null, null]}}]}]})");
+    engine.runFrames(1);
+    EXPECT_TRUE(object("Page").activeSelf());
+    EXPECT_TRUE(object("G").activeSelf());
+    EXPECT_EQ(key(keys::levels_(2, 0)), 1);
+    EXPECT_TRUE(object("G/B0").getComponent<Button>()->interactable);
+    EXPECT_FALSE(object("G/B1").getComponent<Button>()->interactable);
+    EXPECT_FALSE(engine.log().contains("is not one of"));
+}
+
 TEST_F(SelectionTest, SimpleLevelScreenOpensUpToTheSavedCount) {
     struct Case {
         int saved;  // -100: absent
