@@ -3,6 +3,7 @@
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/loading.h"
+#include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
 #include "gameplay/sounds_manager.h"
@@ -46,21 +47,10 @@ void checkLevelLists(const gameManager& g, LoadContext& ctx) {
 
 void gameManager::awake() {
     gameStatus = GameStatus::Start;
-    Preferences& prefs = engine().prefs();
-    if (prefs.getInt(keys::FirstPlay) == 0) {
-        prefs.setInt(keys::Level_Number, 0);
-        prefs.setInt(keys::Level_Completed, 1);
-        prefs.setInt(keys::FirstPlay, 1);
-    }
-    // 5 means the last level was completed: start over with only level 0 open.
-    if (prefs.getInt(keys::Level_Number) == 5) {
-        prefs.setInt(keys::Level_Number, 0);
-        prefs.setInt(keys::Level_Completed, 1);
-    }
+    LevelNumber = progress::repairAtGameplayStart(engine().prefs(), engine().log());
     engine().time().setTimeScale(1);
     engine().time().setTargetFrameRate(60);
     if (!instance) instance = this;
-    LevelNumber = prefs.getInt(keys::Level_Number);
     if (LevelNumber < 0 || LevelNumber >= sceneBuild::LevelCount)
         engine().log().error("gameManager: Level_Number " + std::to_string(LevelNumber) +
                              " names no level of this scene (0 to " + std::to_string(sceneBuild::LevelCount - 1) + ")");
@@ -124,6 +114,11 @@ Routine gameManager::TypeText() {
 }
 
 void gameManager::OK_Objective() {
+    // The story panel's OK may come before the scheduled call: the level is set up once,
+    // so the player and the baby are not put back at their start points mid-play.
+    cancelInvoke("OK_Objective");
+    if (levelSetUp_) return;
+    levelSetUp_ = true;
     // Reached while paused (the pause began less than a second before this call): the
     // pause panel stays and Resume brings the HUD and the playing state.
     const bool paused = gameStatus == GameStatus::Pause;
@@ -163,7 +158,7 @@ void gameManager::PauseAdDelay() {
 }
 
 void gameManager::Resume() {
-    if (gameStatus != GameStatus::Pause) return;
+    if (gameStatus != GameStatus::Pause || leaving_) return;
     gameStatus = GameStatus::GamePlaying;
     // A resume within the first second must not be followed by the freeze and the
     // interstitial of the pause it ends.
@@ -215,31 +210,35 @@ void gameManager::loadThroughLoadingScreen(int scene, float seconds) {
     engine().scenes().loadScene(scene);
 }
 
+bool gameManager::startLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    // A pause less than a second old would freeze the game, and with it the loading
+    // screen's waits, after the button has set the time scale to 1.
+    cancelInvoke("PauseAdDelay");
+    return true;
+}
+
 void gameManager::Menu() {
+    if (!startLeaving()) return;
     buttonClick();
     engine().time().setTimeScale(1);
     loadThroughLoadingScreen(sceneBuild::MainMenu, 3);
 }
 
 void gameManager::Next() {
+    if (!startLeaving()) return;
     buttonClick();
     loadThroughLoadingScreen(sceneBuild::Gameplay, 3);
     engine().time().setTimeScale(1);
 }
 
 void gameManager::Retry() {
-    Preferences& prefs = engine().prefs();
-    if (IsLastLevel) {
-        prefs.setInt(keys::Level_Number, 3);
-    } else {
-        const int number = prefs.getInt(keys::Level_Number);
-        const int completed = prefs.getInt(keys::Level_Completed);
-        // Undo only the advance the completion of the furthest open level just saved.
-        if (isLevelCompButRetry && number < completed && completed == number + 1) {
-            prefs.setInt(keys::Level_Completed, completed - 1);
-            prefs.setInt(keys::Level_Number, number - 1);
-        }
-        engine().time().setTimeScale(1);
+    if (!startLeaving()) return;
+    // Undo the progress the completion just saved, once: the flag is spent here.
+    if (IsLastLevel || isLevelCompButRetry) {
+        progress::undoCompletion(engine().prefs(), IsLastLevel);
+        isLevelCompButRetry = false;
     }
     buttonClick();
     engine().time().setTimeScale(1);

@@ -2,6 +2,7 @@
 // rewarded video. The state machine and the panels are declared in game_manager.h.
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/progress.h"
 #include "gameplay/rate_us_request.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
@@ -32,26 +33,15 @@ Routine gameManager::MissionCompleted() {
     engine().time().setTimeScale(1);
     co_await seconds(0.25);
 
-    Preferences& prefs = engine().prefs();
-    const int number = prefs.getInt(keys::Level_Number);
-    const int completed = prefs.getInt(keys::Level_Completed);
-    if (LevelNumber <= 3) {
-        if (GameObject* panel = dialog(1)) panel->setActive(true);
-        // Only the furthest open level moves progress on; a replayed one leaves it.
-        if (number < completed && completed - number == 1) {
-            prefs.setInt(keys::Level_Completed, completed + 1);
-            prefs.setInt(keys::Level_Number, number + 1);
-        }
-    } else {
-        if (GameObject* panel = dialog(2)) panel->setActive(true);
-        IsLastLevel = true;
-        prefs.setInt(keys::Level_Completed, completed + 1);
-        prefs.setInt(keys::Level_Number, number + 1);
-    }
+    if (GameObject* panel = dialog(LevelNumber <= 3 ? 1 : 2)) panel->setActive(true);
+    if (LevelNumber > 3) IsLastLevel = true;
+    progress::levelCompleted(engine().prefs(), LevelNumber);
     isLevelCompButRetry = true;
     co_await seconds(0.25);
 
-    engine().time().setTimeScale(0.25f);
+    // Slow motion behind the panel, unless a button is already leaving the scene: the
+    // loading screen waits on game time and must keep its 5 s.
+    if (!leaving_) engine().time().setTimeScale(0.25f);
     if (adsAllowed(engine())) {
         MobAdsNetwork::instance->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Level Complete");
