@@ -1,7 +1,9 @@
 #include "app/game_types.h"
 
+#include "camera/camera_types.h"
 #include "frontend/frontend_types.h"
 #include "gameplay/gameplay_types.h"
+#include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
 #include "util/util_types.h"
 
@@ -11,7 +13,9 @@ void registerGameTypes() {
     registerPlatformTypes();
     registerGameplayTypes();
     registerUtilTypes();
+    registerMonetisationTypes();
     registerFrontendTypes();
+    registerCameraTypes();
 }
 
 }  // namespace hb::app

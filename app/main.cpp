@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     // Every run is headless until the window and renderer exist; --headless already forces it.
     eo.headless = true;
     if (opt.offline) eo.reachability = Reachability::NotReachable;
+    eo.network = opt.offline ? EngineOptions::Network::Null : EngineOptions::Network::Curl;
 
     app::registerGameTypes();
     Engine engine(eo);

@@ -1,7 +1,7 @@
 #include "frontend/front_end.h"
 
+#include "gameplay/ad_mediator.h"
 #include "gameplay/sounds_manager.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
 #include "platform/input/key_codes.h"
 #include "platform/ui/button.h"
@@ -62,9 +62,13 @@ std::string storeDetailsUrl(Engine& engine) {
 }
 
 void initializeAds(bool unlessStarted) {
-    (void)unlessStarted;  // the mediator's outline has no initialised state to ask yet
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->InitializeAds();
-    else if (Engine* e = Engine::currentOrNull()) e->log().warning("no ad mediator: the ads start later");
+    AdMediator* ads = AdMediator::current();
+    if (!ads) {
+        if (Engine* e = Engine::currentOrNull()) e->log().warning("no ad mediator: the ads start later");
+        return;
+    }
+    if (unlessStarted && ads->initializedState()) return;
+    ads->InitializeAds();
 }
 
 }  // namespace hb::frontend

@@ -41,8 +41,8 @@ std::string privacyPolicyUrl(Engine& engine);
 std::string privacyPolicyUrlAlt(Engine& engine);
 std::string storeDetailsUrl(Engine& engine);
 
-// Starts the ad mediator's initialisation when the mediator exists (it reads the
-// consent answer itself). `unlessStarted`: skip a mediator that is already initialised.
+// Starts the ad mediator's initialisation when a live mediator is registered (it reads
+// the consent answer itself). `unlessStarted`: skip a mediator already initialised.
 void initializeAds(bool unlessStarted);
 
 }  // namespace frontend

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "frontend/front_end.h"
+#include "gameplay/ad_mediator.h"
 #include "gameplay/loading.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 
@@ -229,7 +229,7 @@ void VehicleSelection::WatchVideo_yes() {
     if (r != Reachability::ReachableViaCarrierDataNetwork && r != Reachability::ReachableViaLocalAreaNetwork) {
         frontend::setActive(CheckInternet, true);
         frontend::setActive(PermissionForAd, false);
-    } else if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+    } else if (AdMediator* ads = AdMediator::current()) {
         const Handle<VehicleSelection> self(this);
         ads->ShowRewardedAd(
             [self] {

@@ -1,5 +1,6 @@
 #include "gameplay/game_manager.h"
 
+#include "gameplay/ad_mediator.h"
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/loading.h"
@@ -8,7 +9,6 @@
 #include "gameplay/scene_build.h"
 #include "gameplay/sounds_manager.h"
 #include "gameplay/utf8.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
@@ -21,7 +21,7 @@ void setActive(const Handle<GameObject>& h, bool active) {
     if (GameObject* o = h.get()) o->setActive(active);
 }
 
-bool adsAllowed(Engine& engine) { return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0; }
+bool adsAllowed(Engine& engine) { return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0; }
 
 std::string levelText(int level) { return "=" + std::to_string(level); }
 
@@ -57,7 +57,7 @@ void gameManager::awake() {
 }
 
 void gameManager::start() {
-    if (adsAllowed(engine())) MobAdsNetwork::instance->showBanner();
+    if (adsAllowed(engine())) AdMediator::current()->showBanner();
     if (LevelNumber == 0 || LevelNumber == 1) {
         setActive(CSCamera, true);
         if (GameLogic* logic = GameLogic::Instance.get())
@@ -151,7 +151,7 @@ void gameManager::Pause() {
 
 void gameManager::PauseAdDelay() {
     if (adsAllowed(engine())) {
-        MobAdsNetwork::instance->ShowInterstitial();
+        AdMediator::current()->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Pause");
     }
     engine().time().setTimeScale(0);
@@ -168,7 +168,7 @@ void gameManager::Resume() {
     if (GameObject* panel = dialog(0)) panel->setActive(false);
     setActive(hud, true);
     IsGameStart = true;
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+    if (AdMediator* ads = AdMediator::current()) ads->HideBanner();
     resumeSound();
 }
 

@@ -1,12 +1,12 @@
 // The level outcome of the mission manager: complete, fail, the revive offer and the
 // rewarded video. The state machine and the panels are declared in game_manager.h.
+#include "gameplay/ad_mediator.h"
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/progress.h"
 #include "gameplay/rate_us_request.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
@@ -16,7 +16,7 @@ void setActive(const Handle<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) o->setActive(active);
 }
 bool adsAllowed(Engine& engine) {
-    return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0;
+    return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0;
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ Routine gameManager::MissionCompleted() {
     // loading screen waits on game time and must keep its 5 s.
     if (!leaving_) engine().time().setTimeScale(0.25f);
     if (adsAllowed(engine())) {
-        MobAdsNetwork::instance->ShowInterstitial();
+        AdMediator::current()->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Level Complete");
     }
     if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::LevelComplete);
@@ -82,7 +82,7 @@ Routine gameManager::MissionRevive() {
 // The two operations below call the mediator without asking whether it exists; with
 // none there is nothing to show, so the pop-ups are left as they are and it is logged.
 void gameManager::WatchVideo() {
-    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    AdMediator* ads = AdMediator::current();
     if (!ads) {
         engine().log().error("gameManager.WatchVideo: there is no ad mediator");
         return;
@@ -97,7 +97,7 @@ void gameManager::WatchVideo() {
 void gameManager::WatchVideo_yes() {
     const Reachability r = engine().device().reachability();
     if (r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork) {
-        MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+        AdMediator* ads = AdMediator::current();
         if (!ads) {
             engine().log().error("gameManager.WatchVideo_yes: there is no ad mediator");
             return;

@@ -16,7 +16,7 @@
 #include "frontend/rate_us.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
-#include "monetisation/mob_ads_network.h"
+#include "gameplay/ad_mediator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/key_codes.h"
 #include "tests/platform/test_support.h"
@@ -25,10 +25,17 @@
 namespace hb::test {
 
 // Counts what the menus ask of the ad mediator.
-class RecordingMediator : public MobAdsNetwork {
+class RecordingMediator : public Component, public AdMediator {
 public:
     int initializations = 0;
+    bool initialized = false;
+    bool initializedState() const override { return initialized; }
     void InitializeAds() override { ++initializations; }
+    void showBanner() override {}
+    void HideBanner() override {}
+    void ShowInterstitial() override {}
+    void ShowRewardedAd(std::function<void()>, std::function<void()>, Handle<GameObject>, Handle<GameObject>) override {}
+    void ShowRewardedVideo() override {}
 };
 
 class FrontendFixture : public ::testing::Test {
@@ -51,7 +58,7 @@ protected:
         GameObject& o = engine.world().createObject("Ads");
         engine.world().keepAcrossLoads(o);
         auto* m = o.addComponent<RecordingMediator>();
-        MobAdsNetwork::instance = m;
+        registerLiveMediator(*m);
         return *m;
     }
 

@@ -22,15 +22,11 @@ const Shape shapes[] = {
 
 class LayoutTest : public FrontendFixture {
 protected:
-    // What the safe-area panel does: the "SafeArea" rectangles follow the screen's safe area.
+    // A new screen shape: the screens' safe-area panels follow within the frame.
     void applyShape(const Shape& s) {
         engine.screen().setSize(s.width, s.height);
         engine.screen().setSafeArea(s.safe);
-        for (RectTransform* rt : engine.world().findObjectsOfType<RectTransform>()) {
-            if (rt->gameObject().name() != "SafeArea") continue;
-            rt->anchorMin = {s.safe.x / s.width, s.safe.y / s.height};
-            rt->anchorMax = {(s.safe.x + s.safe.width) / s.width, (s.safe.y + s.safe.height) / s.height};
-        }
+        engine.runFrames(1);
     }
     static bool inside(const Rect& r, const Rect& area) {
         const float e = 0.5f;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "monetisation/monetisation_types.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -14,6 +15,7 @@ using ::testing::UnorderedElementsAre;
 class GameplayContentTest : public GameplayFixture {};
 
 TEST_F(GameplayContentTest, TheShippedContentHasNoFault) {
+    registerMonetisationTypes();  // the ad services template
     World scratch(engine.log());
     scratch.setEngine(&engine);
     for (int i = 0; i < 32; ++i) scratch.setLayerName(i, engine.world().layerName(i));

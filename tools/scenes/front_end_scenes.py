@@ -23,13 +23,13 @@ def write(path, data):
 
 
 def safe_area(children):
-    return obj("SafeArea", [stretch()], children, id="safeArea")
+    return obj("SafeArea", [stretch(), {"type": "SafeAreaPanel"}], children, id="safeArea")
 
 
 # --- splash -------------------------------------------------------------------------
 
 splash = {"objects": [
-    obj("SplashCanvas", [canvas(0)], [
+    obj("SplashCanvas", screen_canvas(0), [
         obj("Background", [stretch(), image(DARK, raycast=False)]),
         safe_area([
             obj("Title", [rect((0.5, 0.5), None, (0, 90), (900, 140)), text("HUSHABYE", 96)]),
@@ -89,7 +89,7 @@ menu_buttons = [
     ("Play", "Play", "PlayBtn"), ("SettingsButton", "Settings", "MainToSettings"),
     ("RateButton", "Rate us", "RateUSBtn"), ("PrivacyButton", "Privacy policy", "PolicyBtn"),
     ("ExitButton", "Exit", "Exit")]
-menu_canvas = obj("MenuCanvas", [canvas(0)], [
+menu_canvas = obj("MenuCanvas", screen_canvas(0), [
     obj("Background", [stretch(), image(DARK, raycast=False)]),
     safe_area([
         obj("Title", [rect((0.5, 1), None, (0, -36), (900, 120), (0.5, 1)), text("HUSHABYE", 84)], id="menuTitle"),
@@ -146,7 +146,7 @@ def back_button(target, comp, op, arg=None):
 
 
 modes = ["Story", "Nightmare", "Endless"]
-template("ModeSelectionScreen", obj("ModeSelectionScreen", [canvas(0)], [
+template("ModeSelectionScreen", obj("ModeSelectionScreen", screen_canvas(0), [
     obj("Background", [stretch(), image(DARK, raycast=False)]),
     safe_area([
         obj("Title", [rect((0.5, 1), None, (0, -30), (800, 90), (0.5, 1)), text("Choose a mode", 56)]),
@@ -178,7 +178,7 @@ def level_grid(prefix, target, comp, count=5, highlight=True):
     return cells
 
 
-template("LevelSelectionScreen", obj("LevelSelectionScreen", [canvas(0)], [
+template("LevelSelectionScreen", obj("LevelSelectionScreen", screen_canvas(0), [
     obj("Background", [stretch(), image(DARK, raycast=False)]),
     safe_area([
         obj("Title", [rect((0.5, 1), None, (0, -30), (800, 90), (0.5, 1)), text("Choose a level", 56)]),
@@ -201,7 +201,7 @@ template("LevelSelectionScreen", obj("LevelSelectionScreen", [canvas(0)], [
 ]))
 
 vehicles = [(60, 40, 50, 0), (75, 60, 55, 500), (90, 70, 65, 1500)]
-template("VehicleSelectionScreen", obj("VehicleSelectionScreen", [canvas(0)], [
+template("VehicleSelectionScreen", obj("VehicleSelectionScreen", screen_canvas(0), [
     obj("Background", [stretch(), image(DARK, raycast=False)]),
     obj("Preview", [{"type": "Animator"}], id="vehiclePreview"),
     safe_area([
@@ -263,7 +263,7 @@ def store_button(name, caption, arg, placement, id=None, active=True):
                   id=id, active=active)
 
 
-template("StoreScreen", obj("StoreScreen", [canvas(0)], [
+template("StoreScreen", obj("StoreScreen", screen_canvas(0), [
     obj("Background", [stretch(), image(DARK, raycast=False)]),
     safe_area([
         obj("Cash", [rect((1, 1), None, (-24, -24), (300, 64), (1, 1)), text("0", 36, "MiddleRight")],

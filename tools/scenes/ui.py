@@ -29,6 +29,11 @@ def canvas(order=0):
                                          "matchWidthOrHeight": 1, "sortingOrder": order}}
 
 
+def screen_canvas(order=0):
+    """A screen's root canvas; it also watches the safe area for the panels inside it."""
+    return [canvas(order), {"type": "SafeAreaDetection"}]
+
+
 def image(color=WHITE, raycast=True):
     return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
 
