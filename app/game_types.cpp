@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "camera/camera_types.h"
+#include "frontend/frontend_types.h"
 #include "gameplay/gameplay_types.h"
 #include "interaction/interaction_types.h"
 #include "monetisation/monetisation_types.h"
@@ -17,6 +18,7 @@ void registerGameTypes() {
     registerStagingTypes();
     registerUtilTypes();
     registerMonetisationTypes();
+    registerFrontendTypes();
     registerCameraTypes();
 }
 

@@ -58,6 +58,8 @@ Selectable* receiverOf(GameObject& object) {
 
 Ui::Ui(World& world, Input& input, Screen& screen) : world_(world), input_(input), screen_(screen) {
     input_.addFrameListener([this] { processPointers(); });
+    for (const char* name : {"Gamepad Up", "Gamepad Down", "Gamepad Left", "Gamepad Right"}) input_.defineButton(name);
+    world_.addHook(FramePhase::FrameStart, [this] { processFocus(); });
 }
 
 Ui::~Ui() = default;

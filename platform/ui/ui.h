@@ -13,6 +13,15 @@
 // button is a click. Automation clicks an element by object path with clickPath, which
 // clicks at the centre of the element's visible part as a player would, and says why
 // when it cannot.
+// Focus navigation (keyboard and gamepad): the arrow keys or the named buttons
+// "Gamepad Up/Down/Left/Right" move the focus to the nearest reachable control in that
+// direction (reachable: interactable, on screen, and what a click at its centre would
+// hit); the first move focuses the top-left one. Return or the named button "Submit"
+// presses the focused control: a button clicks, a toggle flips. Left and right step a
+// focused slider by a tenth of its range. Nothing is focused until a navigation key is
+// used, so pointer players never see a focus; a move from a focus that is no longer
+// reachable (covered by a panel, switched off) starts again at the top-left control.
+// focused() is what a renderer highlights.
 #pragma once
 
 #include <array>
@@ -79,6 +88,17 @@ public:
     // Sends this frame's pointer presses, drags and releases (an input frame listener).
     void processPointers();
 
+    Selectable* focused() const { return focused_.get(); }
+    void setFocus(Selectable* control) { focused_ = control; }
+    // Moves the focus towards `direction` (screen axes, y up); false when nothing is there.
+    bool moveFocus(glm::vec2 direction);
+    // Presses the focused control; false when none is focused or it cannot be pressed.
+    bool submitFocus();
+    // Reads this frame's navigation keys and buttons (a frame-start hook, after input).
+    void processFocus();
+    // Controls a pointer could press now, in draw order.
+    std::vector<Selectable*> reachableControls();
+
 private:
     // What a component kind is to the hit test, found once per kind.
     enum Role : unsigned { kNone = 0, kRect = 1, kGroup = 2, kCanvas = 4, kImage = 8, kText = 16, kControl = 32 };
@@ -108,6 +128,7 @@ private:
     // The roles most recently looked up, by the kind's address (a hit test asks for a
     // handful of kinds hundreds of times).
     std::array<KindRole, 16> recentRoles_{};
+    Handle<Selectable> focused_;
 };
 
 }  // namespace hb
