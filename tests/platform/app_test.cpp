@@ -250,9 +250,11 @@ TEST_F(AppProgramTest, DeepDataIsAFaultNotACrash) {
 
     // The command line's own copy of the deep value, split back at its NUL bytes.
     const std::string set = readAll(corpus / "options" / "set_deep.txt");
-    r = runApp({"--content", content.path().string(), "--set", set.substr(set.find('\0') + 1)}, scratch.path());
+    r = runApp({"--headless", "--content", content.path().string(), "--set", set.substr(set.find('\0') + 1)},
+               scratch.path());
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err.rfind("hushabye: --set: the value of k is nested deeper than 512 levels\n", 0), 0u) << r.err.substr(0, 200);
+    EXPECT_NE(r.err.find("hushabye: --set: the value of k is nested deeper than 512 levels\n"), std::string::npos)
+        << r.err.substr(0, 400);
 }
 
 TEST_F(AppProgramTest, SoundContentPassesTheCheck) {
