@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hushabye builds and runs with. Idempotent: installs
 # only what is missing. Without root and without sudo it prints the exact command.
+# `deps.sh tools` installs the content tools instead (tools/regenerate only).
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
   libbullet-dev libopenal-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libstb-dev libfreetype-dev fonts-dejavu-core libglm-dev libgtest-dev libgmock-dev
-  libbenchmark-dev)
+  libbenchmark-dev libtinygltf-dev)
+# The content generators of tools/ (not needed to build, play or test).
+if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all); fi
 
 missing=()
 for p in "${packages[@]}"; do
