@@ -112,6 +112,14 @@ std::vector<std::string> Engine::loadContent() {
             else errors.push_back((dir / "settings.json").string() + ": executionOrder." + name + ": must be an integer");
         }
     }
+    if (const auto* screen = settings_.get("screen"); screen && screen->is_object()) {
+        if (const auto notch = screen->find("simulatedNotch"); notch != screen->end()) {
+            if (notch->is_number() && notch->get<double>() >= 0 && notch->get<double>() <= 0.25)
+                screen_->setSimulatedNotch(notch->get<float>());
+            else
+                errors.push_back((dir / "settings.json").string() + ": screen.simulatedNotch: must be a number from 0 to 0.25");
+        }
+    }
     device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
     analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
     delivery_->configure(AnalyticsDeliverySettings::from(settings_));
