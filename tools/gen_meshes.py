@@ -389,7 +389,7 @@ def chair(m):
 
 
 def sofa(m):
-    m.box(0, 0.22, 0, 2.0, 0.3, 0.9)             # base
+    m.box(0, 0.2, 0, 2.0, 0.4, 0.9)              # base
     m.box(0, 0.42, 0.05, 1.6, 0.12, 0.75)        # cushions
     m.box(0, 0.6, -0.38, 2.0, 0.6, 0.16)         # back
     for x in (-0.92, 0.92):
@@ -421,7 +421,7 @@ def lamp(m):
 
 
 def radio(m):
-    m.box(0, 0.11, 0, 0.32, 0.2, 0.12)
+    m.box(0, 0.1, 0, 0.32, 0.2, 0.12)
     m.cylinder(-0.07, 0.11, 0.06, 0.06, 0.06, 0.005, seg=10, axis="z")  # speaker
     m.cylinder(0.09, 0.15, 0.06, 0.015, 0.015, 0.01, seg=6, axis="z")   # dial
     m.cylinder(0.12, 0.21, -0.03, 0.004, 0.004, 0.3, seg=4)             # aerial

@@ -165,7 +165,7 @@ TEST(ContentBaby, IsASkinnedDollWithItsSkeletonAndClips) {
         const auto& v = model.bufferViews[std::size_t(ja.bufferView)];
         const auto* bytes = model.buffers[std::size_t(v.buffer)].data.data() + v.byteOffset + ja.byteOffset;
         std::set<int> used;
-        for (std::size_t i = 0; i < ja.count * 4; ++i) ASSERT_LT(bytes[i], skin.joints.size());
+        for (std::size_t i = 0; i < ja.count * 4; ++i) ASSERT_LT(std::size_t(bytes[i]), skin.joints.size());
         for (std::size_t i = 0; i < ja.count; ++i) used.insert(bytes[i * 4]);
         EXPECT_GE(used.size(), 11u) << "every body part follows its own joint";
         const auto weights = floats(model, p.attributes.at("WEIGHTS_0"), 4);
