@@ -98,8 +98,11 @@ TEST_P(MeshTest, LoadsWithNormalsUvsAndWithinItsBudget) {
     EXPECT_LE(triangles, std::size_t(c.maxTriangles));
     EXPECT_GT(triangles, 0u);
     // Node translations lift child parts (doors on hinges) but never below the floor.
-    if (c.onFloor && model.nodes.size() == 1) EXPECT_NEAR(lowest, 0.0f, 1e-3f);
-    if (!c.onFloor) EXPECT_LT(lowest, 0.0f);
+    if (c.onFloor && model.nodes.size() == 1) {
+        EXPECT_NEAR(lowest, 0.0f, 1e-3f);
+    } else if (!c.onFloor) {
+        EXPECT_LT(lowest, 0.0f);
+    }
     // Every material names its texture, and that texture exists.
     for (const auto& mat : model.materials) {
         ASSERT_TRUE(mat.extras.Has("texture")) << mat.name;
@@ -239,7 +242,8 @@ TEST_P(TextureTest, DecodesSmallDarkAndTileable) {
     EXPECT_LT(mean, 170) << "a house at night";
     EXPECT_GT(mean, 15) << "not black";
     if (!c.tiles) return;
-    // Across the wrap the picture changes no more than between neighbouring columns/rows.
+    // Across the wrap the picture changes no more than between any two neighbouring columns
+    // or rows inside it.
     auto at = [&](int x, int y, int ch) { return double(px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(ch)]); };
     auto columnStep = [&](int a, int b) {
         double d = 0;
@@ -251,13 +255,12 @@ TEST_P(TextureTest, DecodesSmallDarkAndTileable) {
         for (int x = 0; x < w; ++x) d += std::abs(at(x, a, 0) - at(x, b, 0)) + std::abs(at(x, a, 1) - at(x, b, 1));
         return d / w;
     };
+    // (grout lines and plank ends are steps inside the picture too: compare with the largest)
     double inner = 0, innerRows = 0;
-    for (int i = 0; i + 1 < w; ++i) inner += columnStep(i, i + 1);
-    for (int i = 0; i + 1 < h; ++i) innerRows += rowStep(i, i + 1);
-    inner /= (w - 1);
-    innerRows /= (h - 1);
-    EXPECT_LE(columnStep(w - 1, 0), 4 * inner + 4) << "seam at the left and right edges";
-    EXPECT_LE(rowStep(h - 1, 0), 4 * innerRows + 4) << "seam at the top and bottom edges";
+    for (int i = 0; i + 1 < w; ++i) inner = std::max(inner, columnStep(i, i + 1));
+    for (int i = 0; i + 1 < h; ++i) innerRows = std::max(innerRows, rowStep(i, i + 1));
+    EXPECT_LE(columnStep(w - 1, 0), inner + 2) << "seam at the left and right edges";
+    EXPECT_LE(rowStep(h - 1, 0), innerRows + 2) << "seam at the top and bottom edges";
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, TextureTest, ::testing::ValuesIn(kTextures),
