@@ -1,8 +1,11 @@
 #include "app/game_types.h"
 
 #include "camera/camera_types.h"
+#include "frontend/frontend_types.h"
 #include "gameplay/gameplay_types.h"
+#include "interaction/interaction_types.h"
 #include "monetisation/monetisation_types.h"
+#include "staging/staging_types.h"
 #include "platform/engine/engine.h"
 #include "util/util_types.h"
 
@@ -11,8 +14,11 @@ namespace hb::app {
 void registerGameTypes() {
     registerPlatformTypes();
     registerGameplayTypes();
+    registerInteractionTypes();
+    registerStagingTypes();
     registerUtilTypes();
     registerMonetisationTypes();
+    registerFrontendTypes();
     registerCameraTypes();
 }
 

@@ -1,11 +1,20 @@
 // hushabye — the game. Window or headless; see --help.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/game_types.h"
 #include "app/options.h"
+#include "app/run_digest.h"
 #include "gameplay/progress.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_script.h"
 
 namespace {
 
@@ -41,8 +50,15 @@ int main(int argc, char** argv) {
     EngineOptions eo;
     eo.contentDir = opt.contentDir.empty() ? defaultContentDir(argv[0]) : std::filesystem::path(opt.contentDir);
     eo.dataDir = opt.dataDir.empty() ? Preferences::defaultDataDir() : std::filesystem::path(opt.dataDir);
-    // Every run is headless until the window and renderer exist; --headless already forces it.
-    eo.headless = true;
+    // A window when there is a display to show it on; --headless forces the headless run.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    eo.headless = opt.headless || opt.checkContent || !display;
+    if (opt.window) {
+        eo.window.width = opt.window->first;
+        eo.window.height = opt.window->second;
+    }
+    eo.window.fullscreen = opt.fullscreen;
+    eo.window.gles = opt.gles;
     if (opt.offline) eo.reachability = Reachability::NotReachable;
     eo.network = opt.offline ? EngineOptions::Network::Null : EngineOptions::Network::Curl;
 
@@ -83,18 +99,78 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hushabye: --scene %d: no scene with that build index\n%s", first, app::usage());
         return 2;
     }
-    engine.log().info("headless run of scene " + std::to_string(first));
+    engine.log().info(std::string(engine.headless() ? "headless" : "window") + " run of scene " + std::to_string(first) +
+                      (engine.headless() ? "" : std::string(" (") + engine.renderer().name() + ")"));
     if (!engine.scenes().loadFirst(first)) return 1;
 
-    const double seconds = opt.seconds.value_or(opt.frames ? 0.0 : 5.0);
-    const long frames = opt.frames ? *opt.frames : long(seconds / engine.frameDelta() + 0.5);
-    long ran = 0;
-    while (ran < frames && !engine.device().quitRequested()) {
-        engine.runFrames(1);
-        ++ran;
+    // A script is checked whole before the first frame; it plays on top of the device.
+    long scriptEnd = 0;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "hushabye: --script: cannot read %s\n", opt.script.c_str());
+            return 2;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<ScriptEvent> events;
+        if (!readInputScript(text, opt.script, engine.input(), events, error)) {
+            std::fprintf(stderr, "hushabye: --script: %s\n", error.c_str());
+            return 2;
+        }
+        scriptEnd = events.empty() ? 0 : events.back().frame;
+        engine.input().setBackend(std::make_unique<InputScriptBackend>(std::move(events), engine.input().releaseBackend()));
     }
+    if (!opt.record.empty()) {
+        auto recorder = std::make_unique<InputRecorder>(engine.input().releaseBackend(), opt.record);
+        if (!recorder->good()) {
+            std::fprintf(stderr, "hushabye: --record: cannot write %s\n", opt.record.c_str());
+            return 2;
+        }
+        engine.input().setBackend(std::move(recorder));
+    }
+
+    // Headless runs, runs with a length and scripted runs step the fixed frame delta, so
+    // that the same options give the same frames (and the same screenshot); an
+    // open-ended windowed run steps real time until the window is closed. A script
+    // without --frames or --seconds plays out, then one more second.
+    const bool timed = engine.headless() || opt.frames || opt.seconds || scriptEnd;
+    const double seconds = opt.seconds.value_or(opt.frames || scriptEnd ? 0.0 : 5.0);
+    long frames = opt.frames ? *opt.frames : long(seconds / engine.frameDelta() + 0.5);
+    if (!opt.frames && !opt.seconds && scriptEnd) frames = scriptEnd + long(1 / engine.frameDelta() + 0.5);
+    const int cap = std::max(0, int(engine.settings().getNumber("frameRateCap", 0)));
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long ran = 0;
+    bool open = true;
+    while (open && (!timed || ran < frames) && !engine.device().quitRequested()) {
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        const long presented = ran;
+        open = engine.runFrame(timed ? engine.frameDelta() : std::min(real, 0.25f));
+        if (!engine.window().focused()) {
+            // Away: nothing runs; wake now and then for the window's events.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            continue;
+        }
+        ran = presented + 1;
+        const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : cap;
+        if (!engine.headless() && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
+    }
+    if (!open) engine.log().info("window: closed by the player");
+    if (!opt.screenshot.empty()) {
+        if (!engine.screenshot(opt.screenshot, error)) {
+            std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());
+            engine.analytics().flush();
+            return 1;
+        }
+        engine.log().info("screenshot: " + opt.screenshot);
+    }
+    // Preferences are written as they change; the analytics queue goes out now.
     engine.analytics().flush();
     std::printf("hushabye: ran %ld frame(s), %.2f s of game time, scene \"%s\"\n", ran, engine.time().time(),
                 engine.scenes().activeSceneName().c_str());
+    if (opt.digest) std::printf("%s\n", app::runDigest(engine).c_str());
     return 0;
 }

@@ -20,6 +20,13 @@ struct Options {
     std::optional<int> frames;
     std::optional<double> seconds;
     std::vector<std::string> settings;  // --set key=value
+    std::string script;                 // --script FILE: input events to play
+    std::string record;                 // --record FILE: where this session's input is written
+    bool digest = false;                // --digest: print the run's digest at the end
+    std::optional<std::pair<int, int>> window;  // --window WxH
+    bool fullscreen = false;
+    bool gles = false;
+    std::string screenshot;
 };
 
 // Parses argv; on a bad option or value returns false with `error` saying which.

@@ -4,7 +4,7 @@
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
 #include "gameplay/sounds_manager.h"
-#include "interaction/interactable.h"
+#include "gameplay/task_interactable.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderers.h"
@@ -127,7 +127,7 @@ void GameLogic::setDollMaterial(const std::shared_ptr<Material>& material) {
 
 void GameLogic::setTaskObjectInteractable(GameObject* task, bool enabled) {
     if (!task) return;
-    if (auto* interactable = task->getComponent<VeskInteractableBaseScript>()) interactable->setEnabled(enabled);
+    if (auto* interactable = task->getComponent<TaskInteractable>()) interactable->setEnabled(enabled);
     else if (auto* box = task->getComponent<BoxCollider>()) box->setEnabled(enabled);
 }
 
@@ -262,13 +262,13 @@ void GameLogic::onThirdLevelCutScene() {
 void GameLogic::enableIntractionWithBaby() {
     if (!taskArray.empty())
         if (GameObject* baby = taskArray[0].get())
-            if (auto* interactable = baby->getComponent<VeskInteractableBaseScript>()) interactable->setEnabled(true);
+            if (auto* interactable = baby->getComponent<TaskInteractable>()) interactable->setEnabled(true);
 }
 
 void GameLogic::DisableIntractionWithBaby() {
     if (!taskArray.empty())
         if (GameObject* baby = taskArray[0].get())
-            if (auto* interactable = baby->getComponent<VeskInteractableBaseScript>()) interactable->setEnabled(false);
+            if (auto* interactable = baby->getComponent<TaskInteractable>()) interactable->setEnabled(false);
 }
 
 void GameLogic::reflect(TypeBuilder<GameLogic>& t) {

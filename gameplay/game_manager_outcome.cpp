@@ -4,6 +4,7 @@
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/progress.h"
+#include "gameplay/rate_us_request.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
 #include "platform/engine/engine.h"
@@ -23,8 +24,7 @@ void gameManager::OnLevelComplete() {
     if (gameStatus != GameStatus::GamePlaying || IsCompleted) return;
     gameStatus = GameStatus::LevelComplete;
     startRoutine(MissionCompleted());
-    // The rate-us offer of the main menu is asked here once it exists; nothing registers
-    // one in the gameplay scene yet.
+    RateUsRequest::ask();
     IsCompleted = true;
 }
 

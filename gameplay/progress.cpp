@@ -21,6 +21,7 @@ void writeFirstPlay(Preferences& prefs) {
 }  // namespace
 
 int repairAtGameplayStart(Preferences& prefs, Log& log) {
+    Preferences::Batch together(prefs);  // the keys of one rule are saved as one replace
     if (prefs.getInt(keys::FirstPlay) == 0) writeFirstPlay(prefs);
     const int number = prefs.getInt(keys::Level_Number);
     if (number == LastLevel + 1) {
@@ -35,6 +36,7 @@ int repairAtGameplayStart(Preferences& prefs, Log& log) {
 }
 
 void levelCompleted(Preferences& prefs, int level) {
+    Preferences::Batch together(prefs);  // the keys of one rule are saved as one replace
     const int number = prefs.getInt(keys::Level_Number);
     const int completed = prefs.getInt(keys::Level_Completed);
     // Below the last level only the furthest open one moves progress on.
@@ -45,6 +47,7 @@ void levelCompleted(Preferences& prefs, int level) {
 }
 
 void undoCompletion(Preferences& prefs, bool lastLevel) {
+    Preferences::Batch together(prefs);  // the keys of one rule are saved as one replace
     if (lastLevel) {
         prefs.setInt(keys::Level_Number, 3);
         return;
@@ -59,6 +62,7 @@ void undoCompletion(Preferences& prefs, bool lastLevel) {
 }
 
 void chooseLevel(Preferences& prefs, int level) {
+    Preferences::Batch together(prefs);
     if (prefs.getInt(keys::FirstPlay) == 0) {
         prefs.setInt(keys::Level_Completed, 1);
         prefs.setInt(keys::FirstPlay, 1);

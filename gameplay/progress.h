@@ -14,6 +14,7 @@
 //   just saved (after the last level: "Level_Number" 3); the caller makes it once.
 // - chooseLevel: a level picked from outside (--level) is stored as the next level,
 //   after the first-play repair, so that the gameplay scene does not turn it into 0.
+// The keys each rule writes are saved together, as one replace of the file.
 #pragma once
 
 namespace hb {

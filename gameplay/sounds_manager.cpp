@@ -39,6 +39,7 @@ void SoundsManager::start() {
     chooseMusic(scene, false);
     Preferences& prefs = e.prefs();
     if (prefs.getInt(keys::FirstTime) == 0) {
+        Preferences::Batch firstStart(prefs);
         prefs.setInt(keys::Music, 1);
         prefs.setInt(keys::Sound, 1);
         prefs.setInt(keys::Vibration, 1);

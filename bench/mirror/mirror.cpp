@@ -54,7 +54,7 @@ glm::vec3 sphereStart(int j) {
 }
 glm::vec3 cameraAt(int frame) {
     const float a = float(frame) * kOrbitRate;
-    return {30 * std::cos(a), 15, 30 * std::sin(a)};
+    return {30 * std::sin(a), 15, 30 * std::cos(a)};
 }
 
 struct Outcome {
@@ -98,7 +98,7 @@ public:
     float rate = kOrbitRate;  // radians per frame
     void update() override {
         const float a = float(world().time().frameCount() - 1) * rate;
-        transform().setPosition(glm::vec3(radius * std::cos(a), height, radius * std::sin(a)));
+        transform().setPosition(glm::vec3(radius * std::sin(a), height, radius * std::cos(a)));
         transform().lookAt(glm::vec3(0));
     }
     static void reflect(TypeBuilder<MirrorOrbit>& t) {
@@ -237,6 +237,55 @@ Outcome runEngine(FirstFrame* first) {
 
 // ------------------------------------------------------------------ the bare half
 
+// Bullet's own ray test (world.rayTest) is off by up to the collision margin (4 cm) and,
+// on rays this long, reports hits where nothing is (points 100 m below the floor). The
+// engine walks the broadphase and intersects each candidate shape exactly; the bare half
+// does the same here, so that both halves (and the workload they mirror) hit the same
+// cubes and spheres on the same steps.
+struct ExactRay final : btBroadphaseRayCallback {
+    btVector3 from, dir, point;
+    int mask;
+    bool found = false;
+    ExactRay(const btVector3& a, const btVector3& b, int layerMask) : from(a), mask(layerMask) {
+        dir = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = (b - a).length();
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!(proxy->m_collisionFilterGroup & mask)) return true;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btVector3 o = from - obj->getWorldTransform().getOrigin();  // statics and spheres: no rotation to undo
+        float t = -1;
+        if (const auto* box = dynamic_cast<const btBoxShape*>(obj->getCollisionShape())) {
+            const btVector3 h = box->getHalfExtentsWithMargin();
+            float enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+            for (int i = 0; i < 3 && enter <= exit; ++i) {
+                if (std::abs(dir[i]) < 1e-12f) {
+                    if (o[i] < -h[i] || o[i] > h[i]) return true;
+                    continue;
+                }
+                float t1 = (-h[i] - o[i]) / dir[i], t2 = (h[i] - o[i]) / dir[i];
+                if (t1 > t2) std::swap(t1, t2);
+                enter = std::max(enter, t1);
+                exit = std::min(exit, t2);
+            }
+            if (enter <= exit && enter >= 0) t = enter;
+        } else if (const auto* sphere = dynamic_cast<const btSphereShape*>(obj->getCollisionShape())) {
+            const float r = sphere->getRadius(), b = o.dot(dir), k = o.dot(o) - r * r;
+            if (k >= 0 && b <= 0 && b * b - k >= 0) t = std::max(-b - std::sqrt(b * b - k), 0.0f);
+        }
+        if (t >= 0 && t <= m_lambda_max) {
+            found = true;
+            m_lambda_max = t;
+            point = from + dir * t;
+        }
+        return true;
+    }
+};
+
 // The engine's conversion of a drag (1/s) into Bullet's damping at one step.
 float damping(float drag, float dt) { return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt); }
 
@@ -290,14 +339,11 @@ Outcome runBare() {
         const glm::vec3 dir = glm::normalize(-camera);
         const btVector3 from(camera.x, camera.y, camera.z);
         const btVector3 to = from + btVector3(dir.x, dir.y, dir.z) * 1000;
-        btCollisionWorld::ClosestRayResultCallback hit(from, to);
-        hit.m_collisionFilterGroup = -1;
-        hit.m_collisionFilterMask = BoxLayer | SphereLayer;
-        if (getenv("MIRROR_GJK")) hit.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        world.rayTest(from, to, hit);
-        if (hit.hasHit()) {
+        ExactRay hit(from, to, BoxLayer | SphereLayer);
+        broadphase.rayTest(from, to, hit);
+        if (hit.found) {
             ++out.rayHits;
-            out.hitYSum += hit.m_hitPointWorld.y();
+            out.hitYSum += hit.point.y();
         }
         const Clock::time_point s0 = Clock::now();
         world.stepSimulation(kStep, 0, kStep);

@@ -18,6 +18,12 @@ Audio::~Audio() {
         }
 }
 
+void Audio::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    sync();  // the device follows at once: no frame runs while the app is away
+}
+
 void Audio::vibrate() {
     ++vibrations_;
     world_.log().info("vibrate");

@@ -41,6 +41,12 @@ public:
     bool listenerPaused() const { return listenerPaused_; }
     void setListenerPaused(bool paused) { listenerPaused_ = paused; }
 
+    // Held by the system (the app lost the focus): every voice stops sounding, also
+    // those that ignore the listener's pause, until it is released. The game's own
+    // pause state is left alone.
+    bool suspended() const { return suspended_; }
+    void setSuspended(bool suspended);
+
     // The device's vibration: counted, and logged as "vibrate".
     void vibrate();
     int vibrations() const { return vibrations_; }
@@ -67,6 +73,7 @@ private:
     std::vector<Handle<AudioSource>> sources_;
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;
+    bool suspended_ = false;
     bool warnedNoVoice_ = false;
     int vibrations_ = 0;
 };

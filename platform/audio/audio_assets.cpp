@@ -1,8 +1,6 @@
 // The asset loaders of the audio service: clips and mixers by name.
-#include <fstream>
-#include <iterator>
-
 #include "platform/audio/audio.h"
+#include "platform/core/read_limits.h"
 #include "platform/data/assets.h"
 
 namespace hb {
@@ -21,22 +19,12 @@ bool safeName(const std::string& name) {
 }
 
 bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read the file: " + ec.message();
+    std::string text;
+    if (const ReadResult r = readRegularFile(path, kMaxFileBytes, text); !r.ok()) {
+        error = "cannot read the file: " + r.reason;
         return false;
     }
-    if (size > kMaxFileBytes) {
-        error = "file too large (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.resize(std::size_t(size));
-    if (!in || !in.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size()))) {
-        error = "cannot read the file";
-        return false;
-    }
+    out.assign(text.begin(), text.end());
     return true;
 }
 
@@ -55,7 +43,7 @@ std::shared_ptr<AudioClip> loadClip(const AssetStore& assets, const std::string&
         std::string why;
         std::shared_ptr<AudioClip> clip;
         if (readFile(path, bytes, why))
-            clip = std::string(ext) == ".wav" ? decodeWav(bytes, why) : decodeOggVorbis(bytes, why);
+            clip = std::string(ext) == ".wav" ? decodeWav(bytes, why) : loadOggVorbis(std::move(bytes), why);
         if (!clip) {
             error = what + " (" + path.string() + "): " + why;
             return nullptr;

@@ -7,8 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace hb {
 
@@ -136,6 +135,10 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         error = "no samples";
         return nullptr;
     }
+    if (double(frames) > double(kMaxDecodedSeconds) * frequency || frames * std::size_t(channels) > kMaxDecodedSamples) {
+        error = "longer than " + std::to_string(int(kMaxDecodedSeconds)) + " s (a long clip must be Ogg Vorbis, which is streamed)";
+        return nullptr;
+    }
     auto clip = std::make_shared<AudioClip>();
     clip->channels = channels;
     clip->frequency = int(frequency);
@@ -157,25 +160,126 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
 
 namespace {
 
-const char* vorbisErrorText(int code) {
+const char* vorbisErrorText(long code) {
     switch (code) {
-        case VORBIS_outofmem: return "out of memory";
-        case VORBIS_feature_not_supported: return "uses a Vorbis feature the decoder lacks (floor 0)";
-        case VORBIS_too_many_channels: return "too many channels";
-        case VORBIS_unexpected_eof: return "truncated";
-        case VORBIS_invalid_setup: return "invalid Vorbis setup header";
-        case VORBIS_invalid_stream: return "invalid Vorbis stream";
-        case VORBIS_missing_capture_pattern: return "not an Ogg stream (no OggS page)";
-        case VORBIS_invalid_stream_structure_version: return "unsupported Ogg version";
-        case VORBIS_continued_packet_flag_invalid: return "corrupt Ogg page";
-        case VORBIS_incorrect_stream_serial_number: return "mixed Ogg streams";
-        case VORBIS_invalid_first_page: return "invalid first Ogg page";
-        case VORBIS_bad_packet_type: return "not a Vorbis stream";
-        case VORBIS_cant_find_last_page: return "no last Ogg page";
-        case VORBIS_ogg_skeleton_not_supported: return "Ogg skeleton streams are not supported";
+        case OV_EREAD: return "a read failed";
+        case OV_ENOTVORBIS: return "not a Vorbis stream";
+        case OV_EVERSION: return "an unsupported Vorbis version";
+        case OV_EBADHEADER: return "an invalid Vorbis header";
+        case OV_EFAULT: return "the decoder failed";
+        case OV_HOLE: return "data is missing part way (a damaged page)";
+        case OV_EBADLINK: return "an invalid link in the stream";
+        case OV_EINVAL: return "an invalid stream";
+        case OV_ENOSEEK: return "the stream cannot seek";
+        case OV_EIMPL: return "a Vorbis feature the decoder lacks";
         default: return "undecodable";
     }
 }
+
+// vorbisfile reads through these from bytes in memory.
+struct MemoryFile {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+
+std::size_t memRead(void* out, std::size_t size, std::size_t count, void* source) {
+    auto* f = static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const std::size_t n = std::min(count, (f->size - f->at) / size);
+    std::memcpy(out, f->data + f->at, n * size);
+    f->at += n * size;
+    return n;
+}
+
+int memSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* f = static_cast<MemoryFile*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(f->at) : ogg_int64_t(f->size);
+    if (offset < -base || offset > ogg_int64_t(f->size) - base) return -1;
+    f->at = std::size_t(base + offset);
+    return 0;
+}
+
+long memTell(void* source) { return long(static_cast<MemoryFile*>(source)->at); }
+
+const ov_callbacks kMemoryCallbacks = {memRead, memSeek, nullptr, memTell};
+
+// An open vorbisfile decoder over bytes that outlive it.
+class VorbisDecoder final : public AudioStream {
+public:
+    bool open(const std::uint8_t* data, std::size_t size, std::string& error) {
+        file_ = {data, size};
+        const int code = ov_open_callbacks(&file_, &vf_, nullptr, 0, kMemoryCallbacks);
+        if (code < 0) {
+            error = std::string("Ogg Vorbis: ") + vorbisErrorText(code);
+            return false;
+        }
+        open_ = true;
+        const vorbis_info* info = ov_info(&vf_, -1);
+        if (!info) {
+            error = "Ogg Vorbis: no stream information";
+            return false;
+        }
+        channels_ = info->channels;
+        rate_ = info->rate;
+        if (channels_ < 1 || channels_ > 2) {
+            error = "unsupported channel count " + std::to_string(channels_) + " (mono or stereo only)";
+            return false;
+        }
+        if (rate_ <= 0 || rate_ > long(kMaxFrequency)) {
+            error = "bad sample rate " + std::to_string(rate_);
+            return false;
+        }
+        const ogg_int64_t total = ov_pcm_total(&vf_, -1);
+        if (total < 0) {
+            error = std::string("Ogg Vorbis: ") + vorbisErrorText(long(total));
+            return false;
+        }
+        frames_ = std::uint64_t(total);
+        return true;
+    }
+    ~VorbisDecoder() override {
+        if (open_) ov_clear(&vf_);
+    }
+
+    int channels() const { return channels_; }
+    long rate() const { return rate_; }
+    std::uint64_t frames() const { return frames_; }
+
+    long read(float* out, long frames, std::string& error) override {
+        long done = 0;
+        while (done < frames) {
+            float** pcm = nullptr;
+            int link = 0;
+            const long got = ov_read_float(&vf_, &pcm, int(std::min<long>(frames - done, 4096)), &link);
+            if (got == 0) break;
+            if (got < 0) {
+                error = std::string("Ogg Vorbis: ") + vorbisErrorText(got);
+                return -1;
+            }
+            // A chained file may change its layout from one link to the next.
+            const vorbis_info* info = ov_info(&vf_, link);
+            if (!info || info->channels != channels_ || info->rate != rate_) {
+                error = "Ogg Vorbis: the stream changes its channels or rate part way";
+                return -1;
+            }
+            for (long i = 0; i < got; ++i)
+                for (int c = 0; c < channels_; ++c) out[std::size_t(done + i) * std::size_t(channels_) + std::size_t(c)] = sane(pcm[c][i]);
+            done += got;
+        }
+        return done;
+    }
+
+    bool seek(std::uint64_t frame) override { return ov_pcm_seek(&vf_, ogg_int64_t(frame)) == 0; }
+
+private:
+    MemoryFile file_{nullptr, 0};
+    OggVorbis_File vf_{};
+    bool open_ = false;
+    int channels_ = 0;
+    long rate_ = 0;
+    std::uint64_t frames_ = 0;
+};
 
 std::uint32_t oggCrc(const std::uint8_t* p, std::size_t n) {
     static const auto table = [] {
@@ -235,57 +339,103 @@ bool checkOggPages(std::span<const std::uint8_t> bytes, std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> decodeOggVorbis(std::span<const std::uint8_t> bytes, std::string& error) {
+namespace {
+
+// Checks the file and opens a decoder on it; `bytes` must outlive the decoder.
+std::unique_ptr<VorbisDecoder> openOgg(std::span<const std::uint8_t> bytes, std::string& error) {
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
         error = "not an Ogg file (no OggS header)";
         return nullptr;
     }
-    if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) {
-        error = "file too large";
-        return nullptr;
-    }
     if (!checkOggPages(bytes, error)) return nullptr;
-    int code = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, nullptr);
-    if (!v) {
-        error = std::string("Ogg Vorbis: ") + vorbisErrorText(code);
-        return nullptr;
-    }
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    if (info.channels < 1 || info.channels > 2) {
-        stb_vorbis_close(v);
-        error = "unsupported channel count " + std::to_string(info.channels) + " (mono or stereo only)";
-        return nullptr;
-    }
-    if (info.sample_rate == 0 || info.sample_rate > kMaxFrequency) {
-        stb_vorbis_close(v);
-        error = "bad sample rate " + std::to_string(info.sample_rate);
-        return nullptr;
-    }
+    auto decoder = std::make_unique<VorbisDecoder>();
+    if (!decoder->open(bytes.data(), bytes.size(), error)) return nullptr;
+    return decoder;
+}
+
+std::shared_ptr<AudioClip> decodeWhole(VorbisDecoder& decoder, std::string& error) {
     auto clip = std::make_shared<AudioClip>();
-    clip->channels = info.channels;
-    clip->frequency = int(info.sample_rate);
-    if (const unsigned total = stb_vorbis_stream_length_in_samples(v); total > 0 && total < (1u << 28))
-        clip->samples.reserve(std::size_t(total) * std::size_t(info.channels));
-    std::vector<float> block(4096 * std::size_t(info.channels));
+    clip->channels = decoder.channels();
+    clip->frequency = int(decoder.rate());
+    // The length in the last page may lie: the cap holds for what is really decoded.
+    const auto cap = std::min(std::uint64_t(double(kMaxDecodedSeconds) * double(decoder.rate())),
+                              std::uint64_t(kMaxDecodedSamples / std::size_t(clip->channels)));
+    if (decoder.frames() <= cap) clip->samples.reserve(std::size_t(decoder.frames()) * std::size_t(clip->channels));
+    std::vector<float> block(4096 * std::size_t(clip->channels));
     for (;;) {
-        const int got = stb_vorbis_get_samples_float_interleaved(v, info.channels, block.data(), int(block.size()));
-        if (got <= 0) break;
-        clip->samples.insert(clip->samples.end(), block.begin(), block.begin() + std::ptrdiff_t(got) * info.channels);
-    }
-    const int late = stb_vorbis_get_error(v);
-    stb_vorbis_close(v);
-    if (late != VORBIS__no_error && late != VORBIS_need_more_data && late != VORBIS_unexpected_eof) {
-        error = std::string("Ogg Vorbis: ") + vorbisErrorText(late);
-        return nullptr;
+        const long got = decoder.read(block.data(), 4096, error);
+        if (got < 0) return nullptr;
+        if (got == 0) break;
+        if (clip->frames() + std::size_t(got) > cap) {
+            error = "decodes to more than " + std::to_string(int(kMaxDecodedSeconds)) + " s";
+            return nullptr;
+        }
+        clip->samples.insert(clip->samples.end(), block.begin(), block.begin() + std::ptrdiff_t(got) * clip->channels);
     }
     if (clip->samples.empty()) {
         error = "no samples";
         return nullptr;
     }
-    for (float& s : clip->samples) s = sane(s);
     clip->updateLength();
     return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> decodeOggVorbis(std::span<const std::uint8_t> bytes, std::string& error) {
+    auto decoder = openOgg(bytes, error);
+    return decoder ? decodeWhole(*decoder, error) : nullptr;
+}
+
+std::shared_ptr<AudioClip> loadOggVorbis(std::vector<std::uint8_t> bytes, std::string& error) {
+    auto decoder = openOgg(bytes, error);
+    if (!decoder) return nullptr;
+    const double seconds = double(decoder->frames()) / double(decoder->rate());
+    if (seconds <= kStreamAboveSeconds) return decodeWhole(*decoder, error);
+    if (seconds > kMaxStreamedSeconds) {
+        error = "longer than " + std::to_string(int(kMaxStreamedSeconds)) + " s";
+        return nullptr;
+    }
+    // Long: read the first block now, so that a file broken from the start fails here.
+    std::vector<float> first(4096 * std::size_t(decoder->channels()));
+    if (decoder->read(first.data(), 4096, error) <= 0) {
+        if (error.empty()) error = "no samples";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->channels = decoder->channels();
+    clip->frequency = int(decoder->rate());
+    clip->streamFrames = decoder->frames();
+    clip->length = float(seconds);
+    decoder.reset();
+    clip->encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    return clip;
+}
+
+namespace {
+// Keeps the clip's file alive as long as the decoder reading it.
+class ClipStream final : public AudioStream {
+public:
+    ClipStream(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::unique_ptr<VorbisDecoder> decoder)
+        : bytes_(std::move(bytes)), decoder_(std::move(decoder)) {}
+    ~ClipStream() override { decoder_.reset(); }
+    long read(float* out, long frames, std::string& error) override { return decoder_->read(out, frames, error); }
+    bool seek(std::uint64_t frame) override { return decoder_->seek(frame); }
+
+private:
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+    std::unique_ptr<VorbisDecoder> decoder_;
+};
+}  // namespace
+
+std::unique_ptr<AudioStream> AudioClip::openStream(std::string& error) const {
+    if (!encoded) {
+        error = "not a streamed clip";
+        return nullptr;
+    }
+    auto decoder = std::make_unique<VorbisDecoder>();
+    if (!decoder->open(encoded->data(), encoded->size(), error)) return nullptr;
+    return std::make_unique<ClipStream>(encoded, std::move(decoder));
 }
 
 }  // namespace hb

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_mixer.h"
 
+#include "platform/core/read_limits.h"
+
 #include <cmath>
 
 namespace hb {
@@ -48,8 +50,9 @@ std::optional<float> AudioMixer::groupGain(std::string_view groupName) const {
 
 std::shared_ptr<AudioMixer> parseAudioMixer(const std::string& name, const std::string& text, std::string& error) {
     std::vector<std::string> faults;
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    Json doc;
+    std::string why;
+    if (!parseJson(text, doc, why) || !doc.is_object()) {
         error = "not a JSON object";
         return nullptr;
     }

@@ -38,8 +38,11 @@ int NullAudioOutput::openVoices() const {
 std::unique_ptr<AudioOutput> openAudioOutput(bool headless, Log& log, const char* deviceName) {
     if (headless) return std::make_unique<NullAudioOutput>();
     std::string error;
-    if (auto device = OpenAlOutput::open(deviceName, error)) return device;
-    log.warning("audio: no sound device could be opened (" + error + "); the game runs on without sound");
+    if (auto device = OpenAlOutput::open(deviceName, error)) {
+        device->setLog(&log);
+        return device;
+    }
+    log.info("audio: no sound device could be opened (" + error + "); the game runs on without sound");
     return std::make_unique<NullAudioOutput>();
 }
 

@@ -7,7 +7,7 @@
 //   NullAudioOutput  keeps the last state of each voice (tests, headless runs).
 //   OpenAlOutput     OpenAL Soft (openal_output.h).
 // openAudioOutput() picks one: the null output when headless or when no sound device
-// can be opened (one warning in the log).
+// can be opened (one info line in the log).
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,7 @@ private:
 };
 
 // The output of a run: null when headless; otherwise the device named (nullptr: the
-// system's default), falling back to null with one warning when it cannot be opened.
+// system's default), falling back to null with one info line when it cannot be opened.
 std::unique_ptr<AudioOutput> openAudioOutput(bool headless, Log& log, const char* deviceName = nullptr);
 
 }  // namespace hb

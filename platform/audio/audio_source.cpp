@@ -78,7 +78,7 @@ void AudioSource::advance(float seconds) {
 VoiceState AudioSource::voiceState(const Audio& a) const {
     VoiceState v;
     v.active = state_ != State::Stopped;
-    v.running = state_ == State::Playing && !heldBy(a);
+    v.running = state_ == State::Playing && !heldBy(a) && !a.suspended();
     v.loop = loop;
     v.position = position_;
     v.gain = v.active ? gain(a) : 0.0f;
@@ -109,9 +109,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .check([](const AudioSource& s, LoadContext& ctx) {
             const AudioMixerGroup& g = s.outputAudioMixerGroup;
             // A mixer that failed to load was reported already; one fault, one error.
-            const std::string readPrefix = ctx.file() + ": " + ctx.objectPath() + ": AudioSource.outputAudioMixerGroup";
-            for (const auto& e : ctx.errors())
-                if (e.starts_with(readPrefix)) return;
+            if (ctx.faultAt(ctx.objectPath(), "AudioSource.outputAudioMixerGroup")) return;
             if (!g.audioMixer) {
                 if (!g.name.empty())
                     ctx.error("outputAudioMixerGroup: the group \"" + g.name + "\" names no audioMixer");

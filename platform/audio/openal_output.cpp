@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/log.h"
 
 namespace hb {
 
@@ -19,7 +20,14 @@ struct OpenAlOutput::Impl {
         const AudioClip* clip = nullptr;  // the clip whose buffer is attached
         bool fresh = true;                // no state applied yet
         VoiceState last;
+        // A streamed clip: its decoder and the buffers queued on the source.
+        std::unique_ptr<AudioStream> stream;
+        std::vector<ALuint> queue;
+        bool streamDone = false;  // the decoder reached the end (not looping) or failed
     };
+    // A quarter of a second a buffer, four queued: a second of sound ahead of the mixer.
+    static constexpr int kStreamBuffers = 4;
+    static constexpr double kStreamBufferSeconds = 0.25;
     struct Buffer {
         std::weak_ptr<AudioClip> clip;
         const AudioClip* key = nullptr;
@@ -35,6 +43,9 @@ struct OpenAlOutput::Impl {
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::vector<Voice> voices;
     std::vector<Buffer> buffers;
+    std::vector<float> streamScratch;
+    std::vector<ALshort> streamPcm;
+    Log* log = nullptr;
 
     // Several engines may live in one process (tests); each call runs on its own context.
     void bind() const {
@@ -59,8 +70,7 @@ struct OpenAlOutput::Impl {
             bind();
             for (Voice& v : voices)
                 if (v.open) {
-                    alSourceStop(v.source);
-                    alSourcei(v.source, AL_BUFFER, 0);
+                    detach(v);
                     alDeleteSources(1, &v.source);
                 }
             for (Buffer& b : buffers) alDeleteBuffers(1, &b.id);
@@ -118,10 +128,93 @@ struct OpenAlOutput::Impl {
     void detach(Voice& v) {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
-        if (v.clip) release(v.clip);
+        if (v.clip && !v.stream) release(v.clip);
+        if (!v.queue.empty()) alDeleteBuffers(ALsizei(v.queue.size()), v.queue.data());
+        v.queue.clear();
+        v.stream.reset();
         v.clip = nullptr;
     }
+
+    // Decodes the next piece of a streamed clip into `buffer`; false when nothing is left.
+    bool fillStreamBuffer(Voice& v, const AudioClip& clip, bool loop, ALuint buffer) {
+        const long want = std::max(1L, long(kStreamBufferSeconds * clip.frequency));
+        streamScratch.resize(std::size_t(want) * std::size_t(clip.channels));
+        long have = 0;
+        std::string error;
+        bool wrapped = false;
+        while (have < want && !v.streamDone) {
+            const long got = v.stream->read(streamScratch.data() + std::size_t(have) * std::size_t(clip.channels),
+                                            want - have, error);
+            if (got < 0) {
+                if (log) log->error("audio: clip \"" + clip.name + "\" stops: " + error);
+                v.streamDone = true;
+            } else if (got > 0) {
+                have += got;
+                wrapped = false;
+            } else if (!loop || wrapped || !v.stream->seek(0)) {
+                v.streamDone = true;
+            } else {
+                wrapped = true;  // a second end right after going round: nothing to loop over
+            }
+        }
+        if (have == 0) return false;
+        const std::size_t count = std::size_t(have) * std::size_t(clip.channels);
+        const ALenum format = clip.channels == 2 ? (floatBuffers ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_STEREO16)
+                                                 : (floatBuffers ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_MONO16);
+        if (floatBuffers) {
+            alBufferData(buffer, format, streamScratch.data(), ALsizei(count * sizeof(float)), clip.frequency);
+        } else {
+            streamPcm.resize(count);
+            for (std::size_t i = 0; i < count; ++i)
+                streamPcm[i] = ALshort(std::lround(std::clamp(streamScratch[i], -1.0f, 1.0f) * 32767.0f));
+            alBufferData(buffer, format, streamPcm.data(), ALsizei(count * sizeof(ALshort)), clip.frequency);
+        }
+        return alGetError() == AL_NO_ERROR;
+    }
+
+    // Starts a streamed clip over at `seconds`: a fresh decoder, the queue filled again.
+    bool startStream(Voice& v, const std::shared_ptr<AudioClip>& clip, float seconds, bool loop) {
+        detach(v);
+        std::string error;
+        v.stream = clip->openStream(error);
+        if (!v.stream) {
+            if (log) log->error("audio: clip \"" + clip->name + "\" cannot play: " + error);
+            return false;
+        }
+        v.clip = clip.get();
+        v.streamDone = false;
+        const auto frame = std::uint64_t(std::clamp(double(seconds), 0.0, double(clip->length)) * clip->frequency);
+        if (frame > 0 && !v.stream->seek(std::min<std::uint64_t>(frame, clip->frames()))) v.streamDone = true;
+        alSourcei(v.source, AL_LOOPING, AL_FALSE);
+        v.queue.resize(kStreamBuffers);
+        alGenBuffers(kStreamBuffers, v.queue.data());
+        if (alGetError() != AL_NO_ERROR) {
+            v.queue.clear();
+            return false;
+        }
+        for (ALuint b : v.queue) {
+            if (!fillStreamBuffer(v, *clip, loop, b)) break;
+            alSourceQueueBuffers(v.source, 1, &b);
+        }
+        return true;
+    }
+
+    // Refills the buffers the device has finished with.
+    void feedStream(Voice& v, const AudioClip& clip, bool loop) {
+        ALint processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        while (processed-- > 0) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(v.source, 1, &b);
+            if (fillStreamBuffer(v, clip, loop, b)) alSourceQueueBuffers(v.source, 1, &b);
+        }
+    }
 };
+
+namespace {
+void updateStreamedVoice(OpenAlOutput::Impl& m, OpenAlOutput::Impl::Voice& v, const std::shared_ptr<AudioClip>& clip,
+                         const VoiceState& state, ALint st);
+}  // namespace
 
 OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OpenAlOutput::~OpenAlOutput() = default;
@@ -196,7 +289,9 @@ int OpenAlOutput::openVoice() {
     std::size_t slot = 0;
     while (slot < m.voices.size() && m.voices[slot].open) ++slot;
     if (slot == m.voices.size()) m.voices.emplace_back();
-    m.voices[slot] = Impl::Voice{true, source, nullptr, true, {}};
+    m.voices[slot] = Impl::Voice{};
+    m.voices[slot].open = true;
+    m.voices[slot].source = source;
     return int(slot);
 }
 
@@ -224,6 +319,11 @@ void OpenAlOutput::updateVoice(int voice, const std::shared_ptr<AudioClip>& clip
         v.fresh = false;
         return;
     }
+    if (clip->streamed()) {
+        updateStreamedVoice(m, v, clip, state, st);
+        return;
+    }
+    if (v.stream) m.detach(v);
     bool restart = v.fresh || state.start != v.last.start;
     if (clip.get() != v.clip) {
         m.detach(v);
@@ -254,6 +354,37 @@ void OpenAlOutput::updateVoice(int voice, const std::shared_ptr<AudioClip>& clip
     v.last = state;
     v.fresh = false;
 }
+
+namespace {
+void updateStreamedVoice(OpenAlOutput::Impl& m, OpenAlOutput::Impl::Voice& v, const std::shared_ptr<AudioClip>& clip,
+                         const VoiceState& state, ALint st) {
+    const ALuint src = v.source;
+    const bool restart = v.fresh || state.start != v.last.start || clip.get() != v.clip || !v.stream;
+    if (restart) {
+        if (!m.startStream(v, clip, state.position, state.loop)) {
+            v.last = state;
+            v.fresh = false;
+            return;
+        }
+        st = AL_INITIAL;
+    } else {
+        m.feedStream(v, *clip, state.loop);
+    }
+    if (v.fresh || state.gain != v.last.gain) alSourcef(src, AL_GAIN, std::max(0.0f, state.gain));
+    if (state.running) {
+        ALint queued = 0;
+        alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
+        // Stopped with sound still queued: the decoder fell behind a hitch; go on.
+        if (st == AL_INITIAL || st == AL_PAUSED || (st == AL_STOPPED && queued > 0)) alSourcePlay(src);
+    } else if (st == AL_PLAYING) {
+        alSourcePause(src);
+    }
+    v.last = state;
+    v.fresh = false;
+}
+}  // namespace
+
+void OpenAlOutput::setLog(Log* log) { impl_->log = log; }
 
 bool OpenAlOutput::isLoopback() const { return impl_->loopback; }
 int OpenAlOutput::frequency() const { return impl_->frequency; }

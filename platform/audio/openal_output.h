@@ -1,7 +1,8 @@
 // OpenAlOutput — the audio model played through OpenAL Soft.
 //
 // One OpenAL source per voice, one buffer per clip (uploaded on first play and shared,
-// freed once the clip is gone). Sources are non-positional: 2D sound at the gain the
+// freed once the clip is gone); a streamed clip instead gets a decoder per voice and a
+// few short buffers queued ahead of the device. Sources are non-positional: 2D sound at the gain the
 // model computed. A loopback output (ALC_SOFT_loopback) needs no sound card and mixes
 // only when render() is called, so tests hear exactly what a frame produced.
 // No OpenAL type appears here: the library stays behind this file.
@@ -32,8 +33,10 @@ public:
     int frequency() const;
     // Loopback only: mixes the next `frames` frames into `out` (2 floats a frame).
     bool render(float* out, int frames);
-    // Clip buffers the device holds now.
+    // Clip buffers the device holds now (not counting the queues of streamed clips).
     int bufferCount() const;
+    // Where a streamed clip that breaks part way is reported.
+    void setLog(Log* log);
 
     struct Impl;
 

@@ -130,6 +130,7 @@ private:
     bool activeInHierarchy_ = false;  // set by the world once the object is placed
     bool persistent_ = false;
     bool destroying_ = false;
+    bool listedAsRoot_ = false;  // in the world's list of roots
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,8 +1,26 @@
 #include "platform/core/time.h"
 
 #include <cmath>
+#include <cstdio>
+
+#include "platform/core/log.h"
 
 namespace hb {
+
+void Time::setTimeScale(float scale) {
+    if (scale >= 0 && scale <= kMaxTimeScale) {
+        timeScale_ = scale;
+        return;
+    }
+    const float was = timeScale_;
+    if (!std::isnan(scale)) timeScale_ = scale < 0 ? 0 : kMaxTimeScale;
+    if (log_) {
+        char text[160];
+        std::snprintf(text, sizeof text, "time: time scale %g is outside 0 to %g; using %g", double(scale),
+                      double(kMaxTimeScale), double(std::isnan(scale) ? was : timeScale_));
+        log_->warning(text);
+    }
+}
 
 Time::Advance Time::advance(float realDelta) {
     if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;

@@ -4,12 +4,17 @@
 // not. Physics runs on a fixed step of 0.02 s of game time, driven by an accumulator:
 // no step while the time scale is 0, and at most maxCatchUpSteps() steps in one frame
 // (what is left over is dropped, so a long hitch does not snowball).
+// The time scale stays within 0..kMaxTimeScale: a value outside is clamped (a value
+// that is not a number is refused) with a warning, since a huge scale would push game
+// time so far in one frame that timers could never catch up with it.
 // advance() is a pure step of the clock: the world calls it once per frame.
 #pragma once
 
 #include <cstdint>
 
 namespace hb {
+
+class Log;
 
 class Time {
 public:
@@ -21,8 +26,11 @@ public:
     // Moves the clock by one frame of `realDelta` seconds of real time.
     Advance advance(float realDelta);
 
+    static constexpr float kMaxTimeScale = 100;
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    void setTimeScale(float scale);
+    // Where the warnings of setTimeScale go (the world's log); none when unset.
+    void setLog(Log* log) { log_ = log; }
 
     // Game seconds of this frame (the fixed step while a physics step runs).
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : gameDelta_; }
@@ -44,6 +52,7 @@ public:
     void endFixedStep() { inFixedStep_ = false; }
 
 private:
+    Log* log_ = nullptr;
     float timeScale_ = 1;
     float gameDelta_ = 0;
     float realDelta_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace hb {
@@ -11,6 +12,7 @@ const std::string kNoName;
 }  // namespace
 
 World::World(Log& log) : log_(log), scenes_(*this) {
+    time_.setLog(&log_);
     for (int i = 0; i < 6; ++i) layers_[std::size_t(i)] = kBuiltInLayers[i];
 }
 
@@ -24,6 +26,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     objectIndex_[&o] = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(&o);
+    o.listedAsRoot_ = true;
     o.activeInHierarchy_ = true;
     if (parent) o.transform_.setParent(&parent->transform_, false);
     return o;
@@ -45,9 +48,20 @@ void World::takeChangedTransforms(std::vector<Handle<GameObject>>& out) {
 
 void World::rootChanged(GameObject& o) {
     const bool isRoot = o.transform_.parent() == nullptr;
-    auto it = std::find(roots_.begin(), roots_.end(), &o);
-    if (isRoot && it == roots_.end()) roots_.push_back(&o);
-    if (!isRoot && it != roots_.end()) roots_.erase(it);
+    if (isRoot && !o.listedAsRoot_) {
+        roots_.push_back(&o);
+        o.listedAsRoot_ = true;
+    } else if (!isRoot && o.listedAsRoot_) {
+        unlistRoot(o);
+    }
+}
+
+// Roots leave mostly from the back (a fresh object given a parent, clear()), so the
+// search runs from there.
+void World::unlistRoot(GameObject& o) {
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &o);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
+    o.listedAsRoot_ = false;
 }
 
 void World::keepAcrossLoads(GameObject& object) { object.transform_.root().gameObject().persistent_ = true; }
@@ -109,8 +123,10 @@ void World::destroyTree(GameObject& top, bool detach) {
             auto& s = p->children_;
             s.erase(std::remove(s.begin(), s.end(), &top.transform_), s.end());
             top.transform_.parent_ = nullptr;
+        } else if (doomed_) {
+            top.listedAsRoot_ = false;  // the unload compacts the list once at its end
         } else {
-            roots_.erase(std::remove(roots_.begin(), roots_.end(), &top), roots_.end());
+            unlistRoot(top);
         }
     }
     for (GameObject* o : orphans) {
@@ -121,7 +137,14 @@ void World::destroyTree(GameObject& top, bool detach) {
         GameObject* o = *it;
         for (auto& c : o->components_) slots::release(c->id());
         slots::release(o->id());
-        listsDirty_ = true;
+    }
+    listsDirty_ = true;
+    if (doomed_) doomed_->insert(doomed_->end(), tree.rbegin(), tree.rend());
+    else freeObjects({tree.rbegin(), tree.rend()});
+}
+
+void World::freeObjects(const std::vector<GameObject*>& doomed) {
+    for (GameObject* o : doomed) {
         const std::size_t index = objectIndex_.at(o);
         objectIndex_.erase(o);
         if (index + 1 != objects_.size()) {
@@ -148,10 +171,26 @@ void World::destroyComponentNow(Component& c) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
 }
 
+template <class F>
+void World::destroyInBatch(F&& destroyAll) {
+    if (doomed_) {  // already inside a batch: it frees at its own end
+        destroyAll();
+        return;
+    }
+    std::vector<GameObject*> doomed;
+    doomed_ = &doomed;
+    destroyAll();
+    doomed_ = nullptr;
+    std::erase_if(roots_, [](const GameObject* r) { return !r->listedAsRoot_; });
+    freeObjects(doomed);
+}
+
 void World::unloadSceneObjects() {
-    const std::vector<GameObject*> roots = roots_;
-    for (GameObject* r : roots)
-        if (!r->persistent_ && !r->destroying_) destroyTree(*r, true);
+    destroyInBatch([this] {
+        const std::vector<GameObject*> roots = roots_;  // callbacks may add roots; none is freed before the end
+        for (GameObject* r : roots)
+            if (!r->persistent_ && !r->destroying_) destroyTree(*r, true);
+    });
 }
 
 void World::clear() {
@@ -466,8 +505,10 @@ void World::endOfFrame() {
     if (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (auto& h : queue)
-            if (GameObject* o = h.get()) destroyNow(*o);
+        destroyInBatch([&] {
+            for (auto& h : queue)
+                if (GameObject* o = h.get()) destroyNow(*o);
+        });
     }
     scenes_.performPendingLoad();
     compactLists();
@@ -602,7 +643,12 @@ void World::runDelayedCalls() {
             continue;
         }
         if (invokes_[i].rate > 0) {
-            while (invokes_[i].due <= now + 1e-9) invokes_[i].due += invokes_[i].rate;
+            // Once a frame at most: calls missed in a long frame are skipped, not made up,
+            // and the next one is found in one step however far the clock has moved.
+            InvokeEntry& e = invokes_[i];
+            e.due += e.rate;
+            if (e.due <= now + 1e-9) e.due += (std::floor((now + 1e-9 - e.due) / e.rate) + 1) * e.rate;
+            if (!(e.due > now)) e.due = std::nextafter(now, HUGE_VAL);  // a rate too small to move the clock
         } else {
             invokes_[i].dead = true;
         }

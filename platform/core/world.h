@@ -58,6 +58,8 @@ public:
     // The object's root survives scene loads.
     void keepAcrossLoads(GameObject& object);
 
+    // The top-level objects in hierarchy order. While a scene unloads or the frame's
+    // destroys are carried out, roots already destroyed stay listed, marked destroying.
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Active objects only: by name, or by path "A/B/C" from a root.
     GameObject* find(std::string_view nameOrPath) const;
@@ -166,6 +168,14 @@ private:
     void applyActive(GameObject& o, bool parentActive);
     void stopObjectWork(GameObject& o);
     void destroyTree(GameObject& o, bool detach);
+    void unlistRoot(GameObject& o);
+    void freeObjects(const std::vector<GameObject*>& doomed);
+    template <class F>
+    void destroyInBatch(F&& destroyAll);
+    // While set (a scene unload), destroyed objects are torn down and their handles
+    // released at once, but their memory is kept here until the unload ends, so the
+    // roots list is compacted once instead of once per root.
+    std::vector<GameObject*>* doomed_ = nullptr;
     void destroyComponentNow(Component& c);
     void rootChanged(GameObject& o);
     void transformChanged(Transform& t);

@@ -5,6 +5,10 @@ namespace hb {
 std::shared_ptr<void> AssetStore::getRaw(std::type_index type, const std::string& name, std::string& error) {
     auto cached = cache_.find({type, name});
     if (cached != cache_.end()) return cached->second;
+    if (auto failed = failed_.find({type, name}); failed != failed_.end()) {
+        error = failed->second;
+        return nullptr;
+    }
     auto loader = loaders_.find(type);
     if (loader == loaders_.end()) {
         error = "no asset \"" + name + "\" (and no loader for its kind)";
@@ -13,6 +17,7 @@ std::shared_ptr<void> AssetStore::getRaw(std::type_index type, const std::string
     std::shared_ptr<void> asset = loader->second(name, error);
     if (!asset) {
         if (error.empty()) error = "asset \"" + name + "\" could not be loaded";
+        failed_[{type, name}] = error;
         return nullptr;
     }
     cache_[{type, name}] = asset;

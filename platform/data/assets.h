@@ -2,7 +2,9 @@
 //
 // Each asset type (audio clip, sprite, material, …) registers a loader; scene data
 // names an asset and the store hands out a shared pointer to it, or an error that
-// names the asset. The content folder is where loaders look for files.
+// names the asset. A failed load is remembered with its error: every later request for
+// that asset gets the same error at once, without reading or decoding it again. The
+// content folder is where loaders look for files.
 #pragma once
 
 #include <filesystem>
@@ -32,7 +34,10 @@ public:
 
     // Puts an asset in by hand (generated or test assets).
     template <class T>
-    void add(const std::string& name, std::shared_ptr<T> asset) { cache_[{typeid(T), name}] = std::move(asset); }
+    void add(const std::string& name, std::shared_ptr<T> asset) {
+        failed_.erase({typeid(T), name});
+        cache_[{typeid(T), name}] = std::move(asset);
+    }
 
     // The asset, loading it on first use; nullptr with `error` set when it cannot be had.
     template <class T>
@@ -50,6 +55,7 @@ private:
     std::filesystem::path contentDir_;
     std::map<std::type_index, Loader> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+    std::map<std::pair<std::type_index, std::string>, std::string> failed_;
 };
 
 }  // namespace hb

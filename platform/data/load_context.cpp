@@ -9,6 +9,14 @@ void LoadContext::error(const std::string& message) {
     if (!objectPath_.empty()) where += ": " + objectPath_;
     if (!field_.empty()) where += ": " + field_;
     errors_.push_back(where + ": " + message);
+    const std::string place = objectPath_ + '\n';
+    for (std::size_t i = 0; i < field_.size(); ++i)
+        if (field_[i] == '.' || field_[i] == '[') faultPlaces_.insert(place + field_.substr(0, i));
+    faultPlaces_.insert(place + field_);
+}
+
+bool LoadContext::faultAt(const std::string& objectPath, const std::string& field) const {
+    return faultPlaces_.count(objectPath + '\n' + field) != 0;
 }
 
 bool LoadContext::addId(const std::string& id, GameObject& object) { return ids_.emplace(id, &object).second; }

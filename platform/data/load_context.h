@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace hb {
@@ -38,6 +39,10 @@ public:
     void error(const std::string& message);
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
+    // True when a fault was recorded at `objectPath` in `field` or a part of it
+    // ("AudioSource.outputAudioMixerGroup" also covers ".audioMixer"). Constant time,
+    // so that checks asking it keep the build linear in its faults.
+    bool faultAt(const std::string& objectPath, const std::string& field) const;
 
     // Object ids of this build.
     bool addId(const std::string& id, GameObject& object);  // false when taken
@@ -60,6 +65,7 @@ private:
     TemplateLibrary* templates_;
     std::string objectPath_, field_;
     std::vector<std::string> errors_;
+    std::unordered_set<std::string> faultPlaces_;  // object path, '\n', field or a leading part of it
     std::unordered_map<std::string, GameObject*> ids_;
     std::vector<Deferred> deferred_;
 };

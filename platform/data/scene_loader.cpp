@@ -4,22 +4,20 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/read_limits.h"
 #include "platform/core/world.h"
 
 namespace hb {
 
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (const ReadResult r = readRegularFile(file, kMaxContentFileBytes, text); !r.ok()) {
+        error = file.string() + ": cannot be read (" + r.reason + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-    } catch (const Json::exception& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
+    std::string why;
+    if (!parseJson(text, out, why)) {
+        error = file.string() + ": not valid JSON: " + why;
         return false;
     }
     return true;
@@ -103,14 +101,52 @@ struct Builder {
         return keys.count(key) != 0;
     }
 
-    GameObject* object(const Json& def, GameObject* parent, const std::string& parentPath, std::size_t index) {
-        std::string name = "#" + std::to_string(index);
+    // An object written as {"template": "Player", …}: the template's object, with the
+    // keys written here replacing its own and their components and children added.
+    bool expandTemplate(const Json& def, Json& out) {
+        const Json& ref = def["template"];
+        const Json* base = ref.is_string() && ctx.templates() ? ctx.templates()->find(ref.get<std::string>()) : nullptr;
+        if (!base || !base->is_object() || base->contains("template")) {
+            ctx.error(ref.is_string() ? "no template named \"" + ref.get<std::string>() + "\""
+                                      : std::string("\"template\" must be a template name"));
+            return false;
+        }
+        out = *base;
+        for (const auto& [key, value] : def.items()) {
+            if (key == "template") continue;
+            if ((key == "components" || key == "children") && value.is_array() && out.contains(key) && out[key].is_array()) {
+                for (const Json& v : value) out[key].push_back(v);
+                continue;
+            }
+            out[key] = value;
+        }
+        return true;
+    }
+
+    GameObject* object(const Json& def, GameObject* parent, const std::string& parentPath, std::size_t index,
+                       int depth = 1) {
+        if (def.is_object() && def.contains("template")) {
+            std::string name = std::to_string(index);
+            name.insert(name.begin(), '#');  // built so that g++ 12 at -O3 sees no overlapping copy
+            if (def.contains("name") && def["name"].is_string()) name = def["name"].get<std::string>();
+            ctx.setObjectPath(parentPath.empty() ? name : parentPath + "/" + name);
+            ctx.setField("template");
+            Json expanded;
+            if (!expandTemplate(def, expanded)) return nullptr;
+            return object(expanded, parent, parentPath, index, depth);
+        }
+        std::string name = std::to_string(index);
+        name.insert(name.begin(), '#');
         if (def.is_object() && def.contains("name") && def["name"].is_string()) name = def["name"].get<std::string>();
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         ctx.setObjectPath(path);
         ctx.setField("");
         if (!def.is_object()) {
             ctx.error(std::string("an object must be a JSON object, got ") + codec::jsonKind(def));
+            return nullptr;
+        }
+        if (depth > kMaxObjectDepth) {
+            ctx.error("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels here");
             return nullptr;
         }
         for (const auto& [key, value] : def.items())
@@ -156,7 +192,7 @@ struct Builder {
                 ctx.setObjectPath(path);
                 ctx.error("\"children\" must be a list");
             } else {
-                for (std::size_t i = 0; i < ch.size(); ++i) object(ch[i], &o, path, i);
+                for (std::size_t i = 0; i < ch.size(); ++i) object(ch[i], &o, path, i, depth + 1);
             }
         }
         return &o;
@@ -274,11 +310,10 @@ BuildResult SceneLoader::build(World& world, const Json& document, const std::st
 
 BuildResult SceneLoader::buildText(World& world, const std::string& text, const std::string& file, bool wake) {
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
+    std::string why;
+    if (!parseJson(text, doc, why)) {
         BuildResult r;
-        r.errors.push_back(file + ": not valid JSON: " + e.what());
+        r.errors.push_back(file + ": not valid JSON: " + why);
         return r;
     }
     return build(world, doc, file, wake);

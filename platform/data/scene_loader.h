@@ -6,6 +6,13 @@
 //    "components": [{"type": "Text", "enabled": true, "fields": {"text": "…"}}],
 //    "children": [object, …]}
 // Only "name" is required. A template file: {"template": "Bat", "object": object}.
+// Objects nest at most kMaxObjectDepth levels (a deeper one is a fault at its path);
+// files are read only when regular and at most kMaxContentFileBytes, and JSON nested
+// deeper than kMaxJsonDepth is refused.
+// An object may also be written {"template": "Bat", "id": "bat1", "position": […], …}: the
+// template's object with the keys written beside "template" replacing its own, and the
+// components and children written there added after its own. Ids inside the template
+// become ids of the scene, so a template with ids is placed once per scene.
 // Building is all or nothing: every fault is reported (file, object path, field) and a
 // scene with any fault leaves nothing behind. Callbacks run only once the whole build
 // succeeded: creation then enable for each active object's components in file order.
@@ -22,6 +29,9 @@
 namespace hb {
 
 class World;
+
+inline constexpr int kMaxObjectDepth = 100;
+inline constexpr std::size_t kMaxContentFileBytes = 64u << 20;
 
 // A template named in data; spawned with SceneLoader::instantiate.
 struct TemplateRef {

@@ -1,5 +1,6 @@
 #include "platform/data/settings.h"
 
+#include "platform/core/read_limits.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb {
@@ -48,9 +49,16 @@ bool Settings::override(const std::string& assignment, std::string& error) {
         return false;
     }
     const std::string key = assignment.substr(0, eq), text = assignment.substr(eq + 1);
-    try {
-        overrides_[key] = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception&) {
+    // A value that is not JSON is a text; one that is JSON but nested too deep is refused.
+    nlohmann::json value;
+    std::string why;
+    bool tooDeep = false;
+    if (parseJson(text, value, why, kMaxJsonDepth, &tooDeep)) {
+        overrides_[key] = std::move(value);
+    } else if (tooDeep) {
+        error = "the value of " + key + " is " + why;
+        return false;
+    } else {
         overrides_[key] = text;
     }
     values_[key] = overrides_[key];

@@ -20,7 +20,8 @@ public:
     bool getBool(const std::string& key, bool fallback = false) const;
     double getNumber(const std::string& key, double fallback = 0) const;
     const nlohmann::json* get(const std::string& key) const;
-    // "key=value": the value is read as JSON when it parses, else as text.
+    // "key=value": the value is read as JSON when it parses, else as text; a JSON value
+    // nested deeper than kMaxJsonDepth is refused (false with `error`).
     bool override(const std::string& assignment, std::string& error);
     void set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
 

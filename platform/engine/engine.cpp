@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/image/image.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/null_render_backend.h"
+#include "platform/render/texture.h"
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/ads/scripted_ad_sdk.h"
 #include "platform/ui/elements.h"
@@ -18,6 +22,31 @@ std::vector<Engine*>& liveEngines() {
     return engines;
 }
 }  // namespace
+
+void readGamepadMapping(const Json& j, GamepadMapping& out, std::vector<std::string>& errors, const std::string& where) {
+    if (!j.is_object()) {
+        errors.push_back(where + ": must be an object with \"buttons\", \"axes\" and \"deadZone\"");
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key == "deadZone") {
+            if (value.is_number() && value.get<double>() >= 0 && value.get<double>() < 1) out.deadZone = value.get<float>();
+            else errors.push_back(where + ".deadZone: must be a number from 0 to below 1");
+        } else if (key == "buttons" || key == "axes") {
+            auto& list = key == "buttons" ? out.buttons : out.axes;
+            if (!value.is_object()) {
+                errors.push_back(where + "." + key + ": must map controller names to input names");
+                continue;
+            }
+            for (const auto& [control, name] : value.items()) {
+                if (name.is_string() && !name.get<std::string>().empty()) list.emplace_back(control, name.get<std::string>());
+                else errors.push_back(where + "." + key + "." + control + ": must name a button or axis");
+            }
+        } else {
+            errors.push_back(where + ": unknown key \"" + key + "\"");
+        }
+    }
+}
 
 void registerPlatformTypes() {
     Registry& r = Registry::global();
@@ -37,9 +66,21 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
     }
+    // The window first: whether this run is headless depends on it.
+    window_ = openWindow(options_.headless, options_.window, log_);
+    std::string why;
+    if (window_->hasGraphics()) {
+        renderer_ = openGlRenderer(*window_, options_.contentDir, log_, why);
+        if (!renderer_) {
+            log_.error("window: no usable graphics (" + why + "); running headless");
+            window_ = std::make_unique<NullWindow>(options_.window.width, options_.window.height);
+        }
+    }
+    if (!renderer_) renderer_ = std::make_unique<NullRenderBackend>();
+    headless_ = !window_->hasGraphics();
     prefs_ = std::make_unique<Preferences>(dataDir.empty() ? std::filesystem::path() : dataDir / "preferences.json", log_);
     device_ = std::make_unique<Device>(log_);
-    device_->setHeadless(options_.headless);
+    device_->setHeadless(headless_);
     if (options_.reachability) device_->forceReachability(options_.reachability);
     analytics_ = std::make_unique<Analytics>(dataDir, log_);
     loader_ = std::make_unique<SceneLoader>(options_.contentDir, assets_, templates_);
@@ -49,14 +90,16 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     physics_ = std::make_unique<Physics>(*world_);
     world_->setService(physics_.get());
     audio_ = std::make_unique<Audio>(*world_);
-    audio_->setOutput(openAudioOutput(options_.headless, log_));
+    audio_->setOutput(openAudioOutput(headless_, log_));
     installAudioLoaders(assets_);
     world_->setService(audio_.get());
     world_->setService(&log_);
     // Input first: its frame-start hook feeds the UI's pointer handling.
     input_ = std::make_unique<Input>(*world_);
+    input_->setBackend(window_->makeInputBackend());
     world_->setService(input_.get());
     screen_ = std::make_unique<Screen>();
+    window_->pumpEvents(*screen_);  // the window's size before anything lays itself out
     world_->setService(screen_.get());
     ui_ = std::make_unique<Ui>(*world_, *input_, *screen_);
     world_->setService(ui_.get());
@@ -82,6 +125,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     // Objects go first, while every service they may call in onDestroy still exists.
     world_->clear();
+    // Graphics before the window that holds their context.
+    renderer_.reset();
     auto& live = liveEngines();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (g_current == this) g_current = live.empty() ? nullptr : live.back();
@@ -112,6 +157,11 @@ std::vector<std::string> Engine::loadContent() {
             else errors.push_back((dir / "settings.json").string() + ": executionOrder." + name + ": must be an integer");
         }
     }
+    if (const auto* pad = settings_.get("gamepad")) {
+        GamepadMapping mapping;
+        readGamepadMapping(*pad, mapping, errors, (dir / "settings.json").string() + ": gamepad");
+        if (InputBackend* b = input_->backend()) b->setGamepadMapping(mapping);
+    }
     if (const auto* screen = settings_.get("screen"); screen && screen->is_object()) {
         if (const auto notch = screen->find("simulatedNotch"); notch != screen->end()) {
             if (notch->is_number() && notch->get<double>() >= 0 && notch->get<double>() <= 0.25)
@@ -122,10 +172,57 @@ std::vector<std::string> Engine::loadContent() {
     }
     device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
     analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
+    // Pixel caps of decoded pictures: whole numbers of 1 or more, else the defaults.
+    const ImageCaps defaults;
+    imageCaps() = defaults;
+    for (auto [key, cap] : {std::pair{"maxImagePixels", &imageCaps().maxPixels},
+                            std::pair{"maxIconPixels", &imageCaps().maxIconPixels}}) {
+        const auto* v = settings_.get(key);
+        if (!v) continue;
+        if (v->is_number_unsigned() && v->get<std::uint64_t>() > 0) *cap = v->get<std::uint64_t>();
+        else errors.push_back((dir / "settings.json").string() + ": " + key + ": must be a whole number of 1 or more");
+    }
     delivery_->configure(AnalyticsDeliverySettings::from(settings_));
     templates_.loadDir(dir / "templates", errors);
     world_->scenes().setBuildList(readBuildList(dir / "build.json", errors));
     return errors;
+}
+
+bool Engine::runFrame(float realDelta) {
+    window_->pumpEvents(*screen_);
+    if (window_->closeRequested()) return false;
+    const bool away = !window_->focused();
+    if (away != away_) {
+        away_ = away;
+        audio_->setSuspended(away);
+        log_.info(away ? "window: focus lost; game time and sound held" : "window: focus back; the game goes on");
+    }
+    if (away) return true;
+    world_->step(realDelta);
+    renderer_->renderFrame(*world_);
+    window_->present();
+    return true;
+}
+
+void Engine::runFrames(int frames) {
+    for (int i = 0; i < frames && runFrame(frameDelta_) && !away_; ++i) {
+    }
+}
+
+void Engine::runSeconds(double seconds) {
+    const double end = world_->time().realtimeSinceStartup() + seconds - 1e-9;
+    while (world_->time().realtimeSinceStartup() < end && runFrame(frameDelta_) && !away_) {
+    }
+}
+
+bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!renderer_->readPixels(w, h, rgba)) {
+        error = std::string("the ") + renderer_->name() + " renderer keeps no picture (a headless run draws nothing)";
+        return false;
+    }
+    return writePng(file, w, h, rgba, error);
 }
 
 GameObject* Engine::instantiate(const std::string& templateName, GameObject* parent) {

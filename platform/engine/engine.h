@@ -2,7 +2,14 @@
 //
 // Holds the log, the world (objects, time, scenes), assets, templates and the scene
 // loader, the preferences store, device services, analytics, audio and the other
-// engine services. Tests make a fresh Engine per test; nothing survives it (handles to
+// engine services, and the backends that face the outside: the window (its events feed
+// the input service, its size the screen), the render backend and the audio output.
+// Headless engines (tests, automation) get the null window, the recording null render
+// backend and the null audio output; a windowed engine that cannot open its window or
+// graphics context says why in one error line and runs headless. runFrame() is one frame
+// of a run: the window's events, a world step (none while the window has lost the
+// focus: game time and sound are held, as a phone holds an app it left), drawing, and
+// showing the frame. Tests make a fresh Engine per test; nothing survives it (handles to
 // its objects read as absent afterwards). Engine::current() is the engine of this run,
 // for the game's static helpers; there is one at a time.
 #pragma once
@@ -27,9 +34,11 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render.h"
+#include "platform/render/render_backend.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/ui/elements.h"
+#include "platform/window/window.h"
 
 namespace hb {
 
@@ -37,6 +46,7 @@ struct EngineOptions {
     std::filesystem::path contentDir;  // scenes, templates, settings, assets
     std::filesystem::path dataDir;     // preferences and analytics queue; empty: memory only
     bool headless = true;
+    WindowOptions window;  // when not headless
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
     // Web requests: Null ends every request as offline (tests that need no server, the
@@ -58,6 +68,9 @@ public:
     static Engine* currentOrNull();
 
     const EngineOptions& options() const { return options_; }
+    // False when the run has a window with graphics (headless was asked for, or the
+    // window could not be made).
+    bool headless() const { return headless_; }
     Log& log() { return log_; }
     World& world() { return *world_; }
     Time& time() { return world_->time(); }
@@ -77,6 +90,8 @@ public:
     Render& render() { return *render_; }
     Tweens& tweens() { return *tweens_; }
     AnimationSystem& animation() { return *animation_; }
+    Window& window() { return *window_; }
+    RenderBackend& renderer() { return *renderer_; }
     Http& http() { return *http_; }
     AdSdk& ads() { return *ads_; }
     AnalyticsDelivery& analyticsDelivery() { return *delivery_; }
@@ -87,15 +102,22 @@ public:
     GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
     GameObject* instantiate(const TemplateRef& ref, GameObject* parent = nullptr) { return instantiate(ref.name, parent); }
 
-    // Frames with the fixed headless delta.
-    void runFrames(int frames) { world_->runFrames(frames, frameDelta_); }
-    void runSeconds(double seconds) { world_->runSeconds(seconds, frameDelta_); }
+    // One frame of `realDelta` seconds (see above). False when the window was closed.
+    bool runFrame(float realDelta);
+    // Frames with the fixed headless delta; they stop early when the window closes or
+    // loses the focus.
+    void runFrames(int frames);
+    void runSeconds(double seconds);
+    // Writes the last drawn frame as a PNG; false with `error` when there is none.
+    bool screenshot(const std::filesystem::path& file, std::string& error);
     float frameDelta() const { return frameDelta_; }
     void setFrameDelta(float d) { frameDelta_ = d > 0 ? d : 1.0f / 60; }
 
 private:
     EngineOptions options_;
     float frameDelta_ = 1.0f / 60;
+    bool headless_ = true;
+    bool away_ = false;  // the window lost the focus
     Log log_;
     AssetStore assets_;
     TemplateLibrary templates_;
@@ -105,6 +127,9 @@ private:
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<World> world_;
+    // Before the input service (its backend reads the window's events) and the renderer
+    // (the graphics context lives with the window).
+    std::unique_ptr<Window> window_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Input> input_;
@@ -113,10 +138,14 @@ private:
     std::unique_ptr<Render> render_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<Http> http_;
     std::unique_ptr<AdSdk> ads_;
     std::unique_ptr<AnalyticsDelivery> delivery_;
 };
+
+// Reads the gamepad mapping of settings.json; faults (prefixed with `where`) go to `errors`.
+void readGamepadMapping(const Json& j, GamepadMapping& out, std::vector<std::string>& errors, const std::string& where);
 
 // Registers the engine's own component types (called by Engine; safe to call again).
 void registerPlatformTypes();

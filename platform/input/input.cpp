@@ -12,7 +12,12 @@ namespace {
 const ButtonState kReleased{};
 }
 
-Input::Input(Log& log) : log_(log) { defineDefaults(); }
+Input::Input(Log& log) : log_(log) {
+    liveKeys_.reserve(key::Count);
+    nextLiveKeys_.reserve(key::Count);
+    raw_.changed_.reserve(key::Count);
+    defineDefaults();
+}
 
 Input::Input(World& world) : Input(world.log()) {
     world.addHook(FramePhase::FrameStart, [this] { beginFrame(); });
@@ -34,14 +39,19 @@ void Input::defineDefaults() {
 }
 
 void Input::defineButton(std::string_view name) {
-    if (buttons_.find(name) == buttons_.end()) buttons_.emplace(std::string(name), ButtonState{});
+    if (buttons_.find(name) == buttons_.end()) buttons_.emplace(std::string(name), NamedButton{{}, &raw_.button(name)});
 }
 
 void Input::defineAxis(AxisDefinition definition) {
     std::string name = definition.name;
     auto it = axes_.find(name);
-    if (it == axes_.end()) axes_.emplace(std::move(name), NamedAxis{std::move(definition), 0, 0});
-    else it->second.definition = std::move(definition);
+    if (it == axes_.end()) {
+        auto level = raw_.axes.find(name);
+        if (level == raw_.axes.end()) level = raw_.axes.emplace(name, 0.0f).first;
+        axes_.emplace(std::move(name), NamedAxis{std::move(definition), 0, 0, &level->second});
+    } else {
+        it->second.definition = std::move(definition);
+    }
 }
 
 void Input::warnOnce(const std::string& what) const {
@@ -71,7 +81,7 @@ const ButtonState& Input::buttonState(std::string_view name) const {
         warnOnce("unknown button \"" + std::string(name) + "\"");
         return kReleased;
     }
-    return it->second;
+    return it->second.state;
 }
 
 float Input::getAxis(std::string_view name) const {
@@ -116,6 +126,18 @@ void Input::setBackend(std::unique_ptr<InputBackend> backend) {
 
 void Input::addFrameListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
+void Input::updateKey(int code) {
+    const auto k = std::size_t(code);
+    if (keyFrame_[k] == frame_) return;
+    keyFrame_[k] = frame_;
+    ButtonState& state = keys_[k];
+    state = consume(raw_.keys_[k]);
+    if (!(state.held || state.down || state.up)) return;
+    nextLiveKeys_.push_back(code);
+    anyKey_ = anyKey_ || state.held;
+    anyKeyDown_ = anyKeyDown_ || state.down;
+}
+
 ButtonState Input::consume(ButtonSample& s) {
     ButtonState out{s.holders > 0, s.presses > 0, s.releases > 0};
     s.presses = 0;
@@ -146,12 +168,18 @@ void Input::beginFrame() {
     scripted_.pump(raw_);
     if (backend_) backend_->pump(raw_);
 
+    // Only keys that a source touched, or that were held or changed last frame, can
+    // differ from released; every other key already reads released.
     anyKey_ = anyKeyDown_ = false;
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        keys_[i] = consume(raw_.keys[i]);
-        anyKey_ = anyKey_ || keys_[i].held;
-        anyKeyDown_ = anyKeyDown_ || keys_[i].down;
+    ++frame_;
+    nextLiveKeys_.clear();
+    for (int k : liveKeys_) updateKey(k);
+    for (int k : raw_.changed_) {
+        raw_.listed_[std::size_t(k)] = false;
+        updateKey(k);
     }
+    raw_.changed_.clear();
+    liveKeys_.swap(nextLiveKeys_);
 
     // The mouse alone, then as game code sees it with the first finger standing in.
     const bool wasHeld0 = mouse_[0].held;
@@ -190,10 +218,7 @@ void Input::beginFrame() {
         inFrameListeners_ = false;
     }
 
-    for (auto& [name, state] : buttons_) {
-        auto it = raw_.buttons.find(name);
-        state = it == raw_.buttons.end() ? ButtonState{} : consume(it->second);
-    }
+    for (auto& [name, button] : buttons_) button.state = consume(*button.sample);
     // A source may hold a name nobody defined yet; its edges must not pile up.
     for (auto& [name, sample] : raw_.buttons) {
         sample.presses = 0;
@@ -204,7 +229,7 @@ void Input::beginFrame() {
         const AxisDefinition& d = axis.definition;
         float v = axis.fed;
         axis.fed = 0;
-        if (auto it = raw_.axes.find(name); it != raw_.axes.end()) v += it->second;
+        v += *axis.level;
         for (int k : d.negativeKeys)
             if (k >= 0 && k < key::Count && keys_[std::size_t(k)].held) v -= 1;
         for (int k : d.positiveKeys)

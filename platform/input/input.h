@@ -130,6 +130,8 @@ public:
     ScriptedInput& scripted() { return scripted_; }
     void setBackend(std::unique_ptr<InputBackend> backend);
     InputBackend* backend() const { return backend_.get(); }
+    // Takes the backend out (to put it under a script player or a recorder).
+    std::unique_ptr<InputBackend> releaseBackend() { return std::move(backend_); }
 
     // Runs inside beginFrame once keys, mouse and pointers are known and before named
     // buttons and axes are computed (the UI's pointer handling, touch controls).
@@ -143,7 +145,13 @@ private:
         AxisDefinition definition;
         float value = 0;
         float fed = 0;
+        const float* level = nullptr;  // the level sources hold, in raw_.axes
     };
+    struct NamedButton {
+        ButtonState state;
+        ButtonSample* sample = nullptr;  // what sources report, in raw_.buttons
+    };
+    void updateKey(int code);
     const ButtonState& keyState(int code) const;
     const ButtonState& mouseState(int button) const;
     const ButtonState& buttonState(std::string_view name) const;
@@ -157,10 +165,13 @@ private:
     std::unique_ptr<InputBackend> backend_;
     InputSample raw_;
     std::array<ButtonState, key::Count> keys_{};
+    std::vector<int> liveKeys_, nextLiveKeys_;  // keys held or with an edge last frame
+    std::array<unsigned, key::Count> keyFrame_{};  // the frame a key was last computed in
+    unsigned frame_ = 0;
     std::array<ButtonState, 3> mouse_{};      // as game code reads it (touch simulation included)
     std::array<ButtonState, 3> realMouse_{};  // the mouse alone (the UI's mouse pointer)
     ButtonSample simulated_;                  // button 0 held by the first finger
-    std::map<std::string, ButtonState, std::less<>> buttons_;
+    std::map<std::string, NamedButton, std::less<>> buttons_;
     std::map<std::string, NamedAxis, std::less<>> axes_;
     glm::vec2 mousePosition_{0}, mouseDelta_{0}, scrollDelta_{0};
     glm::vec2 realMouseDelta_{0};

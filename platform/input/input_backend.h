@@ -43,8 +43,21 @@ struct TouchSample {
     bool ended = false;  // lifted since the last frame
 };
 
-struct InputSample {
-    std::array<ButtonSample, key::Count> keys{};
+// Keys are written through key(code), which lists the key as changed, so that the
+// service's frame start visits only the keys a source touched (and those still held).
+class InputSample {
+public:
+    // The key of that code, listed as changed; code must be in [0, key::Count).
+    ButtonSample& key(int code) {
+        const auto k = std::size_t(code);
+        if (!listed_[k]) {
+            listed_[k] = true;
+            changed_.push_back(code);
+        }
+        return keys_[k];
+    }
+    const ButtonSample& keyAt(int code) const { return keys_[std::size_t(code)]; }
+
     std::array<ButtonSample, 3> mouseButtons{};
     glm::vec2 mousePosition{0};  // screen pixels, origin at the bottom left
     glm::vec2 mouseDelta{0};     // movement since the last frame
@@ -64,10 +77,27 @@ struct InputSample {
             if (t.fingerId == fingerId && !t.ended) return &t;
         return nullptr;
     }
+
+private:
+    friend class Input;
+    std::array<ButtonSample, key::Count> keys_{};
+    std::array<bool, key::Count> listed_{};
+    std::vector<int> changed_;  // keys written since the last frame, each once
+};
+
+// How a gamepad's buttons and sticks map onto named buttons and axes (content data:
+// settings.json "gamepad"). Controls use SDL's game-controller names ("a", "start",
+// "leftx", "righttrigger"); an axis name starting with '-' is read inverted (SDL's
+// sticks count down as positive). Levels inside the dead zone read 0.
+struct GamepadMapping {
+    std::vector<std::pair<std::string, std::string>> buttons;  // control, named button
+    std::vector<std::pair<std::string, std::string>> axes;     // control, named axis
+    float deadZone = 0.15f;
 };
 
 class InputBackend {
 public:
+    virtual void setGamepadMapping(const GamepadMapping& mapping) { (void)mapping; }
     virtual ~InputBackend() = default;
     // Applies to `sample` everything that happened since the last call.
     virtual void pump(InputSample& sample) = 0;

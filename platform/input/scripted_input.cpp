@@ -29,7 +29,7 @@ void ScriptedInput::setHeld(const Control& c, bool held, InputSample& sample) {
     ButtonSample* target = nullptr;
     switch (c.kind) {
         case Control::Kind::Key:
-            if (c.code >= 0 && c.code < key::Count) target = &sample.keys[std::size_t(c.code)];
+            if (c.code >= 0 && c.code < key::Count) target = &sample.key(c.code);
             break;
         case Control::Kind::Mouse:
             if (c.code >= 0 && c.code < int(sample.mouseButtons.size())) target = &sample.mouseButtons[std::size_t(c.code)];

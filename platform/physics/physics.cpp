@@ -246,7 +246,7 @@ void PhysicsImpl::bodyChanged(Rigidbody& rb) {
     if (rb.state_) markDirty(*rb.state_);
 }
 
-void PhysicsImpl::addJoint(HingeJoint& j) {
+void PhysicsImpl::addJoint(Joint& j) {
     if (j.state_) return;
     auto js = std::make_unique<JointState>();
     js->joint = &j;
@@ -256,7 +256,7 @@ void PhysicsImpl::addJoint(HingeJoint& j) {
     jointsDirty = true;
 }
 
-void PhysicsImpl::removeJoint(HingeJoint& j) {
+void PhysicsImpl::removeJoint(Joint& j) {
     JointState* js = j.state_;
     if (!js) return;
     unbuildJoint(*js);
@@ -267,7 +267,7 @@ void PhysicsImpl::removeJoint(HingeJoint& j) {
     joints.pop_back();
 }
 
-void PhysicsImpl::jointChanged(HingeJoint& j) {
+void PhysicsImpl::jointChanged(Joint& j) {
     if (!j.state_) return;
     unbuildJoint(*j.state_);
     jointsDirty = true;
@@ -537,9 +537,7 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
         obj->setActivationState(ISLAND_SLEEPING);
         btVector3 mn, mx;
         expandedAabb(*obj, mn, mx);
-        btBroadphaseProxy* proxy = broadphase.createProxy(mn, mx, cs.shape->getShapeType(), obj.get(), GroupStatic,
-                                                          ~int(GroupStatic), &dispatcher);
-        obj->setBroadphaseHandle(proxy);
+        obj->setBroadphaseHandle(createStaticProxy(*obj, mn, mx));
     } else {
         cs.sim.kind = character ? SimKind::Character : SimKind::Follower;
         cs.sim.body = bs;
@@ -560,8 +558,7 @@ void PhysicsImpl::unbuildCollider(ColliderState& cs) {
         if (!bodies.empty() && anyBodySleeping()) wakeAround(*obj);
         if (cs.sim.kind == SimKind::Static) {
             if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-                broadphase.destroyProxy(proxy, &dispatcher);
+                dropStaticProxy(proxy);
                 obj->setBroadphaseHandle(nullptr);
             }
         } else {
@@ -703,12 +700,16 @@ void PhysicsImpl::flush() {
     }
     dirtyBodies.clear();
     if (dirty) flush();
+    settleStaticProxies();
 }
+
+
+
 
 // ---------------------------------------------------------------- joints
 
 void PhysicsImpl::buildJoint(JointState& js) {
-    HingeJoint& j = *js.joint;
+    Joint& j = *js.joint;
     if (js.constraint || !j.isActiveAndEnabled()) return;
     Rigidbody* own = j.gameObject().getComponent<Rigidbody>();
     BodyState* a = own ? own->state_ : nullptr;
@@ -719,7 +720,8 @@ void PhysicsImpl::buildJoint(JointState& js) {
         if (!other || !other->state_ || !other->state_->inWorld || other->state_ == a) return;
         b = other->state_;
     }
-    // One world frame: origin at the anchor, z along the axis; each body keeps it as is now.
+    // One world frame: origin at the anchor, z along the axis (x for the cone twist, whose
+    // twist axis is its frame's x); each body keeps it as is now.
     const Transform& t = j.transform();
     const glm::vec3 pivot = t.transformPoint(j.anchor());
     glm::vec3 axis = t.rotation() * j.axis();
@@ -727,15 +729,40 @@ void PhysicsImpl::buildJoint(JointState& js) {
     btVector3 z = toBt(glm::normalize(axis)), x, y;
     btPlaneSpace1(z, x, y);
     btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    if (j.jointKind() == JointKind::ConeTwist) basis = btMatrix3x3(z.x(), x.x(), y.x(), z.y(), x.y(), y.y(), z.z(), x.z(), y.z());
     const btTransform frame(basis, toBt(pivot));
     const btTransform inA = a->body->getWorldTransform().inverse() * frame;
-    if (b) {
-        const btTransform inB = b->body->getWorldTransform().inverse() * frame;
-        js.constraint = std::make_unique<btHingeConstraint>(*a->body, *b->body, inA, inB, false);
-    } else {
-        js.constraint = std::make_unique<btHingeConstraint>(*a->body, inA, false);
+    const btTransform inB = b ? b->body->getWorldTransform().inverse() * frame : frame;
+    switch (j.jointKind()) {
+        case JointKind::Hinge: {
+            auto& hinge = static_cast<HingeJoint&>(j);
+            std::unique_ptr<btHingeConstraint> c =
+                b ? std::make_unique<btHingeConstraint>(*a->body, *b->body, inA, inB, false)
+                  : std::make_unique<btHingeConstraint>(*a->body, inA, false);
+            if (hinge.useLimits()) c->setLimit(glm::radians(hinge.limits().min), glm::radians(hinge.limits().max));
+            js.constraint = std::move(c);
+            break;
+        }
+        case JointKind::ConeTwist: {
+            auto& cone = static_cast<ConeTwistJoint&>(j);
+            // To the world: Bullet's fixed body, whose frame is the world frame.
+            auto c = std::make_unique<btConeTwistConstraint>(*a->body, b ? *b->body : btTypedConstraint::getFixedBody(), inA,
+                                                             b ? inB : frame);
+            c->setLimit(glm::radians(cone.swingSpan1), glm::radians(cone.swingSpan2), glm::radians(cone.twistSpan));
+            js.constraint = std::move(c);
+            break;
+        }
+        case JointKind::Fixed: {
+            std::unique_ptr<btFixedConstraint> c;
+            if (b) {
+                c = std::make_unique<btFixedConstraint>(*a->body, *b->body, inA, inB);
+            } else {
+                c = std::make_unique<btFixedConstraint>(*a->body, btTypedConstraint::getFixedBody(), inA, frame);
+            }
+            js.constraint = std::move(c);
+            break;
+        }
     }
-    if (j.useLimits()) js.constraint->setLimit(glm::radians(j.limits().min), glm::radians(j.limits().max));
     dynamics.addConstraint(js.constraint.get(), true);
     js.a = a;
     js.b = b;
@@ -773,7 +800,13 @@ void PhysicsImpl::moveOwnObject(ColliderState& cs) {
     if (cs.sim.kind == SimKind::Static) {
         btVector3 mn, mx;
         expandedAabb(obj, mn, mx);
-        broadphase.setAabb(obj.getBroadphaseHandle(), mn, mx, &dispatcher);
+        auto* proxy = static_cast<btDbvtProxy*>(obj.getBroadphaseHandle());
+        if (proxy->leaf) {
+            broadphase.setAabb(proxy, mn, mx, &dispatcher);
+        } else {  // not in the tree before its flush ends
+            proxy->m_aabbMin = mn;
+            proxy->m_aabbMax = mx;
+        }
         if (sleepers) wakeAround(obj);
     } else {
         dynamics.updateSingleAabb(&obj);
@@ -826,10 +859,13 @@ void PhysicsImpl::colliderMoved(ColliderState& cs) {
 }
 
 void PhysicsImpl::syncTransforms() {
-    flush();
+    // Moves are noted before the queued colliders are built: those are built where their
+    // objects are now, so that a scene's objects, placed while it loads, are not moved
+    // again one by one in the broadphase.
     world.takeChangedTransforms(changed);
     for (const Handle<GameObject>& h : changed)
         if (GameObject* o = h.get()) noteMoved(*o);
+    flush();
     // Bodies first: a part's place within its body is measured from the body's new pose.
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {
         BodyState& bs = *movedBodies[i];

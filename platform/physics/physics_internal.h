@@ -132,8 +132,8 @@ struct BodyState {
 };
 
 struct JointState {
-    HingeJoint* joint = nullptr;
-    std::unique_ptr<btHingeConstraint> constraint;
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
     BodyState* a = nullptr;
     BodyState* b = nullptr;
     bool dirty = true;
@@ -160,13 +160,20 @@ struct PhysicsImpl {
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
     void bodyChanged(Rigidbody& rb);
-    void addJoint(HingeJoint& j);
-    void removeJoint(HingeJoint& j);
-    void jointChanged(HingeJoint& j);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    void jointChanged(Joint& j);
     CollisionFlags moveCharacter(CharacterController& cc, const glm::vec3& motion);
 
     // ------------------------------------------------------------ the service
     void flush();
+    // Static colliders go into the broadphase's tree of fixed proxies (Bullet would insert
+    // them among the moving ones, one by one, then migrate and rebalance them over the
+    // next hundred steps). Those of one flush are held back and built into a balanced
+    // subtree at its end (static_proxies.cpp).
+    btBroadphaseProxy* createStaticProxy(btCollisionObject& obj, const btVector3& mn, const btVector3& mx);
+    void dropStaticProxy(btBroadphaseProxy* proxy);
+    void settleStaticProxies();
     void syncTransforms();
     void step(float seconds);
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int mask);
@@ -189,6 +196,7 @@ struct PhysicsImpl {
     PairFilter filter{*this};
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<btDbvtProxy*> pendingStatics;  // created in this flush, not in the tree yet
     std::vector<std::unique_ptr<ObjectWatch>> watches;  // by object slot index
     std::vector<Handle<GameObject>> changed;
     std::vector<ColliderState*> movedColliders;

@@ -19,6 +19,8 @@ void registerPhysicsTypes(Registry& r) {
     r.component<CharacterController>("CharacterController");
     r.component<Rigidbody>("Rigidbody");
     r.component<HingeJoint>("HingeJoint");
+    r.component<ConeTwistJoint>("ConeTwistJoint");
+    r.component<FixedJoint>("FixedJoint");
     r.component<FirstPersonController>("FirstPersonController");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/prefs/preferences.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/read_limits.h"
 
 namespace hb {
 
@@ -59,29 +62,6 @@ bool sameValue(const std::variant<std::int32_t, float>& a, const std::variant<st
     if (const auto* i = std::get_if<std::int32_t>(&a)) return *i == std::get<std::int32_t>(b);
     // Bitwise, so that 0.0 and -0.0 are different values to store.
     return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
-}
-
-// Reads the whole file. Returns false with errno-style `err` on failure.
-bool readAll(const fs::path& file, std::string& out, int& err) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return false;
-    }
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            ::close(fd);
-            return false;
-        }
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -150,39 +130,79 @@ std::string readValues(const json& doc, std::map<std::string, std::variant<std::
 
 Preferences::Preferences(fs::path file, Log& log) : file_(std::move(file)), log_(log) { load(); }
 
-fs::path Preferences::tempFile() const {
+Preferences::~Preferences() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+}
+
+fs::path Preferences::newTempFile() {
+    // Named for this process and this save: no other writer ever opens the same file.
     fs::path tmp = file_;
-    tmp += ".tmp";
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_);
     return tmp;
+}
+
+void Preferences::takeLock() {
+    if (lockFd_ >= 0 || otherCopy_) return;
+    fs::path lock = file_;
+    lock += ".lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) return;  // no folder yet: tried again before the first save
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = fd;
+        return;
+    }
+    const int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) return;
+    otherCopy_ = true;
+    log_.warning("preferences: another copy of the game is running on " + file_.parent_path().string() +
+                 "; this copy saves no preferences");
+}
+
+void Preferences::removeUnfinishedSaves() {
+    // A temp file is only ever a save that did not reach its rename: the file itself
+    // still holds the state from before it. Only the lock holder saves, so every temp
+    // file seen here is one of an earlier run.
+    const std::string prefix = file_.filename().string() + ".tmp";
+    std::error_code ec;
+    fs::path dir = file_.parent_path();
+    if (dir.empty()) dir = ".";
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::error_code removed;
+        if (fs::remove(it->path(), removed)) log_.info("preferences: removed an unfinished save " + it->path().string());
+    }
 }
 
 void Preferences::load() {
     if (file_.empty()) return;  // memory only
-    std::error_code ec;
-    // A temp file is only ever a save that did not reach its rename: the file
-    // itself still holds the state from before it.
-    if (fs::remove(tempFile(), ec)) log_.info("preferences: removed an unfinished save " + tempFile().string());
+    takeLock();
+    if (!otherCopy_) removeUnfinishedSaves();
 
     std::string text;
-    int err = 0;
-    if (!readAll(file_, text, err)) {
-        if (err == ENOENT || err == ENOTDIR) return;
-        keepAside("cannot read it: " + errnoText(err));
-        return;
+    const ReadResult read = readRegularFile(file_, kMaxFileBytes, text);
+    switch (read.status) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::Missing: return;
+        case ReadStatus::TooLarge: keepAside(read.reason); return;
+        case ReadStatus::Unopenable:
+        case ReadStatus::NotRegular:
+        case ReadStatus::Failed:
+            // The progress may well be fine in there: moving or replacing it would lose it.
+            leftAlone_ = true;
+            log_.error("preferences: cannot read " + file_.string() + " (" + read.reason +
+                       "); left it as it is, running on defaults without saving");
+            return;
     }
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
-        std::string what = e.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] " tag.
-        if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            what.erase(0, close + 2);
-        keepAside(what);
+    std::string fault;
+    if (!parseJson(text, doc, fault)) {
+        keepAside(fault);
         return;
     }
     decltype(values_) loaded;
-    if (std::string fault = readValues(doc, loaded); !fault.empty()) {
+    if (fault = readValues(doc, loaded); !fault.empty()) {
         keepAside(fault);
         return;
     }
@@ -191,6 +211,10 @@ void Preferences::load() {
 
 void Preferences::keepAside(const std::string& fault) {
     std::string head = "preferences: " + file_.string() + " is unreadable (" + fault + "); ";
+    if (otherCopy_) {
+        log_.warning(head + "left it to the copy of the game that owns the folder and started on defaults");
+        return;
+    }
     std::string reason = "no free name";
     for (int n = 1; n <= 1000; ++n) {
         fs::path kept = file_;
@@ -256,11 +280,15 @@ void Preferences::set(std::string_view key, Value value) {
         }
         values_.emplace(std::string(key), value);
     }
+    if (batchDepth_ > 0) {
+        batchPending_ = true;
+        return;
+    }
     save();
 }
 
 void Preferences::save() {
-    if (file_.empty()) return;  // memory only
+    if (file_.empty() || leftAlone_ || otherCopy_) return;  // memory only
     json doc = {{"version", kVersion}, {"ints", json::object()}, {"floats", json::object()}};
     for (const auto& [key, value] : values_) {
         if (const auto* i = std::get_if<std::int32_t>(&value))
@@ -277,14 +305,14 @@ void Preferences::save() {
         lastFailure_.clear();
         return;
     }
-    if (error.empty()) return;  // the simulated crash
+    if (error.empty()) return;  // the simulated crash, or another copy owns the folder
     // A failing folder stays failing; one line per kind of failure, not per frame.
     if (error != lastFailure_)
         log_.error("preferences: could not save " + file_.string() + " (" + error + "); keeping the values in memory");
     lastFailure_ = error;
 }
 
-bool Preferences::writeFile(const std::string& text, std::string& error) const {
+bool Preferences::writeFile(const std::string& text, std::string& error) {
     fs::path dir = file_.parent_path();
     if (dir.empty()) dir = ".";
     std::error_code ec;
@@ -294,8 +322,11 @@ bool Preferences::writeFile(const std::string& text, std::string& error) const {
         return false;
     }
 
-    fs::path tmp = tempFile();
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The folder may have been made just now; a copy that started meanwhile may hold it.
+    takeLock();
+    if (otherCopy_) return false;  // said once, by takeLock
+    fs::path tmp = newTempFile();
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot create " + tmp.string() + ": " + errnoText(errno);
         return false;

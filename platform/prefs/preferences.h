@@ -3,9 +3,15 @@
 // Each text key holds one 32-bit int or one finite 32-bit float; the last write
 // decides the type. Every change is saved at once by replacing the file
 // atomically, so a crash leaves the old or the new state, never a broken file.
-// Writing the value already stored touches nothing on disk. A file that cannot
-// be read is kept aside as "<file>.broken-<n>" and the game starts on defaults.
-// Problems are logged; nothing is thrown. Not thread-safe: use from the game loop.
+// Writing the value already stored touches nothing on disk. Only a regular file of
+// at most kMaxFileBytes is read. A file that is there but cannot be parsed is kept
+// aside as "<file>.broken-<n>" (one warning) and the game starts on defaults; one
+// that cannot be opened at all (permissions, a folder or pipe in its place) is left
+// where it is: the game runs on defaults in memory and never overwrites it (one error).
+// One running game owns a data folder: the first holds an advisory lock on
+// "<file>.lock"; a second copy on the same folder runs on the values it read but saves
+// nothing (one warning). Problems are logged; nothing is thrown. Not thread-safe: use
+// from the game loop.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +31,9 @@ public:
     // Loads `file` (usually <dataDir>/preferences.json); a missing file is an empty store.
     // An empty path keeps everything in memory (tests that need no disk).
     Preferences(std::filesystem::path file, Log& log);
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     void setInt(std::string_view key, int value);
     // 0 when the key is absent or holds a float.
@@ -37,9 +46,34 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Holds the saves of a group of changes (the first-start defaults, a repair of several
+    // keys) and writes them as one replace when the outermost batch ends, so that a group
+    // costs one save. A crash inside a batch keeps the state from before it.
+    class Batch {
+    public:
+        explicit Batch(Preferences& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
+        ~Batch() {
+            if (--prefs_.batchDepth_ == 0 && prefs_.batchPending_) {
+                prefs_.batchPending_ = false;
+                prefs_.save();
+            }
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Preferences& prefs_;
+    };
+
     // $XDG_DATA_HOME/hushabye, else $HOME/.local/share/hushabye.
     static std::filesystem::path defaultDataDir();
     static constexpr const char* kFileName = "preferences.json";
+    // Far above what the game's keys take; a larger file is a broken one.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
+    // False when this run will not write the file (another copy owns the folder, or
+    // the file could not be opened and is left alone).
+    bool saving() const { return !otherCopy_ && !leftAlone_; }
 
     // How many times the file was replaced by this instance.
     int writeCountForTests() const { return writeCount_; }
@@ -53,16 +87,26 @@ private:
     void load();
     void set(std::string_view key, Value value);
     void save();
-    // True when the file was replaced; else `error` says why (empty after a simulated crash).
-    bool writeFile(const std::string& text, std::string& error) const;
+    // True when the file was replaced; else `error` says why (empty after a simulated
+    // crash, or when another copy owns the folder).
+    bool writeFile(const std::string& text, std::string& error);
     void keepAside(const std::string& fault);
-    std::filesystem::path tempFile() const;
+    // Takes the folder's lock if no other copy holds it; sets otherCopy_ if one does.
+    void takeLock();
+    void removeUnfinishedSaves();
+    std::filesystem::path newTempFile();
 
     std::filesystem::path file_;
     Log& log_;
     std::map<std::string, Value, std::less<>> values_;
     int writeCount_ = 0;
+    int batchDepth_ = 0;
+    bool batchPending_ = false;  // a change inside the open batch is not saved yet
     bool crashBeforeRename_ = false;
+    int lockFd_ = -1;
+    bool otherCopy_ = false;
+    bool leftAlone_ = false;
+    unsigned tempCounter_ = 0;
     // The reason of the last failed save; repeats of it are not logged again.
     std::string lastFailure_;
 };

@@ -6,7 +6,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/render.h"
-#include "platform/ui/screen.h"
+#include "platform/window/screen.h"
 
 namespace hb {
 

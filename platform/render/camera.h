@@ -4,7 +4,7 @@
 // Frame: the camera looks along its transform's forward (+Z), +X right, +Y up. Viewport
 // points run from (0,0) at the bottom left to (1,1) at the top right of the camera's
 // rectangle; screen points are pixels from the bottom left of the screen (the Screen
-// service of the UI, platform/ui/screen.h). For screenToWorldPoint and the results of
+// service of the window, platform/window/screen.h). For screenToWorldPoint and the results of
 // worldToScreenPoint/worldToViewportPoint, z is the distance in front of the camera along
 // its forward axis. Rays start on the near plane and have unit directions.
 // Camera::main is the first enabled camera on an active object tagged "MainCamera", in

@@ -1,6 +1,13 @@
 #include "platform/render/light.h"
 
+#include "platform/core/world.h"
+#include "platform/render/render.h"
+
 namespace hb {
+
+void Light::awake() {
+    if (Render* r = world().service<Render>()) r->addLight(*this);
+}
 
 void Light::reflect(TypeBuilder<Light>& t) {
     t.field("type", &Light::type)

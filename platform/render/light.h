@@ -22,6 +22,7 @@ public:
     float range = 10;
     float spotAngle = 30;
     LightShadows shadows = LightShadows::None;
+    void awake() override;
     static void reflect(TypeBuilder<Light>& t);
 };
 

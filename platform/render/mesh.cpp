@@ -4,7 +4,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/render/gltf.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb {
@@ -53,6 +55,9 @@ void Mesh::clear() {
     normals.clear();
     uv.clear();
     triangles.clear();
+    boneIndices.clear();
+    boneWeights.clear();
+    bindposes.clear();
     bounds = {};
 }
 
@@ -222,6 +227,27 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
             if (!readVecs<3>(value, out.normals)) errors.push_back("normals: expected a list of [x,y,z] finite numbers");
         } else if (key == "uv") {
             if (!readVecs<2>(value, out.uv)) errors.push_back("uv: expected a list of [u,v] finite numbers");
+        } else if (key == "boneIndices") {
+            std::vector<glm::vec4> v;
+            if (!readVecs<4>(value, v)) errors.push_back("boneIndices: expected a list of [b0,b1,b2,b3] bone indices");
+            out.boneIndices.clear();
+            for (const glm::vec4& b : v) out.boneIndices.emplace_back(b);
+        } else if (key == "boneWeights") {
+            if (!readVecs<4>(value, out.boneWeights)) errors.push_back("boneWeights: expected a list of [w0,w1,w2,w3] numbers");
+        } else if (key == "bindposes") {
+            out.bindposes.clear();
+            bool ok = value.is_array();
+            if (ok)
+                for (const Json& e : value) {
+                    if (!e.is_array() || e.size() != 16) { ok = false; break; }
+                    glm::mat4 m;
+                    for (int i = 0; i < 16 && ok; ++i) {
+                        ok = e[std::size_t(i)].is_number() && std::isfinite(e[std::size_t(i)].get<double>());
+                        if (ok) m[i / 4][i % 4] = e[std::size_t(i)].get<float>();
+                    }
+                    out.bindposes.push_back(m);
+                }
+            if (!ok) errors.push_back("bindposes: expected a list of 16-number matrices");
         } else if (key == "triangles") {
             out.triangles.clear();
             bool ok = value.is_array();
@@ -251,15 +277,43 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
                          " vertices");
     if (!out.uv.empty() && out.uv.size() != out.vertices.size())
         errors.push_back("uv: " + std::to_string(out.uv.size()) + " for " + std::to_string(out.vertices.size()) + " vertices");
+    const bool skinned = !out.boneIndices.empty() || !out.boneWeights.empty() || !out.bindposes.empty();
+    if (skinned) {
+        if (out.boneIndices.size() != out.vertices.size() || out.boneWeights.size() != out.vertices.size())
+            errors.push_back("boneIndices and boneWeights need one entry per vertex (" + std::to_string(out.vertices.size()) +
+                             ")");
+        for (const glm::ivec4& b : out.boneIndices)
+            if (glm::any(glm::lessThan(b, glm::ivec4(0))) || glm::any(glm::greaterThanEqual(b, glm::ivec4(int(out.bindposes.size()))))) {
+                errors.push_back("boneIndices: a bone index is outside the " + std::to_string(out.bindposes.size()) + " bind poses");
+                break;
+            }
+    }
     out.recalculateBounds();
     if (out.normals.empty() && errors.empty()) out.recalculateNormals();
 }
 
-std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const std::string& name, std::string& error) {
+std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const std::string& name, std::string& error,
+                               Log* log) {
     PrimitiveType type;
     if (primitiveFromName(name, type)) return makePrimitive(type);
-    const auto file = contentDir / "meshes" / (name + ".json");
     std::error_code ec;
+    if (const auto glb = contentDir / "meshes" / (name + ".glb"); std::filesystem::is_regular_file(glb, ec)) {
+        auto m = std::make_shared<Mesh>();
+        std::string why;
+        if (readGltfMesh(glb, *m, why)) {
+            m->name = name;
+            return m;
+        }
+        error = "mesh \"" + name + "\": " + glb.string() + ": " + why;
+        if (!log) return nullptr;
+        log->error(error + "; a placeholder stands in for it");
+        error.clear();
+        m = makePrimitive(PrimitiveType::Cube);
+        m->name = name;
+        m->placeholder = true;
+        return m;
+    }
+    const auto file = contentDir / "meshes" / (name + ".json");
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = "mesh \"" + name + "\": no built-in primitive of that name and no file " + file.string();
         return nullptr;

@@ -3,9 +3,13 @@
 // Meshes are assets: the names "Cube", "Sphere", "Capsule", "Cylinder", "Plane" and
 // "Quad" are the built-in primitives (the usual phone-engine sizes: unit cube and
 // sphere, capsule and cylinder 2 tall with radius 0.5 along Y, a 10×10 plane on XZ, a
-// 1×1 quad on XY facing −Z); any other name is read from content/meshes/<name>.json
-//   {"vertices": [[x,y,z], …], "normals": [[…]], "uv": [[u,v], …], "triangles": [0,1,2, …]}
-// or written inline in scene data as such an object. A mesh without vertices, with
+// 1×1 quad on XY facing −Z); any other name is read from content/meshes/<name>.glb
+// (glTF 2.0 binary, see gltf.h) or content/meshes/<name>.json
+//   {"vertices": [[x,y,z], …], "normals": [[…]], "uv": [[u,v], …], "triangles": [0,1,2, …],
+//    "boneIndices": [[b0,b1,b2,b3], …], "boneWeights": [[w0,w1,w2,w3], …], "bindposes": [[16 numbers], …]}
+// (the skin keys are optional: up to four bones per vertex, indices into a skinned
+// renderer's bones, and each bone's bind pose, the matrix from mesh space into that
+// bone's space when the mesh was bound, 16 numbers column by column) or written inline in scene data as such an object. A mesh without vertices, with
 // triangle indices out of range, or with normal/uv lists of another length is a load
 // error naming the asset (or, inline, the object). Bounds are recalculated from the
 // vertices by recalculateBounds(); loading and the primitives do it once.
@@ -24,6 +28,8 @@
 #include "platform/data/registry.h"
 
 namespace hb {
+
+class Log;
 
 // An axis-aligned box: centre and half-size.
 struct Bounds {
@@ -44,7 +50,11 @@ struct Mesh {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
     std::vector<int> triangles;  // three vertex indices per triangle
+    std::vector<glm::ivec4> boneIndices;  // skin: per vertex, empty when not skinned
+    std::vector<glm::vec4> boneWeights;
+    std::vector<glm::mat4> bindposes;     // per bone
     Bounds bounds;
+    bool placeholder = false;  // stands in for an asset that could not be read: drawn magenta
 
     int vertexCount() const { return int(vertices.size()); }
     void recalculateBounds();
@@ -57,8 +67,12 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type);
 bool primitiveFromName(const std::string& name, PrimitiveType& type);
 // Reads a mesh description (bounds recalculated); faults without a location go to `errors`.
 void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors);
-// A built-in primitive, or `<contentDir>/meshes/<name>.json`.
-std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const std::string& name, std::string& error);
+// A built-in primitive, or `<contentDir>/meshes/<name>.glb` (glTF 2.0, gltf.h), or
+// `<contentDir>/meshes/<name>.json`. A .glb that cannot be read is logged to `log` (its
+// name, the file and why) and a placeholder cube stands in for it, so the scene still
+// plays and the fault shows; without a log it is an error like any other.
+std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const std::string& name, std::string& error,
+                               Log* log = nullptr);
 
 template <>
 struct Codec<std::shared_ptr<Mesh>> {

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/render.h"
 
 namespace hb {
 
@@ -32,6 +33,10 @@ void ParticleSystem::stop(bool withChildren) {
         p.state_ = State::Stopped;
         p.time_ = 0;
     });
+}
+
+void ParticleSystem::awake() {
+    if (Render* r = world().service<Render>()) r->addParticleSystem(*this);
 }
 
 void ParticleSystem::onEnable() {

@@ -38,6 +38,7 @@ public:
     bool isEmitting() const { return state_ == State::Playing && (looping || time_ < duration); }
     float time() const { return time_; }
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

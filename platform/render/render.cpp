@@ -16,16 +16,17 @@
 
 namespace hb {
 
-Render::Render(World&, AssetStore& assets) {
+Render::Render(World& world, AssetStore& assets) {
     AssetStore* store = &assets;
+    Log* log = &world.log();
     assets.setLoader<Material>([store](const std::string& name, std::string& error) {
         return loadMaterial(store->contentDir(), name, *store, error);
     });
     assets.setLoader<Texture>([store](const std::string& name, std::string& error) {
         return loadTexture(store->contentDir(), name, error);
     });
-    assets.setLoader<Mesh>([store](const std::string& name, std::string& error) {
-        return loadMesh(store->contentDir(), name, error);
+    assets.setLoader<Mesh>([store, log](const std::string& name, std::string& error) {
+        return loadMesh(store->contentDir(), name, error, log);
     });
 }
 
@@ -44,6 +45,21 @@ std::vector<Camera*> Render::allCameras() const {
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
+
+void Render::sortCameras() {
+    cameraOrder_.clear();
+    for (const auto& h : cameras_)
+        if (Camera* c = h.get(); c && c->isActiveAndEnabled()) {
+            // Insertion keeps equal depths in list order and allocates nothing once warm.
+            auto at = cameraOrder_.end();
+            while (at != cameraOrder_.begin() && (*(at - 1))->depth > c->depth) --at;
+            cameraOrder_.insert(at, c);
+        }
+}
+
+void Render::addRenderer(Renderer& renderer) { renderers_.emplace_back(&renderer); }
+void Render::addLight(Light& light) { lights_.emplace_back(&light); }
+void Render::addParticleSystem(ParticleSystem& system) { particles_.emplace_back(&system); }
 
 void Render::addCamera(Camera& camera) {
     std::erase_if(cameras_, [](const Handle<Camera>& h) { return !h.alive(); });

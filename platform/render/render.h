@@ -1,6 +1,9 @@
 // Render — the render data service of one run (state only; the drawing backend reads it).
 //
-// Keeps the render settings (fog, ambient light) and the cameras, for Camera::main. Registers the asset loaders of
+// Keeps the render settings (fog, ambient light) and what a drawing backend visits:
+// the cameras (for Camera::main too), renderers, lights and particle systems, each
+// listed once when it first wakes; the forEach… calls skip those that are disabled or
+// on inactive objects and forget destroyed ones, without allocating. Registers the asset loaders of
 // render data with the asset store: Material (content/materials/<name>.json), Texture
 // (content/textures/<name>.png …), Mesh (built-in primitives, content/meshes/<name>.json),
 // so that game code loads resources by name with assets().get<T>(name).
@@ -19,6 +22,9 @@ namespace hb {
 
 class AssetStore;
 class Camera;
+class Light;
+class ParticleSystem;
+class Renderer;
 class World;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
@@ -46,11 +52,48 @@ public:
     // Enabled cameras on active objects, by depth (then the order above).
     std::vector<Camera*> allCameras() const;
     void addCamera(Camera& camera);
+    void addRenderer(Renderer& renderer);
+    void addLight(Light& light);
+    void addParticleSystem(ParticleSystem& system);
+
+    // Enabled cameras on active objects by depth (then the order they first became
+    // active); enabled renderers, lights and particle systems on active objects.
+    template <class Fn>
+    void forEachCamera(Fn&& fn);
+    template <class Fn>
+    void forEachRenderer(Fn&& fn) { visit(renderers_, fn); }
+    template <class Fn>
+    void forEachLight(Fn&& fn) { visit(lights_, fn); }
+    template <class Fn>
+    void forEachParticleSystem(Fn&& fn) { visit(particles_, fn); }
 
 private:
+    template <class T, class Fn>
+    static void visit(std::vector<Handle<T>>& list, Fn& fn) {
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            T* t = list[i].get();
+            if (!t) continue;
+            list[keep++] = list[i];
+            if (t->isActiveAndEnabled()) fn(*t);
+        }
+        list.resize(keep);
+    }
+    void sortCameras();
+
     RenderSettings settings_;
     std::vector<Handle<Camera>> cameras_;
+    std::vector<Camera*> cameraOrder_;  // scratch of forEachCamera
+    std::vector<Handle<Renderer>> renderers_;
+    std::vector<Handle<Light>> lights_;
+    std::vector<Handle<ParticleSystem>> particles_;
 };
+
+template <class Fn>
+void Render::forEachCamera(Fn&& fn) {
+    sortCameras();
+    for (Camera* c : cameraOrder_) fn(*c);
+}
 
 void registerRenderTypes(Registry& registry);
 

@@ -1,6 +1,8 @@
 #include "platform/render/renderers.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/render.h"
 
 namespace hb {
 
@@ -24,6 +26,10 @@ const std::vector<std::shared_ptr<Material>>& Renderer::instanceMaterials() {
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
     if (materials.empty()) materials.push_back(std::move(m));
     else materials[0] = std::move(m);
+}
+
+void Renderer::awake() {
+    if (Render* r = world().service<Render>()) r->addRenderer(*this);
 }
 
 Bounds Renderer::bounds() const { return Bounds{transform().position(), glm::vec3(0)}; }

@@ -37,6 +37,7 @@ public:
     void setSharedMaterial(std::shared_ptr<Material> m);
     // World-space bounds of what this renderer draws (a point at its position when unknown).
     virtual Bounds bounds() const;
+    void awake() override;
 };
 
 class MeshRenderer : public Renderer {

@@ -1,5 +1,7 @@
 #include "platform/render/texture.h"
 
+#include <stb/stb_image_write.h>
+
 #include "platform/ui/sprite.h"
 
 namespace hb {
@@ -17,14 +19,31 @@ std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, cons
 }
 
 std::shared_ptr<Texture> loadTexture(const std::filesystem::path& contentDir, const std::string& name, std::string& error) {
-    static const char* const extensions[] = {".png", ".jpg", ".jpeg", ".tga", ".bmp"};
+    static const char* const extensions[] = {".png", ".jpg", ".jpeg"};
     std::error_code ec;
     for (const char* ext : extensions) {
         const auto file = contentDir / "textures" / (name + ext);
         if (std::filesystem::is_regular_file(file, ec)) return loadTextureFile(file, name, error);
     }
-    error = "texture \"" + name + "\": no image file " + (contentDir / "textures" / name).string() + ".png (or .jpg, .tga, .bmp)";
+    error = "texture \"" + name + "\": no image file " + (contentDir / "textures" / name).string() + ".png (or .jpg)";
     return nullptr;
+}
+
+}  // namespace hb
+
+namespace hb {
+
+bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error) {
+    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
+        error = file.string() + ": no picture to write";
+        return false;
+    }
+    if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = file.string() + ": the PNG cannot be written";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace hb

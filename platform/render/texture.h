@@ -1,6 +1,6 @@
 // Texture — a picture that materials sample, loaded by name.
 //
-// The loader reads content/textures/<name>.png (or .jpg, .jpeg, .tga, .bmp) and decodes
+// The loader reads content/textures/<name>.png (or .jpg, .jpeg) and decodes
 // it to 8-bit RGBA at once, so a file that cannot be decoded is an error when it is
 // loaded, naming the asset, never a fault later. Code may also make textures by hand
 // (generated or downloaded pictures).
@@ -23,6 +23,9 @@ struct Texture {
 
 // Decodes an image file; nullptr with `error` naming the file when it cannot.
 std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, const std::string& name, std::string& error);
+// Writes RGBA pixels (rows from the top) as a PNG; false with `error` naming the file.
+bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
 // The texture `name` from `<contentDir>/textures/`.
 std::shared_ptr<Texture> loadTexture(const std::filesystem::path& contentDir, const std::string& name, std::string& error);
 

@@ -1,9 +1,12 @@
 // Analytics — the game's custom events, kept for the session and saved to disk.
 //
 // Events are recorded in memory at once and queued; flush() appends the queue to
-// <dataDir>/analytics.jsonl, one JSON object a line, in the order sent. A failed
-// flush logs one error and keeps the queue for the next one. An empty data
-// folder keeps everything in memory. Nothing is thrown.
+// <dataDir>/analytics.jsonl, one JSON object a line, in the order sent, as whole lines
+// in one append. A failed flush logs one error and keeps the queue for the next one.
+// A run killed during an append can leave a torn last line: the next start cuts it
+// off (one warning), so the next event never joins it. Only a regular file is used:
+// anything else in its place (a pipe, a folder) keeps the events in memory, with one
+// error. An empty data folder keeps everything in memory. Nothing is thrown.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +51,7 @@ public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
 private:
+    void cutTornLine();
     std::filesystem::path dataDir_;
     std::filesystem::path file_;
     Log& log_;

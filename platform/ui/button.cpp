@@ -8,18 +8,15 @@ bool Button::click() {
     if (!isInteractable()) return false;
     guarded("a click handler", [this] {
         callBindings(onClick);
-        // Copy: a listener may add or remove listeners.
-        const auto copy = listeners_;
-        for (const auto& l : copy)
-            if (l.live() && l.fn) l.fn();
+        listeners_.call(Handle<Component>(this));
     });
     return true;
 }
 
-void Button::addListener(std::function<void()> fn) { listeners_.push_back({nullptr, false, std::move(fn)}); }
+void Button::addListener(std::function<void()> fn) { listeners_.add({nullptr, false, std::move(fn)}); }
 
 void Button::addListener(Component& owner, std::function<void()> fn) {
-    listeners_.push_back({Handle<Component>(&owner), true, std::move(fn)});
+    listeners_.add({Handle<Component>(&owner), true, std::move(fn)});
 }
 
 Component* Button::animatorComponent() const {

@@ -33,7 +33,7 @@ public:
     static void reflect(TypeBuilder<Button>& t);
 
 private:
-    std::vector<UiListener<>> listeners_;
+    UiListeners<> listeners_;
 };
 
 }  // namespace hb

@@ -5,7 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/ui/screen.h"
+#include "platform/window/screen.h"
 #include "platform/ui/ui.h"
 
 namespace hb {
@@ -40,6 +40,17 @@ UiSpace Canvas::space() const {
     out.scale = {f, f};
     out.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     return out;
+}
+
+const PlacedSpace& Canvas::placed() const {
+    const UiSpace now = space();
+    const UiSpace& was = placed_.space;
+    if (placed_.stamp == 0 || now.origin != was.origin || now.scale != was.scale || !(now.rect == was.rect)) {
+        placed_.space = now;
+        placed_.screen = now.screenRect();
+        placed_.stamp = newUiStamp();
+    }
+    return placed_;
 }
 
 bool Canvas::isRootCanvas() const {

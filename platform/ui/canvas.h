@@ -31,6 +31,8 @@ public:
     float scaleFactor() const;
     // The canvas's space: the whole screen, in canvas units, pivot at its centre.
     UiSpace space() const;
+    // The same, stamped anew whenever it changes (the screen's size, the scaling).
+    const PlacedSpace& placed() const;
     bool isRootCanvas() const;
     const Screen& screen() const;
     std::uint64_t wakeOrder() const { return wakeOrder_; }
@@ -42,6 +44,7 @@ public:
 
 private:
     std::uint64_t wakeOrder_ = 0;
+    mutable PlacedSpace placed_;
 };
 
 }  // namespace hb

@@ -30,26 +30,50 @@ UiSpace RectTransform::placeIn(const UiSpace& parent) const {
     return out;
 }
 
-std::optional<UiSpace> uiSpaceOf(const GameObject& object) {
-    if (const Canvas* c = object.getComponent<Canvas>(); c && c->isRootCanvas()) {
-        if (!c->enabled()) return std::nullopt;
-        return c->space();
-    }
+std::uint64_t newUiStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+RectTransform::Inputs RectTransform::inputs() const {
+    const glm::vec3& s = transform().localScale();
+    return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, glm::vec2(s.x, s.y)};
+}
+
+const PlacedSpace& RectTransform::placedIn(const PlacedSpace& parent) const {
+    const Inputs now = inputs();
+    if (parentStamp_ == parent.stamp && parentStamp_ != 0 && placedFrom_ == now) return placed_;
+    placedFrom_ = now;
+    parentStamp_ = parent.stamp;
+    placed_.space = placeIn(parent.space);
+    placed_.screen = placed_.space.screenRect();
+    placed_.stamp = newUiStamp();
+    return placed_;
+}
+
+const PlacedSpace* placedSpaceOf(const GameObject& object) {
+    if (const Canvas* c = object.getComponent<Canvas>(); c && c->isRootCanvas())
+        return c->enabled() ? &c->placed() : nullptr;
     const GameObject* parent = object.parentObject();
-    if (!parent) return std::nullopt;
-    std::optional<UiSpace> space = uiSpaceOf(*parent);
-    if (!space) return std::nullopt;
-    if (const RectTransform* rt = object.getComponent<RectTransform>()) return rt->placeIn(*space);
+    if (!parent) return nullptr;
+    const PlacedSpace* space = placedSpaceOf(*parent);
+    if (!space) return nullptr;
+    if (const RectTransform* rt = object.getComponent<RectTransform>()) return &rt->placedIn(*space);
     return space;
 }
 
+std::optional<UiSpace> uiSpaceOf(const GameObject& object) {
+    if (const PlacedSpace* s = placedSpaceOf(object)) return s->space;
+    return std::nullopt;
+}
+
 std::optional<Rect> RectTransform::rect() const {
-    if (auto s = uiSpaceOf(gameObject())) return s->rect;
+    if (const PlacedSpace* s = placedSpaceOf(gameObject())) return s->space.rect;
     return std::nullopt;
 }
 
 std::optional<Rect> RectTransform::worldRect() const {
-    if (auto s = uiSpaceOf(gameObject())) return s->screenRect();
+    if (const PlacedSpace* s = placedSpaceOf(gameObject())) return s->screen;
     return std::nullopt;
 }
 

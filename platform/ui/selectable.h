@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -46,6 +47,33 @@ struct UiListener {
     bool owned = false;
     std::function<void(Args...)> fn;
     bool live() const { return !owned || owner.alive(); }
+};
+
+// A control's listeners added by code. call() runs them as the list stood when the event
+// began (a listener may add or remove listeners, or destroy the control). The snapshot
+// lives in a buffer kept from one event to the next, so an event allocates nothing once
+// the buffer has grown; an event raised inside a listener of the same control takes a
+// buffer of its own.
+template <class... Args>
+class UiListeners {
+public:
+    void add(UiListener<Args...> listener) { list_.push_back(std::move(listener)); }
+    void clear() { list_.clear(); }
+    // `control` is the component these belong to: its buffer is handed back only if it
+    // survived its listeners.
+    template <class... Values>
+    void call(const Handle<Component>& control, Values... values) {
+        std::vector<UiListener<Args...>> snapshot = std::move(buffer_);
+        snapshot.assign(list_.begin(), list_.end());
+        for (const auto& l : snapshot)
+            if (l.live() && l.fn) l.fn(values...);
+        if (!control) return;
+        snapshot.clear();
+        buffer_ = std::move(snapshot);
+    }
+
+private:
+    std::vector<UiListener<Args...>> list_, buffer_;
 };
 
 }  // namespace hb

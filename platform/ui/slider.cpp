@@ -24,9 +24,7 @@ void Slider::setValue(float v) {
     guarded("a value-change handler", [this] {
         const float now = value;
         callBindings(onValueChanged, OpArg(now));
-        const auto copy = listeners_;
-        for (const auto& l : copy)
-            if (l.live() && l.fn) l.fn(now);
+        listeners_.call(Handle<Component>(this), now);
     });
 }
 
@@ -36,10 +34,10 @@ float Slider::normalizedValue() const {
 
 void Slider::setNormalizedValue(float t) { setValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue)); }
 
-void Slider::addListener(std::function<void(float)> fn) { listeners_.push_back({nullptr, false, std::move(fn)}); }
+void Slider::addListener(std::function<void(float)> fn) { listeners_.add({nullptr, false, std::move(fn)}); }
 
 void Slider::addListener(Component& owner, std::function<void(float)> fn) {
-    listeners_.push_back({Handle<Component>(&owner), true, std::move(fn)});
+    listeners_.add({Handle<Component>(&owner), true, std::move(fn)});
 }
 
 void Slider::awake() { value = clampValue(value); }

@@ -39,7 +39,7 @@ public:
 private:
     float clampValue(float v) const;
     void followPointer(const PointerEvent& e);
-    std::vector<UiListener<float>> listeners_;
+    UiListeners<float> listeners_;
 };
 
 }  // namespace hb

@@ -1,49 +1,65 @@
 #include "platform/ui/sprite.h"
 
-#include <fstream>
-#include <iterator>
-#include <limits>
-
-#include <stb_image.h>
-
+#include "platform/core/log.h"
+#include "platform/core/read_limits.h"
 #include "platform/data/assets.h"
 
 namespace hb {
 
-bool decodeImageRgba(const void* bytes, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& pixels,
-                     std::string& why) {
-    if (!bytes || size == 0 || size > std::size_t(std::numeric_limits<int>::max())) {
-        why = "no image data";
-        return false;
-    }
-    int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &width, &height, &channels, 4);
-    if (!data) {
-        const char* reason = stbi_failure_reason();
-        why = std::string("the image cannot be decoded (") + (reason ? reason : "unknown reason") + ")";
-        return false;
-    }
-    pixels.assign(data, data + std::size_t(width) * std::size_t(height) * 4);
-    stbi_image_free(data);
-    return true;
-}
-
 bool readFileBytes(const std::filesystem::path& file, std::vector<char>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readRegularFile(file, kMaxImageFileBytes, text).ok()) return false;
+    bytes.assign(text.begin(), text.end());
     return true;
 }
 
-std::shared_ptr<Sprite> decodeSprite(const std::string& name, const void* bytes, std::size_t size, std::string& error) {
-    auto s = std::make_shared<Sprite>();
+namespace {
+std::shared_ptr<Sprite> decodeWithCap(const std::string& name, const void* bytes, std::size_t size,
+                                      std::uint64_t maxPixels, std::string& error) {
+    DecodedImage image;
     std::string why;
-    if (!decodeImageRgba(bytes, size, s->width, s->height, s->pixels, why)) {
+    if (!decodeImage(bytes, size, maxPixels, image, why)) {
         error = "sprite \"" + name + "\": " + why;
         return nullptr;
     }
+    auto s = std::make_shared<Sprite>();
     s->name = name;
+    s->width = image.width;
+    s->height = image.height;
+    s->pixels = std::move(image.pixels);
     return s;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> decodeSprite(const std::string& name, const void* bytes, std::size_t size, std::string& error) {
+    return decodeWithCap(name, bytes, size, imageCaps().maxIconPixels, error);
+}
+
+std::shared_ptr<Sprite> placeholderSprite() {
+    static const std::shared_ptr<Sprite> placeholder = [] {
+        auto s = std::make_shared<Sprite>();
+        s->name = "placeholder";
+        s->width = s->height = 8;
+        s->pixels.resize(8 * 8 * 4);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::uint8_t* p = &s->pixels[std::size_t(y * 8 + x) * 4];
+                const bool odd = ((x / 4) + (y / 4)) % 2 != 0;
+                p[0] = odd ? 255 : 128;
+                p[1] = odd ? 0 : 128;
+                p[2] = odd ? 255 : 128;
+                p[3] = 255;
+            }
+        return s;
+    }();
+    return placeholder;
+}
+
+std::shared_ptr<Sprite> decodeIconOrPlaceholder(const std::string& name, const void* bytes, std::size_t size, Log& log) {
+    std::string error;
+    if (auto s = decodeSprite(name, bytes, size, error)) return s;
+    log.warning(error + "; showing the placeholder");
+    return placeholderSprite();
 }
 
 std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
@@ -53,7 +69,7 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const 
         return nullptr;
     }
     std::string why;
-    auto s = decodeSprite(name, bytes.data(), bytes.size(), why);
+    auto s = decodeWithCap(name, bytes.data(), bytes.size(), imageCaps().maxPixels, why);
     if (!s) error = why + " in " + file.string();
     return s;
 }

@@ -17,16 +17,14 @@ void Toggle::setIsOn(bool on) {
     guarded("a value-change handler", [this] {
         const bool now = isOn;
         callBindings(onValueChanged, OpArg(now));
-        const auto copy = listeners_;
-        for (const auto& l : copy)
-            if (l.live() && l.fn) l.fn(now);
+        listeners_.call(Handle<Component>(this), now);
     });
 }
 
-void Toggle::addListener(std::function<void(bool)> fn) { listeners_.push_back({nullptr, false, std::move(fn)}); }
+void Toggle::addListener(std::function<void(bool)> fn) { listeners_.add({nullptr, false, std::move(fn)}); }
 
 void Toggle::addListener(Component& owner, std::function<void(bool)> fn) {
-    listeners_.push_back({Handle<Component>(&owner), true, std::move(fn)});
+    listeners_.add({Handle<Component>(&owner), true, std::move(fn)});
 }
 
 void Toggle::awake() { showState(); }

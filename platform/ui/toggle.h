@@ -33,7 +33,7 @@ public:
 
 private:
     void showState();
-    std::vector<UiListener<bool>> listeners_;
+    UiListeners<bool> listeners_;
 };
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 
@@ -10,7 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/screen.h"
+#include "platform/window/screen.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_joystick.h"
@@ -57,6 +58,8 @@ Selectable* receiverOf(GameObject& object) {
 
 Ui::Ui(World& world, Input& input, Screen& screen) : world_(world), input_(input), screen_(screen) {
     input_.addFrameListener([this] { processPointers(); });
+    for (const char* name : {"Gamepad Up", "Gamepad Down", "Gamepad Left", "Gamepad Right"}) input_.defineButton(name);
+    world_.addHook(FramePhase::FrameStart, [this] { processFocus(); });
 }
 
 Ui::~Ui() = default;
@@ -89,8 +92,13 @@ void Ui::sortedCanvases() {
 
 unsigned Ui::roleOf(Component& c) {
     const ComponentKind* k = &c.kind();
+    KindRole& recent = recentRoles_[(reinterpret_cast<std::uintptr_t>(k) >> 4) % recentRoles_.size()];
+    if (recent.kind == k) return recent.role;
     for (const KindRole& r : roles_)
-        if (r.kind == k) return r.role;
+        if (r.kind == k) {
+            recent = r;
+            return r.role;
+        }
     // Every component of a kind has the same C++ type, so one look decides for all.
     unsigned role = kNone;
     if (dynamic_cast<RectTransform*>(&c)) role |= kRect;
@@ -100,10 +108,11 @@ unsigned Ui::roleOf(Component& c) {
     if (dynamic_cast<Text*>(&c)) role |= kText;
     if (dynamic_cast<Selectable*>(&c)) role |= kControl;
     roles_.push_back({k, role});
+    recent = roles_.back();
     return role;
 }
 
-bool Ui::hitNode(GameObject& o, const UiSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 p,
+bool Ui::hitNode(GameObject& o, const PlacedSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 p,
                  UiHit& out) {
     if (!o.activeInHierarchy()) return false;
     const RectTransform* rt = nullptr;
@@ -124,11 +133,11 @@ bool Ui::hitNode(GameObject& o, const UiSpace& parentSpace, GroupState groups, b
             else if ((role & kControl) && static_cast<Selectable*>(c)->interactable) catcher = c;
         }
     }
-    const UiSpace space = (rt && !isRoot) ? rt->placeIn(parentSpace) : parentSpace;
+    const PlacedSpace& space = (rt && !isRoot) ? rt->placedIn(parentSpace) : parentSpace;
     const auto& children = o.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (hitNode((*it)->gameObject(), space, groups, false, p, out)) return true;
-    if (!catcher || !rt || !groups.blocksRaycasts || !space.screenRect().contains(p)) return false;
+    if (!catcher || !rt || !groups.blocksRaycasts || !space.screen.contains(p)) return false;
     out.target = catcher;
     out.receiver = receiverOf(o);
     out.accepted = out.receiver && out.receiver->isInteractable();
@@ -140,7 +149,7 @@ UiHit Ui::hitTest(glm::vec2 p) {
     sortedCanvases();
     for (Canvas* c : drawOrder_) {
         const GroupState above = c->gameObject().parentObject() ? groupStateOf(*c->gameObject().parentObject()) : GroupState{};
-        if (hitNode(c->gameObject(), c->space(), above, true, p, hit)) break;
+        if (hitNode(c->gameObject(), c->placed(), above, true, p, hit)) break;
     }
     return hit;
 }

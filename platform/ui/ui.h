@@ -13,7 +13,18 @@
 // button is a click. Automation clicks an element by object path with clickPath, which
 // clicks at the centre of the element's visible part as a player would, and says why
 // when it cannot.
+// Focus navigation (keyboard and gamepad): the arrow keys or the named buttons
+// "Gamepad Up/Down/Left/Right" move the focus to the nearest reachable control in that
+// direction (reachable: interactable, on screen, and what a click at its centre would
+// hit); the first move focuses the top-left one. Return or the named button "Submit"
+// presses the focused control: a button clicks, a toggle flips. Left and right step a
+// focused slider by a tenth of its range. Nothing is focused until a navigation key is
+// used, so pointer players never see a focus; a move from a focus that is no longer
+// reachable (covered by a panel, switched off) starts again at the top-left control.
+// focused() is what a renderer highlights.
 #pragma once
+
+#include <array>
 
 #include <string>
 #include <string_view>
@@ -62,6 +73,12 @@ public:
     // Clicks the control on the object at `path` ("Canvas/Panel/Retry").
     ClickResult clickPath(std::string_view path);
 
+    // The enabled root canvases, the one drawn last (on top) first (for drawing backends).
+    const std::vector<Canvas*>& canvasesTopFirst() {
+        sortedCanvases();
+        return drawOrder_;
+    }
+
     // Canvases and joysticks register themselves while enabled.
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
@@ -70,6 +87,17 @@ public:
 
     // Sends this frame's pointer presses, drags and releases (an input frame listener).
     void processPointers();
+
+    Selectable* focused() const { return focused_.get(); }
+    void setFocus(Selectable* control) { focused_ = control; }
+    // Moves the focus towards `direction` (screen axes, y up); false when nothing is there.
+    bool moveFocus(glm::vec2 direction);
+    // Presses the focused control; false when none is focused or it cannot be pressed.
+    bool submitFocus();
+    // Reads this frame's navigation keys and buttons (a frame-start hook, after input).
+    void processFocus();
+    // Controls a pointer could press now, in draw order.
+    std::vector<Selectable*> reachableControls();
 
 private:
     // What a component kind is to the hit test, found once per kind.
@@ -83,7 +111,7 @@ private:
         int pointer;
         Handle<Selectable> pressed;
     };
-    bool hitNode(GameObject& object, const UiSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 point,
+    bool hitNode(GameObject& object, const PlacedSpace& parentSpace, GroupState groups, bool isRoot, glm::vec2 point,
                  UiHit& out);
     void sortedCanvases();
     void press(Selectable& s, const PointerEvent& e);
@@ -97,6 +125,10 @@ private:
     std::vector<Handle<TouchJoystick>> joysticks_;
     std::vector<Capture> captures_;
     std::vector<KindRole> roles_;
+    // The roles most recently looked up, by the kind's address (a hit test asks for a
+    // handful of kinds hundreds of times).
+    std::array<KindRole, 16> recentRoles_{};
+    Handle<Selectable> focused_;
 };
 
 }  // namespace hb

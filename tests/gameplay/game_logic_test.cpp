@@ -4,7 +4,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "interaction/interactable.h"
+#include "gameplay/task_interactable.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderers.h"
 #include "tests/gameplay/gameplay_fixture.h"
@@ -15,8 +15,6 @@ namespace {
 const glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
 const glm::vec4 kRed{1, 0, 0, 1};
 const glm::vec4 kDesigned{1, 1, 1, 1};  // the HUD lines' colour in the scene
-
-struct TestInteractable : VeskInteractableBaseScript {};
 
 struct Line {
     std::string text;
@@ -70,9 +68,10 @@ class GameLogicSetupTest : public GameplayFixture {};
 TEST_F(GameLogicSetupTest, PlacesThePlayerAndTheBabyAtTheLevelsStartPoints) {
     loadLevel(3);
     object("Player").transform().setEulerAngles({0, 30, 0});
-    engine.runSeconds(3.2);
+    // Up to the frame of the setup: from the next physics step on, the player and the baby fall to the floor.
+    for (int frame = 0; frame < 400 && !active("Player"); ++frame) engine.runFrames(1);
     EXPECT_TRUE(active("Player"));
-    EXPECT_TRUE(active("InteractionManager"));
+    EXPECT_TRUE(active("Player/VeskInteractionManager"));
     EXPECT_EQ(object("Player").transform().position(), glm::vec3(3, 1, 1));
     EXPECT_TRUE(glm::all(glm::epsilonEqual(object("Player").transform().eulerAngles(), glm::vec3(0, 30, 0), 1e-3f)));
     EXPECT_EQ(object("Baby").transform().position(), glm::vec3(4, 0.5f, 2));
@@ -82,11 +81,14 @@ TEST_F(GameLogicSetupTest, PlacesThePlayerAndTheBabyAtTheLevelsStartPoints) {
 
 TEST_F(GameLogicSetupTest, SwitchesTaskObjectsThroughTheirInteractableElseTheirBoxCollider) {
     loadLevel(3);  // tasks: baby (0), washroom (2), hammer (6), hammer given (7), key (8)
-    auto* baby = object("Baby").addComponent<TestInteractable>();
-    auto* washroom = object("TaskObjects/Washroom").addComponent<BoxCollider>();
-    auto* bed = object("TaskObjects/Bed").addComponent<BoxCollider>();
-    auto* hammer = object("TaskObjects/Hammer").addComponent<TestInteractable>();
-    auto* hammerCollider = object("TaskObjects/Hammer").addComponent<BoxCollider>();
+    // The shipped task objects: the baby and the hammer have interactables, the put-back
+    // spots only their box colliders.
+    auto* baby = object("Baby").getComponent<TaskInteractable>();
+    auto* washroom = object("TaskObjects/Washroom").getComponent<BoxCollider>();
+    auto* bed = object("TaskObjects/Bed").getComponent<BoxCollider>();
+    auto* hammer = object("TaskObjects/Hammer").getComponent<TaskInteractable>();
+    auto* hammerCollider = object("TaskObjects/Hammer").getComponent<BoxCollider>();
+    ASSERT_TRUE(baby && washroom && bed && hammer && hammerCollider);
     engine.runSeconds(3.2);
 
     EXPECT_TRUE(baby->enabled());
@@ -124,7 +126,7 @@ TEST_P(GameLogicMaterialTest, TheDollStartsWithItsLevelsMaterialAndChangingTheFr
     logic().dollMaterial = skin;
     logic().dollNewMaterial = frock;
     engine.runFrames(1);
-    if (GetParam().level <= 1) mgr().GameStartAfter_SCS();
+    if (GetParam().level <= 1) runUntilStory();
     engine.runSeconds(3.1);
     ASSERT_NE(renderer->sharedMaterial(), nullptr);
     EXPECT_EQ(renderer->sharedMaterial()->name, GetParam().material);
@@ -181,7 +183,7 @@ TEST_F(GameLogicAdvanceTest, TheLastReportTakesTheControlsAwayAndStartsTheClosin
     EXPECT_TRUE(logic().HaveDoll);
     EXPECT_FALSE(active("HUD"));
     EXPECT_FALSE(active("Player"));
-    EXPECT_FALSE(active("InteractionManager"));
+    EXPECT_FALSE(active("Player/VeskInteractionManager"));
     EXPECT_TRUE(active("Levels/Level0/ClosingCutScene"));
     EXPECT_TRUE(active("CSCamera"));
     EXPECT_FALSE(active("Baby"));
@@ -201,7 +203,7 @@ TEST_P(GameLogicCabinetTest, TheScaryCabinetStopsWithTheBabyPickedUpAndStartsWit
     Animator* animator = logic().secondLevelScaryCab.get();
     ASSERT_NE(animator, nullptr);
     engine.runFrames(1);
-    if (GetParam().level <= 1) mgr().GameStartAfter_SCS();
+    if (GetParam().level <= 1) runUntilStory();
     engine.runSeconds(3.1);
 
     const bool levelOne = GetParam().stopsAndRestarts;
@@ -227,14 +229,14 @@ TEST_F(GameLogicThirdLevelCutSceneTest, TakesTheControlsForTheCutSceneAndGivesTh
     logic().onThirdLevelCutScene();
     EXPECT_FALSE(active("HUD"));
     EXPECT_FALSE(active("Player"));
-    EXPECT_FALSE(active("InteractionManager"));
+    EXPECT_FALSE(active("Player/VeskInteractionManager"));
     EXPECT_EQ(object("Baby").transform().position(), glm::vec3(7, 0.3f, 7));
     EXPECT_TRUE(active("CSCamera"));
     EXPECT_TRUE(active("ThirdLevelCutScene"));
     logic().onControllers();
     EXPECT_TRUE(active("HUD"));
     EXPECT_TRUE(active("Player"));
-    EXPECT_TRUE(active("InteractionManager"));
+    EXPECT_TRUE(active("Player/VeskInteractionManager"));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_P(GameManagerCutSceneTest, PlaysTheOpeningCutSceneAndStartsTheStoryFromItsE
     EXPECT_FALSE(active("HUD"));
     EXPECT_EQ(mgr().gameStatus, GameStatus::Start);
 
-    mgr().GameStartAfter_SCS();  // what the cutscene's end calls
+    ASSERT_TRUE(runUntilStory());  // the cutscene's end starts it
+    EXPECT_FALSE(active(GetParam().cutScene));
     EXPECT_FALSE(active("CSCamera"));
     EXPECT_TRUE(active("UiCamera"));
     EXPECT_TRUE(active("Story"));

@@ -8,13 +8,17 @@
 #include <map>
 #include <string>
 
+#include "frontend/frontend_types.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_types.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
+#include "interaction/interaction_types.h"
+#include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
+#include "staging/staging_types.h"
 #include "util/util_types.h"
 
 namespace hb::test {
@@ -23,7 +27,11 @@ class GameplayFixture : public ::testing::Test {
 protected:
     GameplayFixture() {
         registerGameplayTypes();
+        registerInteractionTypes();  // the player and the baby of the shipped scene
+        registerStagingTypes();
         registerUtilTypes();  // the closing cutscenes end in an Enabler
+        registerFrontendTypes();  // the shipped splash and main menu
+        registerMonetisationTypes();  // the ad services template
         auto faults = engine.loadContent();
         for (const auto& f : faults) ADD_FAILURE() << f;
     }
@@ -37,13 +45,23 @@ protected:
     void loadLevel(int level) {
         loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, level}, {keys::Level_Completed, level + 1}});
     }
-    // Plays through the opening (the cutscene's end for levels 0 and 1) up to the HUD.
+    // Plays through the opening (levels 0 and 1: until their cutscene ends) up to the HUD.
     void playToTasks(int level) {
         loadLevel(level);
         engine.runFrames(1);
-        if (level <= 1) mgr().GameStartAfter_SCS();
+        if (level <= 1) runUntilStory();
         engine.runSeconds(3.1);
         ASSERT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    }
+
+    // Runs frames until the story shows (at most 20 s of game time); false if it never does.
+    bool runUntilStory() {
+        for (int frame = 0; frame < 1200; ++frame) {
+            if (object("Story").activeInHierarchy()) return true;
+            engine.runFrames(1);
+        }
+        ADD_FAILURE() << "the story never showed";
+        return false;
     }
 
     gameManager& mgr() {

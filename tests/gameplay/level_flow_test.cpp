@@ -161,8 +161,10 @@ TEST_F(LevelFlowTest, OkBeforeTheStorysTimeSetsTheLevelUpOnlyOnce) {
     object("Baby").transform().setPosition({8, 0.3f, 8});
     logic().doneWithGetFrok();
     engine.runSeconds(2.5);  // past the scheduled 3 s
-    EXPECT_EQ(object("Player").transform().position(), glm::vec3(9, 1, 9));
-    EXPECT_EQ(object("Baby").transform().position(), glm::vec3(8, 0.3f, 8));
+    // Not placed again at the level's start points (they fall to the floor where they are).
+    const glm::vec3 player = object("Player").transform().position(), baby = object("Baby").transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(player.x, player.z), glm::vec2(9, 9)), 0.1f);
+    EXPECT_LT(glm::distance(glm::vec2(baby.x, baby.z), glm::vec2(8, 8)), 0.3f);
     EXPECT_EQ(logic().nextTaskIndex, 1);
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
     EXPECT_FALSE(active("Story"));

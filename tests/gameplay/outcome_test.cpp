@@ -76,7 +76,7 @@ protected:
 TEST_F(OutcomeTest, CompletingTheFurthestLevelSavesProgressAndRetryUndoesIt) {
     loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, 0}, {keys::Level_Completed, 1}});
     engine.runFrames(1);
-    mgr().GameStartAfter_SCS();
+    runUntilStory();
     engine.runSeconds(3.1);
     mgr().OnLevelComplete();
     engine.runSeconds(0.6);

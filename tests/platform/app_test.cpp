@@ -51,6 +51,12 @@ TEST(AppOptionsTest, GoodValuesAreTaken) {
         {{"--set", "storeHost=https://x", "--set", "a=1"},
          [](const app::Options& o) { EXPECT_EQ(o.settings, (std::vector<std::string>{"storeHost=https://x", "a=1"})); }},
         {{"--frames", "1", "--frames", "7"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 7); }},
+        {{"--window", "800x600", "--fullscreen", "--gles", "--screenshot", "shot.png"},
+         [](const app::Options& o) {
+             EXPECT_EQ(o.window, std::make_pair(800, 600));
+             EXPECT_TRUE(o.fullscreen && o.gles);
+             EXPECT_EQ(o.screenshot, "shot.png");
+         }},
     };
     for (const GoodOptions& c : cases) {
         std::vector<const char*> argv{"hushabye"};
@@ -75,18 +81,27 @@ const BadOption kBadOptions[] = {
     {{"frames"}, "unknown option \"frames\""},
     {{"--frames=5"}, "unknown option \"--frames=5\""},
     {{"--frames"}, "--frames needs a value"},
-    {{"--frames", "abc"}, "--frames needs a whole number of 0 or more, got \"abc\""},
-    {{"--frames", "-1"}, "--frames needs a whole number of 0 or more, got \"-1\""},
-    {{"--frames", "1.5"}, "--frames needs a whole number of 0 or more, got \"1.5\""},
-    {{"--frames", "99999999999"}, "--frames needs a whole number of 0 or more, got \"99999999999\""},
-    {{"--frames", ""}, "--frames needs a whole number of 0 or more, got \"\""},
-    {{"--scene", "one"}, "--scene needs a whole number of 0 or more, got \"one\""},
-    {{"--level", "-2"}, "--level needs a whole number of 0 or more, got \"-2\""},
-    {{"--seconds", "soon"}, "--seconds needs a number of 0 or more, got \"soon\""},
-    {{"--seconds", "-0.5"}, "--seconds needs a number of 0 or more, got \"-0.5\""},
-    {{"--seconds", "inf"}, "--seconds needs a number of 0 or more, got \"inf\""},
-    {{"--seconds", "nan"}, "--seconds needs a number of 0 or more, got \"nan\""},
-    {{"--seconds", "2s"}, "--seconds needs a number of 0 or more, got \"2s\""},
+    {{"--frames", "abc"}, "--frames needs a whole number from 0 to 100000000, got \"abc\""},
+    {{"--frames", "-1"}, "--frames needs a whole number from 0 to 100000000, got \"-1\""},
+    {{"--frames", "1.5"}, "--frames needs a whole number from 0 to 100000000, got \"1.5\""},
+    {{"--frames", "99999999999"}, "--frames needs a whole number from 0 to 100000000, got \"99999999999\""},
+    {{"--frames", ""}, "--frames needs a whole number from 0 to 100000000, got \"\""},
+    {{"--scene", "one"}, "--scene needs a whole number from 0 to 1000, got \"one\""},
+    {{"--level", "-2"}, "--level needs a whole number from 0 to 1000, got \"-2\""},
+    {{"--seconds", "soon"}, "--seconds needs a number from 0 to 1000000, got \"soon\""},
+    {{"--seconds", "-0.5"}, "--seconds needs a number from 0 to 1000000, got \"-0.5\""},
+    {{"--seconds", "inf"}, "--seconds needs a number from 0 to 1000000, got \"inf\""},
+    {{"--seconds", "nan"}, "--seconds needs a number from 0 to 1000000, got \"nan\""},
+    {{"--seconds", "2s"}, "--seconds needs a number from 0 to 1000000, got \"2s\""},
+    // Out of range, or not written as a plain decimal.
+    {{"--seconds", "1e19"}, "--seconds needs a number from 0 to 1000000, got \"1e19\""},
+    {{"--seconds", "0x10"}, "--seconds needs a number from 0 to 1000000, got \"0x10\""},
+    {{"--seconds", " 1"}, "--seconds needs a number from 0 to 1000000, got \" 1\""},
+    {{"--seconds", "+1"}, "--seconds needs a number from 0 to 1000000, got \"+1\""},
+    {{"--frames", "100000001"}, "--frames needs a whole number from 0 to 100000000, got \"100000001\""},
+    {{"--frames", " 1"}, "--frames needs a whole number from 0 to 100000000, got \" 1\""},
+    {{"--frames", "1e3"}, "--frames needs a whole number from 0 to 100000000, got \"1e3\""},
+    {{"--scene", "1001"}, "--scene needs a whole number from 0 to 1000, got \"1001\""},
     {{"--data-dir"}, "--data-dir needs a value"},
     {{"--data-dir", ""}, "--data-dir needs a folder"},
     {{"--data-dir", "--offline"}, "--data-dir needs a value"},
@@ -94,6 +109,10 @@ const BadOption kBadOptions[] = {
     {{"--set", "novalue"}, "--set needs KEY=VALUE, got \"novalue\""},
     {{"--set", "=1"}, "--set needs KEY=VALUE, got \"=1\""},
     {{"--headless", "--frames", "10", "--nope"}, "unknown option \"--nope\""},
+    {{"--window", "800"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"800\""},
+    {{"--window", "800x-6"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"800x-6\""},
+    {{"--window", "8x8"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"8x8\""},
+    {{"--screenshot"}, "--screenshot needs a value"},
 };
 
 TEST(AppOptionsTest, BadValuesAreRefusedWithTheirReason) {
@@ -182,8 +201,9 @@ TEST_F(AppProgramTest, HelpAndVersionExitZero) {
 TEST_F(AppProgramTest, SceneOutsideTheBuildListExitsTwo) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
     write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
-    const AppRun r = runApp({"--content", content.path().string(), "--data-dir", data.path().string(), "--scene", "4"},
-                         scratch.path());
+    const AppRun r = runApp({"--headless", "--content", content.path().string(), "--data-dir", data.path().string(),
+                             "--scene", "4"},
+                            scratch.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("hushabye: --scene 4: no scene with that build index\nusage: hushabye"), std::string::npos)
         << r.err;
@@ -215,6 +235,26 @@ TEST_F(AppProgramTest, ContentCheckPrintsEveryFaultAndFails) {
     EXPECT_NE(r.out.find("content check: 2 scene(s), 1 template(s), 3 fault(s)"), std::string::npos) << r.out;
 }
 
+TEST_F(AppProgramTest, DeepDataIsAFaultNotACrash) {
+    const std::filesystem::path corpus = std::filesystem::path(HB_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"},
+                                        {"index": 1, "file": "scenes/b.json", "name": "B"}]})");
+    std::filesystem::create_directories(content.path() / "scenes");
+    std::filesystem::copy_file(corpus / "scene" / "deep_objects.json", content.path() / "scenes" / "a.json");
+    std::filesystem::copy_file(corpus / "scene" / "deep_json.json", content.path() / "scenes" / "b.json");
+    AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
+                      scratch.path());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find(": objects nest deeper than 100 levels here\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scenes/b.json: not valid JSON: nested deeper than 512 levels"), std::string::npos) << r.out;
+
+    // The command line's own copy of the deep value, split back at its NUL bytes.
+    const std::string set = readAll(corpus / "options" / "set_deep.txt");
+    r = runApp({"--content", content.path().string(), "--set", set.substr(set.find('\0') + 1)}, scratch.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind("hushabye: --set: the value of k is nested deeper than 512 levels\n", 0), 0u) << r.err.substr(0, 200);
+}
+
 TEST_F(AppProgramTest, SoundContentPassesTheCheck) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
     write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
@@ -242,6 +282,53 @@ TEST(AppSettingsTest, OverridesMadeBeforeTheContentIsReadWinOverTheFile) {
     EXPECT_EQ(engine.world().layerFromName("Cellar"), 13);
     EXPECT_EQ(engine.world().layerFromName("Attic"), -1);
     EXPECT_FALSE(engine.settings().override("=x", error));
+}
+
+// ------------------------------------------------------------------ scripts and digests
+
+TEST(AppScriptTest, TheSameScriptTwiceGivesTheSameDigest) {
+    test::TempDir scratch, first, second;
+    const auto script = scratch.path() / "walk.jsonl";
+    std::ofstream(script) << "# walk forward, look right, press the interact key\n"
+                             "{\"frame\": 5, \"key\": \"W\", \"down\": true}\n"
+                             "{\"frame\": 20, \"move\": [40, 0]}\n"
+                             "\n"
+                             "{\"frame\": 60, \"key\": \"W\", \"down\": false}\n"
+                             "{\"frame\": 61, \"key\": \"E\", \"down\": true}\n"
+                             "{\"frame\": 62, \"key\": \"E\", \"down\": false}\n";
+    const std::string content = std::string(HB_SOURCE_DIR) + "/content";
+    std::string digests[2];
+    const std::filesystem::path* dirs[2] = {&first.path(), &second.path()};
+    for (int i = 0; i < 2; ++i) {
+        const auto record = scratch.path() / ("recorded" + std::to_string(i) + ".jsonl");
+        const AppRun r = runApp({"--headless", "--content", content, "--data-dir", dirs[i]->string(), "--scene", "2",
+                                 "--level", "3", "--script", script.string(), "--record", record.string(), "--digest"},
+                                scratch.path());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("ran 122 frame(s)"), std::string::npos) << "the script plays out, then one second\n" << r.out;
+        const auto at = r.out.find("digest ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        digests[i] = r.out.substr(at, r.out.find('\n', at) - at);
+        // The recording holds what the script pressed, at the frames it pressed it.
+        const std::string recorded = readAll(record);
+        EXPECT_NE(recorded.find("{\"frame\": 5, \"key\": \"W\", \"down\": true}"), std::string::npos) << recorded;
+        EXPECT_NE(recorded.find("{\"frame\": 20, \"move\": [40, 0]}"), std::string::npos) << recorded;
+        EXPECT_NE(recorded.find("{\"frame\": 62, \"key\": \"E\", \"down\": false}"), std::string::npos) << recorded;
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+}
+
+TEST(AppScriptTest, AFaultyScriptNamesItsLineAndNoFrameRuns) {
+    test::TempDir scratch, data;
+    const auto script = scratch.path() / "bad.jsonl";
+    std::ofstream(script) << "{\"frame\": 1, \"key\": \"W\", \"down\": true}\n"
+                             "# a comment\n"
+                             "{\"frame\": 3, \"key\": \"Jump\", \"down\": true}\n";
+    const AppRun r = runApp({"--headless", "--data-dir", data.path().string(), "--script", script.string()},
+                            scratch.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("bad.jsonl:3: unknown key \"Jump\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("ran "), std::string::npos) << "stopped before the first frame";
 }
 
 }  // namespace

@@ -132,15 +132,19 @@ TEST(AudioOutputChoiceTest, HeadlessRunsUseTheNullOutputSilently) {
     for (const auto& line : engine.log().lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
 }
 
-TEST(AudioOutputChoiceTest, NoDeviceMeansTheNullOutputAndOneWarning) {
+TEST(AudioOutputChoiceTest, NoDeviceMeansTheNullOutputAndOneInfoLine) {
     Log log;
     log.setEcho(false);
     auto out = openAudioOutput(false, log, "no such sound device");
     ASSERT_TRUE(out);
     EXPECT_STREQ(out->name(), "null");
-    int warnings = 0;
-    for (const auto& line : log.lines()) warnings += line.level == LogLevel::Warning ? 1 : 0;
-    EXPECT_EQ(warnings, 1);
+    int infos = 0, warnings = 0;
+    for (const auto& line : log.lines()) {
+        infos += line.level == LogLevel::Info ? 1 : 0;
+        warnings += line.level == LogLevel::Warning ? 1 : 0;
+    }
+    EXPECT_EQ(infos, 1);
+    EXPECT_EQ(warnings, 0);
     EXPECT_TRUE(log.contains("no sound device could be opened"));
     EXPECT_TRUE(log.contains("no such sound device"));
 }

@@ -131,8 +131,8 @@ public:
     std::vector<std::pair<bool, bool>> cursorCalls;
     bool pressE = false, releaseE = false;
     void pump(InputSample& s) override {
-        if (std::exchange(pressE, false)) s.keys[key::E].press();
-        if (std::exchange(releaseE, false)) s.keys[key::E].release();
+        if (std::exchange(pressE, false)) s.key(key::E).press();
+        if (std::exchange(releaseE, false)) s.key(key::E).release();
     }
     void setCursor(bool visible, bool locked) override { cursorCalls.emplace_back(visible, locked); }
 };

@@ -227,8 +227,15 @@ TEST_F(PreferencesTest, CreatesMissingFolders) {
 }
 
 TEST_F(PreferencesTest, CrashBeforeRenameKeepsTheOldStateAndTheNextLoadIsClean) {
-    fs::path temp = file();
-    temp += ".tmp";
+    // The last save's temp file (each save has its own name).
+    auto tempFile = [&] {
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind(std::string(Preferences::kFileName) + ".tmp", 0) == 0 &&
+                readFile(e.path()).find("Coins") != std::string::npos)
+                return e.path();
+        return fs::path(dir.path() / "none");
+    };
+    fs::path temp;
     {
         Preferences prefs(file(), log);
         prefs.setInt("Level", 1);
@@ -236,6 +243,7 @@ TEST_F(PreferencesTest, CrashBeforeRenameKeepsTheOldStateAndTheNextLoadIsClean) 
         prefs.setInt("Level", 2);
         prefs.setInt("Coins", 9);
         EXPECT_EQ(prefs.getInt("Level"), 2);  // the running game keeps its values
+        temp = tempFile();
         ASSERT_TRUE(fs::exists(temp));
         EXPECT_NE(readFile(temp).find("\"Coins\": 9"), std::string::npos);
     }
@@ -326,6 +334,7 @@ TEST_P(PreferencesBrokenFileTest, IsKeptAsideAndTheGameStartsOnDefaults) {
     fs::path kept = file();
     kept += ".broken-1";
 
+    {  // one running game at a time on a data folder
     Preferences prefs(file(), log);
     EXPECT_FALSE(prefs.hasKey("a"));
     ASSERT_EQ(warnings(), 1);
@@ -340,6 +349,7 @@ TEST_P(PreferencesBrokenFileTest, IsKeptAsideAndTheGameStartsOnDefaults) {
     EXPECT_FALSE(fs::exists(file()));
 
     prefs.setInt("b", 2);
+    }
     log.clear();
     Preferences again(file(), log);
     EXPECT_EQ(again.getInt("b"), 2);

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <stb_image_write.h>
+
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -72,25 +74,10 @@ protected:
         options.contentDir = dir.path();
     }
     void write(const std::string& relative, const std::string& text) { std::ofstream(dir.path() / relative) << text; }
-    // A 2×1 picture (a red and a green pixel) as a 24-bit BMP.
-    void writeBmp(const std::string& relative) {
-        std::vector<unsigned char> b;
-        auto u16 = [&](unsigned v) {
-            b.push_back(static_cast<unsigned char>(v & 255));
-            b.push_back(static_cast<unsigned char>((v >> 8) & 255));
-        };
-        auto u32 = [&](unsigned v) {
-            u16(v & 0xFFFF);
-            u16(v >> 16);
-        };
-        b.push_back('B');
-        b.push_back('M');
-        for (unsigned v : {62u, 0u, 54u, 40u, 2u, 1u}) u32(v);
-        u16(1);
-        u16(24);
-        for (unsigned v : {0u, 8u, 2835u, 2835u, 0u, 0u}) u32(v);
-        for (unsigned char c : {0, 0, 255, 0, 255, 0, 0, 0}) b.push_back(c);  // blue-green-red order, row padded to 4
-        std::ofstream(dir.path() / relative, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    // A 2×1 picture (a red and a green pixel) as a PNG.
+    void writePng(const std::string& relative) {
+        const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255};
+        ASSERT_TRUE(stbi_write_png((dir.path() / relative).c_str(), 2, 1, 4, rgba, 8));
     }
     BuildResult build(Engine& e, const std::string& json, bool wake = true) {
         return e.sceneLoader().buildText(e.world(), json, "room.json", wake);
@@ -101,7 +88,7 @@ protected:
 };
 
 TEST_F(RenderAssetsTest, MaterialsLoadByNameWithTexturesAndNamedProperties) {
-    writeBmp("textures/Wood.bmp");
+    writePng("textures/Wood.png");
     write("materials/Wood.json", R"({"shader": "Standard", "color": [1, 0.5, 0.25], "mainTexture": "Wood",
       "mainTextureOffset": [0.5, 0], "colors": {"_EmissionColor": [0, 0, 0, 1]}, "floats": {"_Glossiness": 0.2}})");
     Engine engine(options);
@@ -143,7 +130,7 @@ TEST_F(RenderAssetsTest, BadRenderAssetsAreErrorsNamingTheAsset) {
     EXPECT_FALSE(engine.assets().get<Mesh>("Empty", e4));
     EXPECT_FALSE(engine.assets().get<Mesh>("Torn", e5));
     EXPECT_FALSE(engine.assets().get<Material>("Absent", e6));
-    const Case cases[] = {{e1, "texture \"Broken\""}, {e1, "cannot be decoded"},
+    const Case cases[] = {{e1, "texture \"Broken\""}, {e1, "not a PNG or JPEG image"},
                           {e2, "Glass.json"},        {e2, "unknown material key \"colour\""},
                           {e3, "texture \"Broken\""}, {e4, "mesh \"Empty\": the mesh has no vertices"},
                           {e5, "index 3 is outside the 3 vertices"}, {e6, "material \"Absent\": no file"}};

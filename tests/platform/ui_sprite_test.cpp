@@ -65,7 +65,7 @@ TEST_F(UiSpriteTest, APictureThatCannotBeHadIsALoadErrorNamingTheAsset) {
         const char* fault;
     };
     const Case cases[] = {
-        {"broken", "sprite \"broken\": the image cannot be decoded"},
+        {"broken", "sprite \"broken\": a broken PNG"},
         {"empty", "sprite \"empty\": no image data"},
         {"missing", "sprite \"missing\": no file"},
         {"../settings", "sprite \"../settings\": not a name inside the sprites folder"},

@@ -1,0 +1,160 @@
+// Frame cost of the OpenGL renderer at 1280×720, printed as RESULT lines:
+//   mirror    the mirror workload's scene drawn: a 120×120 floor, 1,000 one-metre cubes
+//             on a 40×25 grid, 50 spheres falling onto them, one directional light, a
+//             camera with a 70° view orbiting at radius 30 and height 15;
+//   gameplay  the gameplay scene as a player sees it after the story (level 2, HUD up).
+// Each scene warms up, then runs --frames frames (default 600) through Engine::runFrame
+// (world step, drawing, showing the frame) with vsync off. Reports frames per second,
+// milliseconds a frame, draw calls and renderers drawn per frame, and heap allocations
+// per steady frame. Run under Mesa's llvmpipe on two cores as the targets assume:
+//   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/render
+// (LP_NUM_THREADS defaults to 2 here). --screenshot DIR writes each scene's last frame.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "app/game_types.h"
+#include "bench/bench_support.h"
+#include "gameplay/saved_keys.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace hb {
+
+// Orbits the camera about the origin, looking there (the mirror workload's camera).
+class RenderBenchOrbit : public Component {
+public:
+    void update() override {
+        const float a = float(world().time().frameCount() - 1) * 0.002f;
+        transform().setPosition(glm::vec3(30 * std::cos(a), 15, 30 * std::sin(a)));
+        transform().lookAt(glm::vec3(0));
+    }
+    static void reflect(TypeBuilder<RenderBenchOrbit>&) {}
+};
+
+}  // namespace hb
+
+namespace {
+
+using namespace hb;
+
+struct Figures {
+    double fps = 0, ms = 0, drawCalls = 0, drawn = 0, allocations = 0;
+};
+
+EngineOptions windowed() {
+    EngineOptions o = bench::quietOptions();
+    o.headless = false;
+    o.window.width = std::getenv("HB_BENCH_W") ? std::atoi(std::getenv("HB_BENCH_W")) : 1280;
+    o.window.height = std::getenv("HB_BENCH_H") ? std::atoi(std::getenv("HB_BENCH_H")) : 720;
+    o.window.vsync = false;
+    o.window.hidden = true;
+    return o;
+}
+
+Figures measure(Engine& engine, int warmup, int frames) {
+    for (int i = 0; i < warmup; ++i) engine.runFrame(engine.frameDelta());
+    Figures f;
+    const long long allocBefore = g_allocations;
+    long long calls = 0, drawn = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        engine.runFrame(engine.frameDelta());
+        calls += engine.renderer().stats().drawCalls;
+        drawn += engine.renderer().stats().drawn;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    f.ms = seconds * 1000 / frames;
+    f.fps = frames / seconds;
+    f.drawCalls = double(calls) / frames;
+    f.drawn = double(drawn) / frames;
+    f.allocations = double(g_allocations - allocBefore) / frames;
+    return f;
+}
+
+void report(const char* scene, const Figures& f) {
+    std::printf("RESULT render.%s fps=%.1f ms_per_frame=%.3f draw_calls=%.1f drawn=%.1f allocations_per_frame=%.2f\n", scene,
+                f.fps, f.ms, f.drawCalls, f.drawn, f.allocations);
+    std::fflush(stdout);
+}
+
+void shoot(Engine& engine, const std::string& dir, const char* scene) {
+    if (dir.empty()) return;
+    std::string error;
+    const std::string file = dir + "/render-" + scene + ".png";
+    if (!engine.screenshot(file, error)) std::fprintf(stderr, "render: %s\n", error.c_str());
+}
+
+std::string mirrorScene() {
+    std::ostringstream s;
+    s << R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"fieldOfView": 70,
+        "backgroundColor": [0.1, 0.1, 0.15, 1]}}, {"type": "RenderBenchOrbit"}]},
+      {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
+      {"name": "Floor", "position": [0, -0.5, 0], "scale": [120, 1, 120], "components": [
+        {"type": "BoxCollider"}, {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.4, 0.4, 0.4]}]}}]})";
+    for (int i = 0; i < 1000; ++i)
+        s << R"(, {"name": "Cube", "position": [)" << (float(i % 40) - 19.5f) * 2 << ", 0.5, " << (float(i / 40) - 12) * 2
+          << R"(], "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+          {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.8, 0.5, 0.3]}]}}]})";
+    for (int j = 0; j < 50; ++j)
+        s << R"(, {"name": "Sphere", "position": [)" << (float(j % 10) - 4.5f) * 3 + 0.3f << ", " << 10 + 2 * (j / 10) << ", "
+          << (float(j / 10) - 2) * 3 + 0.3f
+          << R"(], "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}, {"type": "Rigidbody", "fields": {"mass": 1}},
+          {"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
+          {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.3, 0.6, 0.9]}]}}]})";
+    s << "]}";
+    return s.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    std::string shots;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shots = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: render [--frames N] [--screenshot DIR]\n");
+            return 2;
+        }
+    }
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Registry::global().component<RenderBenchOrbit>("RenderBenchOrbit");
+    {
+        Engine engine(windowed());
+        if (engine.headless()) {
+            std::fprintf(stderr, "render: no window or OpenGL context (run under Xvfb)\n");
+            return 1;
+        }
+        const BuildResult r = engine.sceneLoader().buildText(engine.world(), mirrorScene(), "mirror.json");
+        for (const auto& e : r.errors) std::fprintf(stderr, "render: %s\n", e.c_str());
+        if (!r.errors.empty()) return 1;
+        report("mirror", measure(engine, 120, frames));
+        shoot(engine, shots, "mirror");
+    }
+    {
+        app::registerGameTypes();
+        Engine engine(windowed());
+        auto faults = engine.loadContent();
+        for (const auto& f : faults) std::fprintf(stderr, "render: %s\n", f.c_str());
+        engine.prefs().setInt(keys::FirstPlay, 1);
+        engine.prefs().setInt(keys::Level_Completed, 3);
+        engine.prefs().setInt(keys::Level_Number, 2);
+        if (!faults.empty() || !engine.scenes().loadFirst(2)) return 1;
+        // Past the story: the level plays with the HUD up.
+        report("gameplay", measure(engine, 300, frames));
+        shoot(engine, shots, "gameplay");
+    }
+    return 0;
+}

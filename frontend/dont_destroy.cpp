@@ -1,0 +1,54 @@
+#include "frontend/dont_destroy.h"
+
+#include "gameplay/saved_keys.h"
+#include "gameplay/scene_build.h"
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+Handle<DontDestroy> DontDestroy::instance;
+
+void DontDestroy::start() {
+    audioSource = gameObject().getComponent<AudioSource>();
+    world().keepAcrossLoads(gameObject());
+    if (DontDestroy* first = instance.get(); first && first != this) {
+        world().destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine().scenes().onSceneLoaded(*this, [this](const SceneEntry& scene) { onSceneLoaded(scene); });
+    if (engine().scenes().activeSceneName() == sceneBuild::MainMenuName)
+        if (AudioSource* s = audioSource.get()) s->clip = MainMenuClip;
+}
+
+void DontDestroy::onSceneLoaded(const SceneEntry& scene) {
+    audioSource = gameObject().getComponent<AudioSource>();
+    AudioSource* s = audioSource.get();
+    if (!s) {
+        engine().log().error("DontDestroy on \"" + gameObject().path() + "\": no audio source");
+        return;
+    }
+    const int music = engine().prefs().getInt(keys::Music);
+    if (music == 1) {
+        s->volume = 1;
+        s->play();
+    } else if (music == 0) {
+        s->volume = 0;
+    }
+    if (scene.name == sceneBuild::MainMenuName) {
+        s->clip = MainMenuClip;
+        s->play();
+    } else if (scene.name == sceneBuild::OtherGameplayName) {
+        s->clip = GamePlayClip;
+        s->play();
+    }
+}
+
+void DontDestroy::reflect(TypeBuilder<DontDestroy>& t) {
+    t.field("MainMenuClip", &DontDestroy::MainMenuClip)
+        .field("GamePlayClip", &DontDestroy::GamePlayClip)
+        .field("PlayBtnSound", &DontDestroy::PlayBtnSound)
+        .field("audioSource", &DontDestroy::audioSource);
+}
+
+}  // namespace hb

@@ -1,0 +1,74 @@
+#include "frontend/front_end.h"
+
+#include "gameplay/ad_mediator.h"
+#include "gameplay/sounds_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/input/key_codes.h"
+#include "platform/ui/button.h"
+
+namespace hb::frontend {
+
+namespace {
+void playSource(const Handle<AudioSource>& source) {
+    if (AudioSource* s = source.get()) s->play();
+}
+std::string trimmedHost(Engine& engine) {
+    std::string host = engine.settings().getString("storeHost", "https://play.google.com");
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host;
+}
+}  // namespace
+
+void click() {
+    if (SoundsManager* s = SoundsManager::instance.get()) playSource(s->ButtonSound);
+}
+
+void playButtonSound() {
+    if (SoundsManager* s = SoundsManager::instance.get()) playSource(s->PlayButtonSound);
+}
+
+bool backKeyHeld(Engine& engine) {
+    return engine.input().getKey(key::Escape) || engine.input().getButton(BackButton);
+}
+
+bool backKeyPressed(Engine& engine) {
+    return engine.input().getKeyDown(key::Escape) || engine.input().getButtonDown(BackButton);
+}
+
+void setActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
+void setActive(const std::vector<Handle<GameObject>>& objects, bool active) {
+    for (const auto& o : objects) setActive(o, active);
+}
+
+GameObject* childOf(GameObject* object, int index) {
+    if (!object || index < 0 || index >= object->transform().childCount()) return nullptr;
+    return &object->transform().child(index)->gameObject();
+}
+
+void setUsable(Button* button, bool usable) {
+    if (!button) return;
+    button->interactable = usable;
+    if (Component* animator = button->animatorComponent()) animator->setEnabled(usable);
+}
+
+std::string privacyPolicyUrl(Engine& engine) { return engine.settings().getString("privacyPolicyUrl"); }
+std::string privacyPolicyUrlAlt(Engine& engine) { return engine.settings().getString("privacyPolicyUrlAlt"); }
+
+std::string storeDetailsUrl(Engine& engine) {
+    return trimmedHost(engine) + "/store/apps/details?id=" + engine.device().applicationIdentifier();
+}
+
+void initializeAds(bool unlessStarted) {
+    AdMediator* ads = AdMediator::current();
+    if (!ads) {
+        if (Engine* e = Engine::currentOrNull()) e->log().warning("no ad mediator: the ads start later");
+        return;
+    }
+    if (unlessStarted && ads->initializedState()) return;
+    ads->InitializeAds();
+}
+
+}  // namespace hb::frontend

@@ -1,0 +1,34 @@
+#include "frontend/rate_us.h"
+
+#include "frontend/front_end.h"
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+int RateUs::RateUsCount = 0;
+Handle<RateUs> RateUs::instance;
+
+void RateUs::CheckForRateUs() {
+    instance = this;
+    if (engine().prefs().getInt(keys::RateUsDone) != 0) return;
+    ++RateUsCount;
+    if (RateUsCount > 2) frontend::setActive(RateUsPopup, true);
+}
+
+void RateUs::GoToStoreLink() {
+    engine().device().openUrl(frontend::storeDetailsUrl(engine()));
+    engine().prefs().setInt(keys::RateUsDone, 1);
+    frontend::setActive(RateUsPopup, false);
+}
+
+void RateUs::NotNow() { frontend::setActive(RateUsPopup, false); }
+
+void RateUs::reflect(TypeBuilder<RateUs>& t) {
+    t.field("RateUsPopup", &RateUs::RateUsPopup)
+        .op("CheckForRateUs", &RateUs::CheckForRateUs)
+        .op("GoToStoreLink", &RateUs::GoToStoreLink)
+        .op("NotNow", &RateUs::NotNow);
+}
+
+}  // namespace hb

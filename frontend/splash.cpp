@@ -1,0 +1,68 @@
+#include "frontend/splash.h"
+
+#include "gameplay/utf8.h"
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+void Splash::start() {
+    engine().time().setTimeScale(1);
+    sound = gameObject().getComponent<AudioSource>();
+    objective_text = " LOADING\nPLEASE WAIT";
+    startRoutine(ChangeScene());
+    startRoutine(TypeText());
+}
+
+Routine Splash::ChangeScene() {
+    co_await seconds(SceneTime);
+    engine().scenes().loadScene(engine().scenes().activeSceneIndex() + 1);
+}
+
+Routine Splash::TypeText() {
+    co_await seconds(0.2f);
+    message = objective_text;
+    if (Text* t = textComp.get()) t->text.clear();
+    for (std::size_t at = 0; at < message.size();) {
+        const std::size_t n = utf8CharLength(message, at);
+        if (Text* t = textComp.get()) t->text.append(message, at, n);
+        if (AudioSource* s = sound.get()) {
+            s->stop();
+            s->play();
+        }
+        at += n;
+        co_await seconds(letterPause);
+    }
+}
+
+void Splash::reflect(TypeBuilder<Splash>& t) {
+    t.field("objective_text", &Splash::objective_text)
+        .field("letterPause", &Splash::letterPause)
+        .field("sound", &Splash::sound)
+        .field("textComp", &Splash::textComp)
+        .field("message", &Splash::message)
+        .field("SceneTime", &Splash::SceneTime);
+}
+
+void TextTyper::start() { startRoutine(TypeText()); }
+
+Routine TextTyper::TypeText() {
+    textComp = gameObject().getComponent<Text>();
+    message = objective_text;
+    if (Text* t = textComp.get()) t->text.clear();
+    else engine().log().error("TextTyper on \"" + gameObject().path() + "\": no text element to type into");
+    for (std::size_t at = 0; at < message.size();) {
+        const std::size_t n = utf8CharLength(message, at);
+        if (Text* t = textComp.get()) t->text.append(message, at, n);
+        at += n;
+        co_await seconds(letterPause);
+    }
+}
+
+void TextTyper::reflect(TypeBuilder<TextTyper>& t) {
+    t.field("letterPause", &TextTyper::letterPause)
+        .field("message", &TextTyper::message)
+        .field("textComp", &TextTyper::textComp)
+        .field("objective_text", &TextTyper::objective_text);
+}
+
+}  // namespace hb

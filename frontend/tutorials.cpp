@@ -1,0 +1,108 @@
+#include "frontend/tutorials.h"
+
+#include "frontend/front_end.h"
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+// --- Demo -------------------------------------------------------------------------
+
+void Demo::start() {
+    if (engine().prefs().getInt(keys::Demo) != 0) return;
+    frontend::setActive(DemoObj, true);
+    invoke("OnDemo", 1);
+}
+
+void Demo::OnDemo() {
+    const int slides = int(DemoList.size());
+    if (DemoNum == slides) {
+        cancelInvoke();
+        frontend::setActive(DemoObj, false);
+        engine().prefs().setInt(keys::Demo, 1);
+    }
+    if (DemoNum < slides) {
+        frontend::setActive(DemoList, false);
+        frontend::setActive(DemoList[std::size_t(DemoNum)], true);
+        ++DemoNum;
+    }
+}
+
+void Demo::reflect(TypeBuilder<Demo>& t) {
+    t.field("DemoList", &Demo::DemoList)
+        .field("DemoNum", &Demo::DemoNum)
+        .field("DemoObj", &Demo::DemoObj)
+        .op("OnDemo", &Demo::OnDemo);
+}
+
+// --- DemoController ---------------------------------------------------------------
+
+Handle<DemoController> DemoController::instance;
+
+void DemoController::start() {
+    engine().time().setTimeScale(1);
+    instance = this;
+    if (engine().prefs().getInt(keys::Demo) != 0) return;
+    frontend::setActive(Hud, true);
+    startRoutine(showTapButton());
+}
+
+Routine DemoController::showTapButton() {
+    co_await seconds(3);
+    frontend::setActive(TapBtn, true);
+}
+
+void DemoController::HereYouGoCall() { startRoutine(completeSoon()); }
+
+Routine DemoController::completeSoon() {
+    co_await seconds(1);
+    DemoComplete();
+}
+
+void DemoController::DemoComplete() {
+    frontend::setActive(Hud, false);
+    frontend::setActive(DemoConmpletePop, true);
+    engine().time().setTimeScale(0);
+}
+
+void DemoController::reload(int demo) {
+    engine().time().setTimeScale(1);
+    engine().prefs().setInt(keys::Demo, demo);
+    engine().scenes().loadScene(engine().scenes().activeSceneIndex());
+}
+
+void DemoController::NextBtn() { reload(1); }
+void DemoController::RetryBtn() { reload(0); }
+
+void DemoController::reflect(TypeBuilder<DemoController>& t) {
+    t.field("Hud", &DemoController::Hud)
+        .field("TapBtn", &DemoController::TapBtn)
+        .field("DemoConmpletePop", &DemoController::DemoConmpletePop)
+        .op("HereYouGoCall", &DemoController::HereYouGoCall)
+        .op("DemoComplete", &DemoController::DemoComplete)
+        .op("NextBtn", &DemoController::NextBtn)
+        .op("RetryBtn", &DemoController::RetryBtn);
+}
+
+// --- the timed tutorials ----------------------------------------------------------
+
+void TimedTutorial::start() {
+    const int seen = engine().prefs().getInt(key_);
+    if (seen == 0) startRoutine(show());
+    else if (seen == 1) frontend::setActive(Tutorial, false);
+}
+
+Routine TimedTutorial::show() {
+    frontend::setActive(Tutorial, true);
+    co_await seconds(10);
+    engine().prefs().setInt(key_, 1);
+    frontend::setActive(Tutorial, false);
+}
+
+CarTutorial::CarTutorial() : TimedTutorial(keys::CarTutorial) {}
+void CarTutorial::reflect(TypeBuilder<CarTutorial>& t) { t.field("Tutorial", static_cast<Handle<GameObject> CarTutorial::*>(&CarTutorial::Tutorial)); }
+
+RobotTutorial::RobotTutorial() : TimedTutorial(keys::RoboTutorial) {}
+void RobotTutorial::reflect(TypeBuilder<RobotTutorial>& t) { t.field("Tutorial", static_cast<Handle<GameObject> RobotTutorial::*>(&RobotTutorial::Tutorial)); }
+
+}  // namespace hb

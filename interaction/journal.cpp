@@ -1,0 +1,61 @@
+#include "interaction/journal.h"
+
+#include "interaction/interaction_manager.h"
+#include "platform/core/world.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+
+namespace hb {
+
+void VeskInteractableJournalScript::awake() {
+    VeskInteractableBaseScript::awake();
+    canInteractWithWhileHoldingObject = false;
+    interactionType = eInteractionType::JOURNAL;
+}
+
+void VeskInteractableJournalScript::activateJournal() {
+    if (auto* c = gameObject().getComponent<Collider>()) c->setEnabled(false);
+}
+
+void VeskInteractableJournalScript::deactivateJournal() {
+    if (!postReadInteractionString.empty()) interactionString = postReadInteractionString;
+    if (auto* c = gameObject().getComponent<Collider>()) c->setEnabled(true);
+}
+
+void VeskInteractableJournalScript::reflect(TypeBuilder<VeskInteractableJournalScript>& t) {
+    reflectBase(t);
+    t.field("postReadInteractionString", &VeskInteractableJournalScript::postReadInteractionString)
+        .field("journalPages", &VeskInteractableJournalScript::journalPages);
+}
+
+void VeskInteractableAudioDiaryScript::awake() {
+    VeskInteractableBaseScript::awake();
+    interactionType = eInteractionType::AUDIODIARY;
+}
+
+void VeskInteractableAudioDiaryScript::start() {
+    interactionManager = world().find("VeskInteractionManager");
+    if (!interactionManager)
+        engine().log().error("VeskInteractableAudioDiaryScript:: Cannot find Interaction Manager in Vesk Interaction Manager!");
+}
+
+void VeskInteractableAudioDiaryScript::discoverObject() {
+    hasBeenDiscovered = true;
+    if (hasBeenPlayed) return;
+    hasBeenPlayed = true;
+    if (GameObject* m = interactionManager.get())
+        if (auto* manager = m->getComponent<VeskInteractionManagerScript>()) manager->playNewAudioDiary(&gameObject());
+}
+
+void VeskInteractableAudioDiaryScript::stopAudioDiary() {
+    if (!postPlaybackInteractionString.empty()) interactionString = postPlaybackInteractionString;
+}
+
+void VeskInteractableAudioDiaryScript::reflect(TypeBuilder<VeskInteractableAudioDiaryScript>& t) {
+    reflectBase(t);
+    t.field("audioDiaryTitle", &VeskInteractableAudioDiaryScript::audioDiaryTitle)
+        .field("audioDiaryClip", &VeskInteractableAudioDiaryScript::audioDiaryClip)
+        .field("postPlaybackInteractionString", &VeskInteractableAudioDiaryScript::postPlaybackInteractionString);
+}
+
+}  // namespace hb

@@ -1,0 +1,140 @@
+#include "platform/image/image.h"
+
+#include <spng.h>
+#include <turbojpeg.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace hb {
+
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr unsigned char kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
+
+// Text chunks, colour profiles and the like are never used; they may not take much.
+constexpr std::size_t kMaxPngChunkBytes = 1u << 20;
+constexpr std::size_t kMaxPngChunkCache = 4u << 20;
+
+std::string tooLarge(std::uint64_t w, std::uint64_t h, std::uint64_t cap) {
+    return "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, over the cap of " +
+           std::to_string(cap) + " pixels";
+}
+
+bool decodePng(const unsigned char* bytes, std::size_t size, std::uint64_t maxPixels, DecodedImage& out,
+               std::string& why) {
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+    if (!ctx) {
+        why = "the PNG decoder could not start";
+        return false;
+    }
+    spng_set_chunk_limits(ctx.get(), kMaxPngChunkBytes, kMaxPngChunkCache);
+    int err = spng_set_png_buffer(ctx.get(), bytes, size);
+    spng_ihdr ihdr{};
+    if (!err) err = spng_get_ihdr(ctx.get(), &ihdr);
+    if (err) {
+        why = std::string("a broken PNG (") + spng_strerror(err) + ")";
+        return false;
+    }
+    if (std::uint64_t(ihdr.width) * ihdr.height > maxPixels) {
+        why = tooLarge(ihdr.width, ihdr.height, maxPixels);
+        return false;
+    }
+    std::size_t need = 0;
+    if ((err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &need)) == 0) {
+        out.pixels.resize(need);
+        err = spng_decode_image(ctx.get(), out.pixels.data(), need, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    if (err) {
+        out.pixels.clear();
+        why = std::string("a broken PNG (") + spng_strerror(err) + ")";
+        return false;
+    }
+    out.width = int(ihdr.width);
+    out.height = int(ihdr.height);
+    return true;
+}
+
+bool decodeJpeg(const unsigned char* bytes, std::size_t size, std::uint64_t maxPixels, DecodedImage& out,
+                std::string& why) {
+    if (size > std::numeric_limits<unsigned long>::max()) {
+        why = "the JPEG is too large";
+        return false;
+    }
+    std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
+    if (!tj) {
+        why = "the JPEG decoder could not start";
+        return false;
+    }
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(tj.get(), bytes, (unsigned long)size, &w, &h, &subsampling, &colourspace) != 0) {
+        why = std::string("a broken JPEG (") + tjGetErrorStr2(tj.get()) + ")";
+        return false;
+    }
+    if (w <= 0 || h <= 0) {
+        why = "a broken JPEG (no pixels)";
+        return false;
+    }
+    if (std::uint64_t(w) * std::uint64_t(h) > maxPixels) {
+        why = tooLarge(std::uint64_t(w), std::uint64_t(h), maxPixels);
+        return false;
+    }
+    out.pixels.resize(std::size_t(w) * std::size_t(h) * 4);
+    // A damaged file stops at its first warning rather than showing a half picture, and a
+    // progressive file with endless scans is refused rather than decoded for minutes.
+    if (tjDecompress2(tj.get(), bytes, (unsigned long)size, out.pixels.data(), w, 0, h, TJPF_RGBA,
+                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+        out.pixels.clear();
+        why = std::string("a broken JPEG (") + tjGetErrorStr2(tj.get()) + ")";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    return true;
+}
+
+}  // namespace
+
+ImageFormat imageFormatOf(const void* bytes, std::size_t size) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    if (!b) return ImageFormat::Unknown;
+    if (size >= sizeof kPngSignature && std::memcmp(b, kPngSignature, sizeof kPngSignature) == 0) return ImageFormat::Png;
+    if (size >= sizeof kJpegSignature && std::memcmp(b, kJpegSignature, sizeof kJpegSignature) == 0)
+        return ImageFormat::Jpeg;
+    return ImageFormat::Unknown;
+}
+
+ImageCaps& imageCaps() {
+    static ImageCaps caps;
+    return caps;
+}
+
+bool decodeImage(const void* bytes, std::size_t size, std::uint64_t maxPixels, DecodedImage& out, std::string& why) {
+    out = {};
+    if (!bytes || size == 0) {
+        why = "no image data";
+        return false;
+    }
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    switch (imageFormatOf(bytes, size)) {
+        case ImageFormat::Png: return decodePng(b, size, maxPixels, out, why);
+        case ImageFormat::Jpeg: return decodeJpeg(b, size, maxPixels, out, why);
+        case ImageFormat::Unknown: break;
+    }
+    why = "not a PNG or JPEG image";
+    return false;
+}
+
+bool decodeImageRgba(const void* bytes, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& pixels,
+                     std::string& why) {
+    DecodedImage image;
+    if (!decodeImage(bytes, size, imageCaps().maxPixels, image, why)) return false;
+    width = image.width;
+    height = image.height;
+    pixels = std::move(image.pixels);
+    return true;
+}
+
+}  // namespace hb

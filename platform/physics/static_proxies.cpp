@@ -1,0 +1,116 @@
+// Static colliders in the broadphase. Bullet's own createProxy puts every proxy among the
+// moving ones, pairs it with everything it overlaps (statics never pair with statics,
+// but the search is paid), and later migrates it to the tree of fixed proxies, which it
+// then rebalances a hundredth at a time over many steps; one-by-one inserts of a scene
+// laid out in order also make that tree deep. Here the statics of one flush are held
+// back and built into a balanced subtree of the fixed tree at the end of the flush
+// (median splits on the longest axis, n log n), then paired with the moving proxies.
+#include <algorithm>
+
+#include "platform/physics/physics_internal.h"
+
+namespace hb::detail {
+
+namespace {
+
+btDbvtNode* newNode(btDbvtNode* parent) {
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    node->childs[0] = node->childs[1] = nullptr;
+    return node;
+}
+
+btVector3 centre(const btDbvtProxy* p) { return (p->m_aabbMin + p->m_aabbMax) * btScalar(0.5); }
+
+btDbvtNode* build(btDbvtProxy** first, btDbvtProxy** last, btDbvtNode* parent) {
+    btDbvtNode* node = newNode(parent);
+    if (last - first == 1) {
+        btDbvtProxy* p = *first;
+        node->volume = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+        node->data = p;
+        node->childs[1] = nullptr;  // a leaf
+        p->leaf = node;
+        return node;
+    }
+    btVector3 lo = centre(*first), hi = lo;
+    for (btDbvtProxy** p = first; p != last; ++p) {
+        lo.setMin(centre(*p));
+        hi.setMax(centre(*p));
+    }
+    const int axis = (hi - lo).maxAxis();
+    btDbvtProxy** mid = first + (last - first) / 2;
+    std::nth_element(first, mid, last,
+                     [axis](const btDbvtProxy* a, const btDbvtProxy* b) { return centre(a)[axis] < centre(b)[axis]; });
+    node->childs[0] = build(first, mid, node);
+    node->childs[1] = build(mid, last, node);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
+// Reports each moving proxy that overlaps a new static one to the pair cache, which
+// applies the physics' own pair filter.
+struct Pairer final : btDbvt::ICollide {
+    btOverlappingPairCache& pairs;
+    explicit Pairer(btOverlappingPairCache& cache) : pairs(cache) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        pairs.addOverlappingPair(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data));
+    }
+};
+
+}  // namespace
+
+btBroadphaseProxy* PhysicsImpl::createStaticProxy(btCollisionObject& obj, const btVector3& mn, const btVector3& mx) {
+    // As btDbvtBroadphase::createProxy allocates it, so that destroyProxy frees it.
+    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(mn, mx, &obj, GroupStatic, ~int(GroupStatic));
+    proxy->m_uniqueId = ++broadphase.m_gid;
+    proxy->stage = btDbvtBroadphase::STAGECOUNT;  // fixed: never migrated
+    proxy->leaf = nullptr;                        // in the tree once the flush ends
+    pendingStatics.push_back(proxy);
+    return proxy;
+}
+
+void PhysicsImpl::dropStaticProxy(btBroadphaseProxy* handle) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    if (proxy->leaf) {
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        return;
+    }
+    std::erase(pendingStatics, proxy);  // built and taken down within one flush
+    proxy->~btDbvtProxy();
+    btAlignedFree(proxy);
+}
+
+void PhysicsImpl::settleStaticProxies() {
+    if (pendingStatics.empty()) return;
+    btDbvt& fixed = broadphase.m_sets[1];
+    btDbvtNode* subtree = build(pendingStatics.data(), pendingStatics.data() + pendingStatics.size(), nullptr);
+    if (!fixed.m_root) {
+        fixed.m_root = subtree;
+    } else {
+        btDbvtNode* top = newNode(nullptr);
+        top->childs[0] = fixed.m_root;
+        top->childs[1] = subtree;
+        fixed.m_root->parent = top;
+        subtree->parent = top;
+        Merge(top->childs[0]->volume, subtree->volume, top->volume);
+        fixed.m_root = top;
+    }
+    fixed.m_leaves += int(pendingStatics.size());
+    // The list of fixed proxies, as Bullet keeps it (destroyProxy unlinks from it).
+    btDbvtProxy*& list = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    for (btDbvtProxy* p : pendingStatics) {
+        p->links[0] = nullptr;
+        p->links[1] = list;
+        if (list) list->links[0] = p;
+        list = p;
+    }
+    pendingStatics.clear();
+    broadphase.m_needcleanup = true;
+    if (btDbvtNode* moving = broadphase.m_sets[0].m_root) {
+        Pairer pairer(*broadphase.m_paircache);
+        fixed.collideTT(moving, subtree, pairer);
+    }
+}
+
+}  // namespace hb::detail

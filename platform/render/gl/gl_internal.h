@@ -1,0 +1,230 @@
+// The OpenGL renderer's own pieces (gl_renderer.h states what it promises).
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/handle.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_list.h"
+
+namespace hb {
+
+class Camera;
+class Canvas;
+class GameObject;
+class Log;
+class Render;
+class Window;
+struct GroupState;
+struct Material;
+struct Mesh;
+struct Rect;
+struct Sprite;
+struct Texture;
+struct UiSpace;
+
+namespace gl {
+
+// A stream buffer big enough for `bytes`, filled with `data` (orphaning the old storage).
+inline void stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightCount = -1, lightPos = -1,
+          lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
+          params = -1, screen = -1, camRight = -1, camUp = -1, textured = -1;
+    std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
+};
+
+// How a material draws.
+struct Style {
+    int program = 0;
+    bool blend = false;
+    bool additive = false;
+};
+
+struct GpuMesh {
+    std::shared_ptr<const Mesh> owner;  // kept while cached; dropped once nothing else holds it
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct GpuSkin {
+    Handle<Component> owner;
+    const Mesh* mesh = nullptr;
+    GLuint vao = 0, vbo = 0;
+    std::vector<float> vertices;
+    std::vector<glm::mat4> pose;
+};
+
+struct GpuTexture {
+    std::shared_ptr<const void> owner;
+    GLuint id = 0;
+};
+
+struct Glyph {
+    glm::vec2 size{0}, bearing{0};  // pixels; bearing: from the pen to the top left
+    float advance = 0;
+    glm::vec2 uv0{0}, uv1{0};
+};
+
+// FreeType glyphs of one font packed into one texture, rasterised on first use.
+class GlyphAtlas {
+public:
+    ~GlyphAtlas();
+    bool open(const std::string& fontFile, std::string& error);
+    const Glyph& glyph(std::uint32_t codepoint, int pixelSize);
+    float lineHeight(int pixelSize);
+    float ascender(int pixelSize);
+    GLuint texture() const { return texture_; }
+
+private:
+    struct Key {
+        std::uint32_t codepoint;
+        int size;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>()((std::uint64_t(k.codepoint) << 16) ^ std::uint64_t(k.size)); }
+    };
+    void setSize(int pixelSize);
+    void reset();
+    void* library_ = nullptr;
+    void* face_ = nullptr;
+    int faceSize_ = 0;
+    GLuint texture_ = 0;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    std::unordered_map<Key, Glyph, KeyHash> glyphs_;
+    std::vector<std::uint8_t> scratch_;
+    static constexpr int kSize = 1024;
+};
+
+struct UiVertex {
+    glm::vec2 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+class GlRenderer final : public RenderBackend {
+public:
+    GlRenderer(Window& window, std::filesystem::path contentDir, Log& log);
+    ~GlRenderer() override;
+    bool init(std::string& error);
+
+    const char* name() const override { return gles_ ? "opengl-es" : "opengl"; }
+    void renderFrame(World& world) override;
+    const RenderStats& stats() const override { return stats_; }
+    bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+    };
+    // What a material shows, by value: renderers with equal looks (and mesh) draw in
+    // one call even when each has its own copy of the material.
+    struct Look {
+        const void* texture = nullptr;
+        float values[11] = {};  // colour, texture scale and offset, emission
+        bool operator==(const Look& o) const;
+        bool operator<(const Look& o) const;
+    };
+    struct Batch {
+        const DrawItem* item;
+        Style style;
+        float distance;
+        Look look;
+    };
+    struct MaterialView {
+        glm::vec4 color{1};
+        glm::vec4 texST{1, 1, 0, 0};
+        glm::vec3 emission{0};
+        GLuint texture = 0;
+    };
+
+    GLuint compile(const std::string& vertex, const std::string& fragment, std::string& error);
+    int addProgram(const std::string& vertex, const std::string& fragment, const std::string& what);
+    Style styleOf(const Material* m);
+    void resizeTargets(int width, int height);
+    void drawCamera(World& world, Render& render, Camera& camera, bool first);
+    void setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
+    MaterialView viewOf(const DrawItem& item);
+    void bindMaterial(Program& p, const MaterialView& m);
+    GpuMesh* meshFor(const DrawItem& item);
+    GpuMesh* builtin(const Mesh* mesh);
+    GpuMesh* uploadMesh(const std::shared_ptr<const Mesh>& mesh);
+    GLuint vaoFor(const DrawItem& item, GpuMesh& mesh);
+    void poseSkin(GpuSkin& skin, const Mesh& mesh, const DrawItem& item);
+    GLuint textureOf(const std::shared_ptr<Texture>& t);
+    GLuint textureOf(const std::shared_ptr<Sprite>& s);
+    GLuint upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba, bool repeat);
+    void drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask);
+    void runPasses(World& world, Camera& camera);
+    void drawUi(World& world);
+    void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);
+    void uiQuad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color, GLuint texture);
+    void uiText(const std::string& text, const Rect& r, int pixelSize, int alignment, const glm::vec4& color);
+    void flushUi();
+    void evict();
+
+    Window& window_;
+    std::filesystem::path contentDir_;
+    Log& log_;
+    bool gles_ = false;
+    int width_ = 0, height_ = 0;
+    Target targets_[2];
+    int current_ = 0;  // the target holding the frame
+    std::vector<Program> programs_;
+    std::unordered_map<std::string, Style> styles_;
+    int litProgram_ = 0, unlitProgram_ = 0, highlightProgram_ = 0, placeholderProgram_ = 0, particleProgram_ = 0,
+        fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0;
+    std::unordered_map<std::string, int> passPrograms_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const void*, GpuSkin> skins_;
+    std::unordered_map<const void*, GpuTexture> textures_;
+    std::shared_ptr<Mesh> quad_;
+    GLuint white_ = 0;
+    GLuint instanceVbo_ = 0, particleVbo_ = 0, emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, particleVao_ = 0;
+    std::size_t instanceCapacity_ = 0, uiCapacity_ = 0, particleCapacity_ = 0;
+    RenderList list_;
+    std::vector<Batch> batches_;
+    std::vector<glm::mat4> instances_;
+    std::vector<glm::vec4> particleData_;
+    std::vector<UiVertex> uiVertices_;
+    struct TextLine {
+        std::size_t start, end;
+        float width;
+    };
+    std::vector<TextLine> textLines_;
+    GLuint uiTexture_ = 0;
+    GlyphAtlas atlas_;
+    bool fontOk_ = false;
+    std::vector<std::uint8_t> readback_;
+    RenderStats stats_;
+    std::uint64_t pass_ = 0;
+    std::uint64_t frame_ = 0;
+    float time_ = 0;
+    glm::vec2 uiScreen_{1};
+};
+
+}  // namespace gl
+}  // namespace hb

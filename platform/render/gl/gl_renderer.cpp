@@ -1,0 +1,812 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_effects.h"
+#include "platform/render/gl/gl_internal.h"
+#include "platform/render/gl/gl_shaders.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render.h"
+#include "platform/render/renderers.h"
+#include "platform/render/texture.h"
+#include "platform/ui/sprite.h"
+#include "platform/window/screen.h"
+#include "platform/window/window.h"
+
+namespace hb {
+
+std::unique_ptr<RenderBackend> openGlRenderer(Window& window, const std::filesystem::path& contentDir, Log& log,
+                                              std::string& error) {
+    auto r = std::make_unique<gl::GlRenderer>(window, contentDir, log);
+    if (!r->init(error)) return nullptr;
+    return r;
+}
+
+namespace gl {
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool contains(const std::string& s, const char* part) {
+    std::string lower(s);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find(part) != std::string::npos;
+}
+
+bool readText(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+void instanceAttributes(GLsizeiptr offset) {
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(GLuint(3 + i));
+        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<const void*>(offset + GLsizeiptr(i * sizeof(glm::vec4))));
+        glVertexAttribDivisor(GLuint(3 + i), 1);
+    }
+}
+
+void meshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(6 * sizeof(float)));
+}
+
+}  // namespace
+
+bool GlRenderer::Look::operator==(const Look& o) const {
+    return texture == o.texture && std::equal(std::begin(values), std::end(values), std::begin(o.values));
+}
+
+bool GlRenderer::Look::operator<(const Look& o) const {
+    if (texture != o.texture) return std::less<const void*>()(texture, o.texture);
+    return std::lexicographical_compare(std::begin(values), std::end(values), std::begin(o.values), std::end(o.values));
+}
+
+GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log)
+    : window_(window), contentDir_(std::move(contentDir)), log_(log), gles_(window.gles()) {}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, s] : skins_) {
+        glDeleteVertexArrays(1, &s.vao);
+        glDeleteBuffers(1, &s.vbo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    for (Target& t : targets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteTextures(1, &t.depth);
+    }
+    for (Program& p : programs_) glDeleteProgram(p.id);
+    GLuint buffers[] = {instanceVbo_, particleVbo_, uiVbo_};
+    glDeleteBuffers(3, buffers);
+    GLuint vaos[] = {emptyVao_, uiVao_, particleVao_};
+    glDeleteVertexArrays(3, vaos);
+    glDeleteTextures(1, &white_);
+}
+
+GLuint GlRenderer::compile(const std::string& vertex, const std::string& fragment, std::string& error) {
+    const std::string header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    auto stage = [&](GLenum type, const std::string& body) -> GLuint {
+        const GLuint s = glCreateShader(type);
+        const std::string source = header + body;
+        const char* text = source.c_str();
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    const GLuint vs = stage(GL_VERTEX_SHADER, vertex);
+    if (!vs) return 0;
+    const GLuint fs = stage(GL_FRAGMENT_SHADER, fragment);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+int GlRenderer::addProgram(const std::string& vertex, const std::string& fragment, const std::string& what) {
+    std::string error;
+    const GLuint id = compile(vertex, fragment, error);
+    if (!id) {
+        // Trim the compiler's trailing newlines: one log line.
+        while (!error.empty() && (error.back() == '\n' || error.back() == '\0')) error.pop_back();
+        log_.error("shader \"" + what + "\" does not compile (" + error + "); it draws as the placeholder");
+        return -1;
+    }
+    Program p;
+    p.id = id;
+    auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
+    p.viewProj = loc("uViewProj");
+    p.color = loc("uColor");
+    p.tex = loc("uTex");
+    p.texST = loc("uTexST");
+    p.emission = loc("uEmission");
+    p.ambient = loc("uAmbient");
+    p.lightCount = loc("uLightCount");
+    p.lightPos = loc("uLightPos");
+    p.lightColor = loc("uLightColor");
+    p.lightDir = loc("uLightDir");
+    p.fogColor = loc("uFogColor");
+    p.fog = loc("uFog");
+    p.cameraPos = loc("uCameraPos");
+    p.time = loc("uTime");
+    p.scene = loc("uScene");
+    p.depth = loc("uDepth");
+    p.params = loc("uParams");
+    p.screen = loc("uScreen");
+    p.camRight = loc("uCamRight");
+    p.camUp = loc("uCamUp");
+    p.textured = loc("uTextured");
+    glUseProgram(id);
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
+    if (p.scene >= 0) glUniform1i(p.scene, 1);
+    if (p.depth >= 0) glUniform1i(p.depth, 2);
+    programs_.push_back(p);
+    return int(programs_.size()) - 1;
+}
+
+bool GlRenderer::init(std::string& error) {
+    const int version = epoxy_gl_version();
+    if (gles_ ? version < 30 : version < 33) {
+        error = std::string("OpenGL ") + (gles_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
+                std::to_string(version / 10) + "." + std::to_string(version % 10);
+        return false;
+    }
+    using namespace shaders;
+    const std::string mesh = std::string(kMeshCommon);
+    placeholderProgram_ = addProgram(kMeshVertex, mesh + kPlaceholderMain, "placeholder");
+    litProgram_ = addProgram(kMeshVertex, mesh + kLitMain, "Standard");
+    unlitProgram_ = addProgram(kMeshVertex, mesh + kUnlitMain, "Unlit");
+    highlightProgram_ = addProgram(kMeshVertex, mesh + kHighlightMain, "Highlight");
+    particleProgram_ = addProgram(kParticleVertex, kParticleFragment, "Particles");
+    fadeProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kFadeMain, "FullScreen");
+    distortProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kDistortMain, "ScreenDistortion");
+    uiProgram_ = addProgram(kUiVertex, kUiFragment, "UI");
+    for (int p : {placeholderProgram_, litProgram_, unlitProgram_, highlightProgram_, particleProgram_, fadeProgram_,
+                  distortProgram_, uiProgram_})
+        if (p < 0) {
+            error = "the built-in shaders do not compile";
+            return false;
+        }
+    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &particleVbo_);
+    glGenBuffers(1, &uiVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    quad_ = makePrimitive(PrimitiveType::Quad);
+    std::string fontError;
+    fontOk_ = atlas_.open(kFont, fontError);
+    if (!fontOk_) log_.error("text: " + fontError + "; texts are not drawn");
+    // Built-in shader names, lowercase matching as materials name them.
+    return true;
+}
+
+Style GlRenderer::styleOf(const Material* m) {
+    if (!m) return {placeholderProgram_, false, false};
+    auto it = styles_.find(m->shader);
+    if (it == styles_.end()) {
+        Style s{litProgram_, false, false};
+        std::string source;
+        const auto file = contentDir_ / "shaders" / (m->shader + ".frag");
+        std::error_code ec;
+        if (!contentDir_.empty() && std::filesystem::is_regular_file(file, ec)) {
+            if (!readText(file, source)) {
+                log_.error("shader \"" + m->shader + "\": " + file.string() + " cannot be read; it draws as the placeholder");
+                s.program = placeholderProgram_;
+            } else {
+                const int p = addProgram(shaders::kMeshVertex, std::string(shaders::kMeshCommon) + source, m->shader);
+                s.program = p < 0 ? placeholderProgram_ : p;
+            }
+            s.blend = contains(m->shader, "transparent") || contains(m->shader, "fade");
+        } else if (contains(m->shader, "highlight") || contains(m->shader, "outline")) {
+            s = {highlightProgram_, true, true};
+        } else if (contains(m->shader, "unlit")) {
+            s.program = unlitProgram_;
+            s.blend = contains(m->shader, "transparent");
+        } else {
+            s.blend = contains(m->shader, "transparent") || contains(m->shader, "fade");
+        }
+        it = styles_.emplace(m->shader, s).first;
+    }
+    Style s = it->second;
+    if (s.program != placeholderProgram_ && m->color.a < 0.999f) s.blend = true;
+    return s;
+}
+
+void GlRenderer::resizeTargets(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    for (Target& t : targets_) {
+        if (!t.fbo) {
+            glGenFramebuffers(1, &t.fbo);
+            glGenTextures(1, &t.color);
+            glGenTextures(1, &t.depth);
+        }
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, t.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    }
+}
+
+GLuint GlRenderer::upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba,
+                          bool repeat) {
+    GpuTexture t;
+    t.owner = std::move(owner);
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    textures_[key] = t;
+    return t.id;
+}
+
+GLuint GlRenderer::textureOf(const std::shared_ptr<Texture>& t) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < std::size_t(t->width * t->height * 4)) return white_;
+    if (auto it = textures_.find(t.get()); it != textures_.end()) return it->second.id;
+    return upload(t.get(), t, t->width, t->height, t->pixels.data(), true);
+}
+
+GLuint GlRenderer::textureOf(const std::shared_ptr<Sprite>& s) {
+    if (!s || s->width <= 0 || s->height <= 0 || s->pixels.size() < std::size_t(s->width * s->height * 4)) return white_;
+    if (auto it = textures_.find(s.get()); it != textures_.end()) return it->second.id;
+    return upload(s.get(), s, s->width, s->height, s->pixels.data(), false);
+}
+
+GpuMesh* GlRenderer::builtin(const Mesh* mesh) {
+    auto it = meshes_.find(mesh);
+    return it == meshes_.end() ? nullptr : &it->second;
+}
+
+GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
+    const Mesh* key = item.sprite ? quad_.get() : item.mesh;
+    if (GpuMesh* m = builtin(key)) return m;
+    std::shared_ptr<const Mesh> owner;
+    if (item.sprite) owner = quad_;
+    else if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer)) owner = skinned->sharedMesh;
+    else if (const MeshFilter* f = item.renderer->gameObject().getComponent<MeshFilter>()) owner = f->mesh;
+    if (!owner || owner.get() != key) return nullptr;
+    return uploadMesh(owner);
+}
+
+GpuMesh* GlRenderer::uploadMesh(const std::shared_ptr<const Mesh>& owner) {
+    const Mesh& m = *owner;
+    std::vector<float> v;
+    v.reserve(m.vertices.size() * 8);
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        const glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 t = i < m.uv.size() ? m.uv[i] : glm::vec2(0);
+        v.insert(v.end(), {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, n.x, n.y, n.z, t.x, t.y});
+    }
+    std::vector<GLuint> idx(m.triangles.begin(), m.triangles.end());
+    GpuMesh g;
+    g.owner = owner;
+    g.count = GLsizei(idx.size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    meshAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(GLuint)), idx.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return &(meshes_[owner.get()] = std::move(g));
+}
+
+void GlRenderer::poseSkin(GpuSkin& skin, const Mesh& m, const DrawItem& item) {
+    const auto& bones = item.skin->bones;
+    skin.pose.resize(m.bindposes.size());
+    const glm::mat4 own = item.model;
+    for (std::size_t b = 0; b < skin.pose.size(); ++b) {
+        const GameObject* bone = b < bones.size() ? bones[b].get() : nullptr;
+        skin.pose[b] = (bone ? bone->transform().localToWorldMatrix() : own) * m.bindposes[b];
+    }
+    skin.vertices.resize(m.vertices.size() * 8);
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        glm::mat4 s(0);
+        float total = 0;
+        if (i < m.boneIndices.size() && i < m.boneWeights.size())
+            for (int k = 0; k < 4; ++k) {
+                const float w = m.boneWeights[i][k];
+                if (w <= 0) continue;
+                s += skin.pose[std::size_t(m.boneIndices[i][k])] * w;
+                total += w;
+            }
+        if (total <= 0) s = own;
+        else if (std::abs(total - 1) > 1e-4f) s /= total;
+        const glm::vec3 p(s * glm::vec4(m.vertices[i], 1));
+        const glm::vec3 n = glm::mat3(s) * (i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0));
+        const glm::vec2 t = i < m.uv.size() ? m.uv[i] : glm::vec2(0);
+        float* out = &skin.vertices[i * 8];
+        out[0] = p.x, out[1] = p.y, out[2] = p.z, out[3] = n.x, out[4] = n.y, out[5] = n.z, out[6] = t.x, out[7] = t.y;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, skin.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.vertices.size() * sizeof(float)), skin.vertices.data(), GL_STREAM_DRAW);
+}
+
+GLuint GlRenderer::vaoFor(const DrawItem& item, GpuMesh& mesh) {
+    if (!item.skin) return mesh.vao;
+    GpuSkin& skin = skins_[item.renderer];
+    if (!skin.vao || !skin.owner.alive() || skin.mesh != item.mesh) {
+        if (!skin.vao) {
+            glGenVertexArrays(1, &skin.vao);
+            glGenBuffers(1, &skin.vbo);
+        }
+        skin.owner = Handle<Component>(const_cast<Renderer*>(item.renderer));
+        skin.mesh = item.mesh;
+        glBindVertexArray(skin.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, skin.vbo);
+        meshAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+        glBindVertexArray(0);
+    }
+    poseSkin(skin, *item.mesh, item);
+    return skin.vao;
+}
+
+GlRenderer::MaterialView GlRenderer::viewOf(const DrawItem& item) {
+    MaterialView v;
+    if (item.sprite) {
+        v.color = item.tint * (item.material ? item.material->color : glm::vec4(1));
+        if (auto* r = dynamic_cast<const SpriteRenderer*>(item.renderer)) v.texture = textureOf(r->sprite);
+        return v;
+    }
+    if (const Material* m = item.material) {
+        v.color = m->color;
+        v.texST = {m->mainTextureScale, m->mainTextureOffset};
+        v.emission = glm::vec3(m->getColor("_EmissionColor"));
+        v.texture = textureOf(m->mainTexture);
+    }
+    if (!v.texture) v.texture = white_;
+    return v;
+}
+
+void GlRenderer::bindMaterial(Program& p, const MaterialView& m) {
+    glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+    glUniform4fv(p.texST, 1, glm::value_ptr(m.texST));
+    glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    glUniform1i(p.textured, m.texture && m.texture != white_ ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : white_);
+}
+
+void GlRenderer::renderFrame(World& world) {
+    ++frame_;
+    stats_ = {};
+    const Screen* screen = world.service<Screen>();
+    const int w = screen ? screen->width() : 1280, h = screen ? screen->height() : 720;
+    resizeTargets(w, h);
+    time_ = float(world.time().time());
+    current_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (Render* render = world.service<Render>()) {
+        list_.gather(*render);
+        bool first = true;
+        render->forEachCamera([&](Camera& camera) {
+            drawCamera(world, *render, camera, first);
+            first = false;
+            ++stats_.cameras;
+        });
+    }
+    drawUi(world);
+    // To the window.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (frame_ % 600 == 0) evict();
+}
+
+void GlRenderer::setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view) {
+    glUseProgram(p.id);
+    if (p.configured == pass_) return;
+    p.configured = pass_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
+    glUniform1f(p.time, time_);
+    // Lights, ambient and fog: the same for every program of this camera.
+    const std::size_t n = std::min<std::size_t>(list_.lights.size(), 8);
+    glm::vec4 pos[8], col[8], dir[8];
+    for (std::size_t i = 0; i < n; ++i) {
+        const LightItem& l = list_.lights[i];
+        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
+        pos[i] = glm::vec4(l.position, type);
+        col[i] = glm::vec4(l.color, l.range);
+        dir[i] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
+    }
+    glUniform1i(p.lightCount, int(n));
+    if (n) {
+        glUniform4fv(p.lightPos, GLsizei(n), glm::value_ptr(pos[0]));
+        glUniform4fv(p.lightColor, GLsizei(n), glm::value_ptr(col[0]));
+        glUniform4fv(p.lightDir, GLsizei(n), glm::value_ptr(dir[0]));
+    }
+    (void)view;
+}
+
+void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool first) {
+    ++pass_;
+    const RenderSettings& rs = render.settings();
+    const int w = width_, h = height_;
+    const int vx = int(camera.rect.x * float(w)), vy = int(camera.rect.y * float(h));
+    const int vw = std::max(1, int(camera.rect.z * float(w))), vh = std::max(1, int(camera.rect.w * float(h)));
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_[current_].fbo);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    if (first) {
+        const glm::vec4 bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProj = camera.projectionMatrix() * view;
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 forward = camera.transform().forward();
+
+    // Per-camera uniforms that every mesh program shares.
+    const glm::vec4 fogParams = rs.fog ? glm::vec4(float(int(rs.fogMode)), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity)
+                                       : glm::vec4(0);
+    batches_.clear();
+    for (const DrawItem& d : list_.draws) {
+        if (!((camera.cullingMask >> d.layer) & 1)) continue;
+        Style s = d.sprite                            ? Style{unlitProgram_, true, false}
+                  : d.mesh && d.mesh->placeholder ? Style{placeholderProgram_, false, false}
+                                                  : styleOf(d.material);
+        const glm::vec3 at(d.model[3]);
+        Look look;
+        if (const Material* m = d.material) {
+            look.texture = m->mainTexture.get();
+            const glm::vec3 e(m->getColor("_EmissionColor"));
+            const float v[11] = {m->color.r, m->color.g, m->color.b, m->color.a, m->mainTextureScale.x, m->mainTextureScale.y,
+                                 m->mainTextureOffset.x, m->mainTextureOffset.y, e.r, e.g, e.b};
+            std::copy(std::begin(v), std::end(v), look.values);
+        }
+        batches_.push_back({&d, s, glm::dot(at - eye, forward), look});
+    }
+    // Opaque first, grouped so that one call draws every renderer of a mesh and
+    // material; then blended ones from far to near.
+    std::sort(batches_.begin(), batches_.end(), [this](const Batch& a, const Batch& b) {
+        if (a.style.blend != b.style.blend) return !a.style.blend;
+        if (a.style.blend) return a.distance > b.distance;
+        if (a.style.program != b.style.program) return a.style.program < b.style.program;
+        if (a.item->skin != b.item->skin) return a.item->skin < b.item->skin;
+        if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+        if (!(a.look == b.look)) return a.look < b.look;
+        // Custom shaders may read any property: their materials group by identity.
+        if (a.item->material != b.item->material && a.style.program > uiProgram_) return a.item->material < b.item->material;
+        return a.distance < b.distance;  // near first: hidden fragments fail the depth test early
+    });
+    instances_.clear();
+    for (const Batch& b : batches_) instances_.push_back(b.item->skin ? glm::mat4(1) : b.item->model);
+    if (instances_.empty()) {
+        runPasses(world, camera);
+        return;
+    }
+    stream(instanceVbo_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(glm::mat4));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The camera space mirrors Z (the game's frame is left-handed): front faces turn
+    // clockwise on screen. Back faces are culled, as the game's shaders always did.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    std::size_t i = 0;
+    while (i < batches_.size()) {
+        const Batch& b = batches_[i];
+        std::size_t j = i + 1;
+        if (!b.style.blend && !b.item->skin && !b.item->sprite)
+            while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
+                   batches_[j].style.program == b.style.program && batches_[j].item->mesh == b.item->mesh &&
+                   batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
+                ++j;
+        GpuMesh* mesh = meshFor(*b.item);
+        if (mesh) {
+            Program& p = programs_[std::size_t(b.style.program)];
+            setCameraUniforms(p, viewProj, eye, view);
+            glUniform3fv(p.ambient, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
+            glUniform4fv(p.fogColor, 1, glm::value_ptr(rs.fogColor));
+            glUniform4fv(p.fog, 1, glm::value_ptr(fogParams));
+            bindMaterial(p, viewOf(*b.item));
+            if (b.style.blend) {
+                glEnable(GL_BLEND);
+                if (b.style.additive) glBlendFunc(GL_ONE, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            const GLuint vao = vaoFor(*b.item, *mesh);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            glm::mat4 spriteScale(1);
+            if (b.item->sprite) {
+                // A sprite is its picture's size in world units, a quad facing −Z.
+                const float ppu = b.item->sprite->pixelsPerUnit > 0 ? b.item->sprite->pixelsPerUnit : 100;
+                instances_[i] = b.item->model * glm::mat4(glm::vec4(float(b.item->sprite->width) / ppu, 0, 0, 0),
+                                                          glm::vec4(0, float(b.item->sprite->height) / ppu, 0, 0),
+                                                          glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(i * sizeof(glm::mat4)), sizeof(glm::mat4), &instances_[i]);
+            }
+            instanceAttributes(GLsizeiptr(i * sizeof(glm::mat4)));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+            ++stats_.drawCalls;
+            stats_.drawn += int(j - i);
+            if (b.style.blend) {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+        }
+        i = j;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    drawParticles(view, viewProj, camera.cullingMask);
+    glDisable(GL_DEPTH_TEST);
+    runPasses(world, camera);
+}
+
+void GlRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask) {
+    particleData_.clear();
+    for (const ParticleItem& item : list_.particles) {
+        if (!((cullingMask >> item.layer) & 1)) continue;
+        const ParticleSystem& p = *item.system;
+        if (p.emissionRate <= 0 || p.startLifetime <= 0) continue;
+        const float t = p.time();
+        const glm::vec3 origin(item.model[3]);
+        const glm::vec3 up = glm::normalize(glm::vec3(item.model[1]) + glm::vec3(1e-6f));
+        const glm::vec3 side = glm::normalize(glm::vec3(item.model[0]) + glm::vec3(1e-6f));
+        const glm::vec3 fwd = glm::normalize(glm::vec3(item.model[2]) + glm::vec3(1e-6f));
+        const long last = long(std::floor(t * p.emissionRate));
+        const long firstAlive = std::max(0L, long(std::floor((t - p.startLifetime) * p.emissionRate)));
+        long count = 0;
+        for (long n = last; n >= firstAlive && count < p.maxParticles; --n, ++count) {
+            const float born = float(n) / p.emissionRate;
+            if (!p.looping && born >= p.duration) continue;
+            const float age = t - born;
+            if (age < 0 || age >= p.startLifetime) continue;
+            // A fixed direction per particle inside a 25° cone around the system's up.
+            const float h1 = std::fmod(std::sin(float(n) * 12.9898f) * 43758.547f, 1.0f);
+            const float h2 = std::fmod(std::sin(float(n) * 78.233f) * 12345.679f, 1.0f);
+            const float a = std::abs(h1) * 6.2831853f, r = std::abs(h2) * 0.4663f;
+            const glm::vec3 dir = glm::normalize(up + (side * std::cos(a) + fwd * std::sin(a)) * r);
+            const glm::vec3 at = origin + dir * (p.startSpeed * age);
+            const float life = age / p.startLifetime;
+            particleData_.push_back(glm::vec4(at, p.startSize));
+            particleData_.push_back(glm::vec4(glm::vec3(p.startColor), p.startColor.a * (1 - life)));
+        }
+    }
+    if (particleData_.empty()) return;
+    if (!particleVao_) glGenVertexArrays(1, &particleVao_);
+    GpuMesh* quad = builtin(quad_.get());
+    if (!quad) quad = uploadMesh(quad_);
+    stream(particleVbo_, particleCapacity_, particleData_.data(), particleData_.size() * sizeof(glm::vec4));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quad->vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad->ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), nullptr);
+    glVertexAttribDivisor(3, 1);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), reinterpret_cast<const void*>(sizeof(glm::vec4)));
+    glVertexAttribDivisor(4, 1);
+    Program& p = programs_[std::size_t(particleProgram_)];
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    // The camera's right and up in the world: the rows of the view's rotation.
+    glUniform3f(p.camRight, view[0][0], view[1][0], view[2][0]);
+    glUniform3f(p.camUp, view[0][1], view[1][1], view[2][1]);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawElementsInstanced(GL_TRIANGLES, quad->count, GL_UNSIGNED_INT, nullptr, GLsizei(particleData_.size() / 2));
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::runPasses(World& world, Camera& camera) {
+    (void)world;
+    for (const auto& holder : camera.gameObject().components()) {
+        Component* c = holder.get();
+        if (!c->enabled()) continue;
+        int program = -1;
+        const Material* material = nullptr;
+        glm::vec4 params(0);
+        if (auto* pass = dynamic_cast<FullScreenPass*>(c)) {
+            if (!pass->material) continue;
+            material = pass->material.get();
+            auto it = passPrograms_.find(material->shader);
+            if (it == passPrograms_.end()) {
+                int p = fadeProgram_;
+                const auto file = contentDir_ / "shaders" / (material->shader + ".frag");
+                std::string source;
+                std::error_code ec;
+                if (!contentDir_.empty() && std::filesystem::is_regular_file(file, ec) && readText(file, source)) {
+                    p = addProgram(shaders::kPassVertex, std::string(shaders::kPassCommon) + source, material->shader);
+                    if (p < 0) p = -2;  // drawn as the placeholder: the pass is skipped, the log says why
+                }
+                it = passPrograms_.emplace(material->shader, p).first;
+            }
+            program = it->second;
+            if (program == -2) continue;
+        } else if (auto* d = dynamic_cast<ScreenDistortion*>(c)) {
+            program = distortProgram_;
+            params = {d->distortion, d->chromaticShift, d->scanlines, d->speed};
+        } else {
+            continue;
+        }
+        Program& p = programs_[std::size_t(program)];
+        const Target& from = targets_[current_];
+        const Target& to = targets_[1 - current_];
+        glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(p.id);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, from.color);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, from.depth);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, material ? textureOf(material->mainTexture) : white_);
+        glUniform4fv(p.color, 1, glm::value_ptr(material ? material->color : glm::vec4(1)));
+        glUniform4fv(p.params, 1, glm::value_ptr(params));
+        glUniform1f(p.time, time_);
+        glUniform2f(p.screen, float(width_), float(height_));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glBindVertexArray(0);
+        // The depth stays with the frame: the next pass and camera read it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        current_ = 1 - current_;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    if (!width_ || !height_) return false;
+    width = width_;
+    height = height_;
+    readback_.resize(std::size_t(width_) * std::size_t(height_) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(readback_.size());
+    const std::size_t row = std::size_t(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(&readback_[std::size_t(height_ - 1 - y) * row], row, &rgba[std::size_t(y) * row]);
+    return true;
+}
+
+void GlRenderer::evict() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.use_count() == 1) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = skins_.begin(); it != skins_.end();) {
+        if (!it->second.owner.alive()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            it = skins_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.use_count() == 1) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace gl
+}  // namespace hb

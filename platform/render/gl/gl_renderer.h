@@ -1,0 +1,43 @@
+// GlRenderer — the drawing backend on OpenGL 3.3 core or OpenGL ES 3.0.
+//
+// Uses only what OpenGL ES 3.0 also has, so the phone port draws with the same code:
+// shaders in GLSL 3.30 / GLSL ES 3.00 from one source. Every frame it draws each
+// camera (by depth; the first clears to its background colour, the later ones the depth
+// only) into an off-screen target with a depth texture, runs the camera's full-screen
+// passes (FullScreenPass materials, ScreenDistortion) through a second target, draws the
+// UI of the root canvases on top and copies the result to the window.
+// - Meshes are uploaded once per asset; renderers that share a mesh and a material are
+//   drawn as one instanced call, so draw calls grow with the kinds of props, not their
+//   number. Skinned meshes are posed on the CPU from their bones each frame.
+// - Materials: colour × main texture (offset and scale), "_EmissionColor", alpha
+//   blending for colours with alpha below 1 and for shaders named …Transparent…/…Fade…,
+//   "Unlit…" shaders, "…Highlight…"/"…Outline…" shaders drawn additively over the
+//   object (the interactables' highlight slot). A material whose shader names a file
+//   <content>/shaders/<name>.frag uses that fragment shader; one that fails to compile
+//   is logged with its compiler log and draws as the placeholder (magenta), as does a
+//   renderer without a material.
+// - Up to 8 lights (directional, point, spot), ambient light and the scene's fog
+//   (linear, exponential, exponential squared) by distance from the camera.
+// - Particles are billboards computed from each system's time (no per-particle state).
+// - UI: images (sprites, tint, horizontal fill), text through FreeType into a glyph
+//   atlas (wrapped inside its rectangle, cut at its edges), alpha groups.
+// A steady frame allocates nothing.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/render_backend.h"
+
+namespace hb {
+
+class Log;
+class Window;
+
+// A renderer drawing with the window's current context; nullptr with `error` when the
+// context lacks what the renderer needs.
+std::unique_ptr<RenderBackend> openGlRenderer(Window& window, const std::filesystem::path& contentDir, Log& log,
+                                              std::string& error);
+
+}  // namespace hb

@@ -1,0 +1,218 @@
+// The renderer's shader sources (bodies without the #version line, which depends on
+// the context: GLSL 3.30 core or GLSL ES 3.00).
+#pragma once
+
+namespace hb::gl::shaders {
+
+inline const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(m) * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// What every mesh fragment shader may use, custom ones included.
+inline const char* const kMeshCommon = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec4 uTexST;
+uniform int uTextured;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColor[8];
+uniform vec4 uLightDir[8];
+uniform vec4 uFogColor;
+uniform vec4 uFog;
+uniform vec3 uCameraPos;
+uniform float uTime;
+out vec4 fragColor;
+vec4 baseColor() {
+    if (uTextured == 0) return uColor;  // no picture: no sampling (software rasterisers feel it)
+    vec2 uv = vUv * uTexST.xy + uTexST.zw;
+    return uColor * texture(uTex, vec2(uv.x, 1.0 - uv.y));
+}
+vec3 surfaceNormal() {
+    vec3 n = normalize(vNormal);
+    return gl_FrontFacing ? n : -n;
+}
+vec3 lighting(vec3 n) {
+    vec3 sum = uAmbient;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 L;
+        float att = 1.0;
+        int type = int(uLightPos[i].w);
+        if (type == 1) {
+            L = -uLightDir[i].xyz;
+        } else {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            L = d / max(dist, 1e-4);
+            float r = dist / max(uLightColor[i].w, 1e-4);
+            att = clamp(1.0 - r * r, 0.0, 1.0);
+            att *= att;
+            if (type == 0) {
+                float c = dot(-L, uLightDir[i].xyz);
+                att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
+            }
+        }
+        sum += uLightColor[i].rgb * max(dot(n, L), 0.0) * att;
+    }
+    return sum;
+}
+float fogFactor() {
+    int mode = int(uFog.x);
+    if (mode == 0) return 1.0;
+    float d = length(vWorld - uCameraPos);
+    if (mode == 1) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+    if (mode == 2) return clamp(exp(-uFog.w * d), 0.0, 1.0);
+    float e = uFog.w * d;
+    return clamp(exp(-e * e), 0.0, 1.0);
+}
+vec3 fogged(vec3 c) { return mix(uFogColor.rgb, c, fogFactor()); }
+)";
+
+inline const char* const kLitMain = R"(
+void main() {
+    vec4 b = baseColor();
+    fragColor = vec4(fogged(b.rgb * lighting(surfaceNormal()) + uEmission), b.a);
+}
+)";
+
+inline const char* const kUnlitMain = R"(
+void main() {
+    vec4 b = baseColor();
+    fragColor = vec4(fogged(b.rgb + uEmission), b.a);
+}
+)";
+
+// Drawn over the object: brighter at the rim, added to what is there.
+inline const char* const kHighlightMain = R"(
+void main() {
+    vec3 n = surfaceNormal();
+    float rim = 1.0 - abs(dot(n, normalize(uCameraPos - vWorld)));
+    vec4 b = baseColor();
+    fragColor = vec4(b.rgb * (0.25 + rim * rim) * b.a + uEmission, 1.0);
+}
+)";
+
+inline const char* const kPlaceholderMain = R"(
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+inline const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aCenter;
+layout(location = 4) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aPos.xy;
+    vColor = aColor;
+    vec3 w = aCenter.xyz + (uCamRight * aPos.x + uCamUp * aPos.y) * aCenter.w;
+    gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
+inline const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float a = smoothstep(0.5, 0.2, length(vCorner)) * vColor.a;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// A triangle that covers the screen, with 0..1 coordinates.
+inline const char* const kPassVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* const kPassCommon = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform float uTime;
+uniform vec4 uParams;
+uniform vec2 uScreen;
+out vec4 fragColor;
+)";
+
+// The material's colour (and texture) over the image by its alpha: fades.
+inline const char* const kFadeMain = R"(
+void main() {
+    vec4 s = texture(uScene, vUv);
+    vec4 m = uColor * texture(uTex, vUv);
+    fragColor = vec4(mix(s.rgb, m.rgb, clamp(m.a, 0.0, 1.0)), 1.0);
+}
+)";
+
+// uParams: distortion, chromatic shift, scan lines, speed.
+inline const char* const kDistortMain = R"(
+void main() {
+    float t = uTime * uParams.w;
+    float band = sin(vUv.y * 38.0 + t * 6.0) * sin(vUv.y * 7.0 - t * 2.3);
+    band *= step(0.55, fract(sin(floor(vUv.y * 24.0 + t * 3.0) * 12.9898) * 43758.5453));
+    vec2 uv = vec2(vUv.x + band * 0.03 * uParams.x, vUv.y);
+    float r = texture(uScene, uv + vec2(uParams.y, 0.0)).r;
+    float g = texture(uScene, uv).g;
+    float b = texture(uScene, uv - vec2(uParams.y, 0.0)).b;
+    float scan = 1.0 - uParams.z * 0.5 * (1.0 + sin(vUv.y * uScreen.y * 3.14159));
+    fragColor = vec4(vec3(r, g, b) * scan, 1.0);
+}
+)";
+
+inline const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+}  // namespace hb::gl::shaders

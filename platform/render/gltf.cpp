@@ -1,0 +1,169 @@
+#include "platform/render/gltf.h"
+
+#include <tiny_gltf.h>
+
+#include <cstring>
+
+#include "platform/render/mesh.h"
+
+namespace hb {
+
+namespace {
+
+// The elements of an accessor as floats (normalised integers scaled to 0..1).
+bool readFloats(const tinygltf::Model& m, int index, int components, std::vector<float>& out, std::string& error) {
+    if (index < 0 || std::size_t(index) >= m.accessors.size()) {
+        error = "an accessor index is out of range";
+        return false;
+    }
+    const tinygltf::Accessor& a = m.accessors[std::size_t(index)];
+    const int have = tinygltf::GetNumComponentsInType(std::uint32_t(a.type));
+    if (have != components || a.bufferView < 0 || std::size_t(a.bufferView) >= m.bufferViews.size()) {
+        error = "an accessor has the wrong shape";
+        return false;
+    }
+    const tinygltf::BufferView& v = m.bufferViews[std::size_t(a.bufferView)];
+    if (v.buffer < 0 || std::size_t(v.buffer) >= m.buffers.size()) {
+        error = "a buffer view names no buffer";
+        return false;
+    }
+    const auto& data = m.buffers[std::size_t(v.buffer)].data;
+    const int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
+    if (size <= 0) {
+        error = "an accessor has an unknown component type";
+        return false;
+    }
+    const std::size_t stride = a.ByteStride(v) > 0 ? std::size_t(a.ByteStride(v)) : std::size_t(size * components);
+    const std::size_t start = v.byteOffset + a.byteOffset;
+    if (a.count == 0 || start + stride * (a.count - 1) + std::size_t(size * components) > data.size() ||
+        start + stride * (a.count - 1) + std::size_t(size * components) > v.byteOffset + v.byteLength) {
+        error = "an accessor reaches past its buffer";
+        return false;
+    }
+    out.resize(a.count * std::size_t(components));
+    for (std::size_t i = 0; i < a.count; ++i)
+        for (int c = 0; c < components; ++c) {
+            const unsigned char* p = &data[start + i * stride + std::size_t(c * size)];
+            float f = 0;
+            switch (a.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, p, 4); break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: f = a.normalized ? float(*p) / 255.0f : float(*p); break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    std::uint16_t u;
+                    std::memcpy(&u, p, 2);
+                    f = a.normalized ? float(u) / 65535.0f : float(u);
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                    std::uint32_t u;
+                    std::memcpy(&u, p, 4);
+                    f = float(u);
+                    break;
+                }
+                default: error = "an accessor has an unsupported component type"; return false;
+            }
+            out[i * std::size_t(components) + std::size_t(c)] = f;
+        }
+    return true;
+}
+
+}  // namespace
+
+bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& error) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string warning;
+    if (!loader.LoadBinaryFromFile(&model, &error, &warning, file.string())) {
+        if (error.empty()) error = "not a glTF binary";
+        return false;
+    }
+    if (model.meshes.empty()) {
+        error = "the file holds no mesh";
+        return false;
+    }
+    out.clear();
+    std::vector<float> f;
+    for (const tinygltf::Primitive& prim : model.meshes[0].primitives) {
+        if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;
+        const auto pos = prim.attributes.find("POSITION");
+        if (pos == prim.attributes.end()) continue;
+        const int base = out.vertexCount();
+        if (!readFloats(model, pos->second, 3, f, error)) return false;
+        const std::size_t n = f.size() / 3;
+        for (std::size_t i = 0; i < n; ++i) out.vertices.emplace_back(-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]);
+        if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
+            if (!readFloats(model, it->second, 3, f, error) || f.size() != n * 3) return error.empty() ? (error = "normals and positions differ in count", false) : false;
+            for (std::size_t i = 0; i < n; ++i) out.normals.emplace_back(-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]);
+        }
+        if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) {
+            if (!readFloats(model, it->second, 2, f, error) || f.size() != n * 2) return error.empty() ? (error = "texture coordinates and positions differ in count", false) : false;
+            for (std::size_t i = 0; i < n; ++i) out.uv.emplace_back(f[i * 2], 1.0f - f[i * 2 + 1]);
+        }
+        auto joints = prim.attributes.find("JOINTS_0"), weights = prim.attributes.find("WEIGHTS_0");
+        if (joints != prim.attributes.end() && weights != prim.attributes.end()) {
+            std::vector<float> w;
+            if (!readFloats(model, joints->second, 4, f, error) || !readFloats(model, weights->second, 4, w, error)) return false;
+            for (std::size_t i = 0; i < n; ++i) {
+                out.boneIndices.emplace_back(int(f[i * 4]), int(f[i * 4 + 1]), int(f[i * 4 + 2]), int(f[i * 4 + 3]));
+                out.boneWeights.emplace_back(w[i * 4], w[i * 4 + 1], w[i * 4 + 2], w[i * 4 + 3]);
+            }
+        }
+        if (prim.indices >= 0) {
+            if (!readFloats(model, prim.indices, 1, f, error)) return false;
+        } else {
+            f.resize(n);
+            for (std::size_t i = 0; i < n; ++i) f[i] = float(i);
+        }
+        // Mirroring X turns the winding: swap two corners of every triangle.
+        for (std::size_t t = 0; t + 2 < f.size(); t += 3)
+            out.triangles.insert(out.triangles.end(), {base + int(f[t]), base + int(f[t + 2]), base + int(f[t + 1])});
+    }
+    if (out.vertices.empty() || out.triangles.empty()) {
+        error = "the first mesh has no triangles";
+        return false;
+    }
+    for (int i : out.triangles)
+        if (i < 0 || i >= out.vertexCount()) {
+            error = "a triangle names a vertex that does not exist";
+            return false;
+        }
+    if (!out.normals.empty() && out.normals.size() != out.vertices.size()) out.normals.clear();
+    if (!out.uv.empty() && out.uv.size() != out.vertices.size()) out.uv.clear();
+    if (out.boneIndices.size() != out.vertices.size()) {
+        out.boneIndices.clear();
+        out.boneWeights.clear();
+    }
+    // The skin of the first node that uses this mesh.
+    for (const tinygltf::Node& node : model.nodes) {
+        if (node.mesh != 0 || node.skin < 0 || std::size_t(node.skin) >= model.skins.size()) continue;
+        const tinygltf::Skin& skin = model.skins[std::size_t(node.skin)];
+        const glm::mat4 mirror(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+        out.bindposes.assign(skin.joints.size(), glm::mat4(1));
+        if (skin.inverseBindMatrices >= 0) {
+            if (!readFloats(model, skin.inverseBindMatrices, 16, f, error) || f.size() != skin.joints.size() * 16) {
+                if (error.empty()) error = "the skin's bind matrices and joints differ in count";
+                return false;
+            }
+            for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+                glm::mat4 m;
+                std::memcpy(&m[0][0], &f[j * 16], sizeof m);
+                out.bindposes[j] = mirror * m * mirror;
+            }
+        }
+        break;
+    }
+    for (const glm::ivec4& b : out.boneIndices)
+        if (glm::any(glm::greaterThanEqual(b, glm::ivec4(int(std::max<std::size_t>(out.bindposes.size(), 1)))))) {
+            error = "a vertex names a joint the skin does not have";
+            return false;
+        }
+    if (out.bindposes.empty()) {
+        out.boneIndices.clear();
+        out.boneWeights.clear();
+    }
+    if (out.normals.empty()) out.recalculateNormals();
+    out.recalculateBounds();
+    return true;
+}
+
+}  // namespace hb

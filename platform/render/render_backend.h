@@ -1,0 +1,37 @@
+// RenderBackend — what draws the render data of a world, once per frame.
+//
+// A backend reads the world's cameras, renderers, lights, fog, particles and full-screen
+// passes (through RenderList, render_list.h) and the UI, and draws them; it never
+// changes what it reads, so the game behaves the same with a screen or without.
+//   NullRenderBackend  tests and headless runs: draws nothing, keeps what the last frame
+//                      would have drawn (null_render_backend.h).
+//   GlRenderer         OpenGL 3.3 core or OpenGL ES 3.0 (platform/render/gl/).
+// readPixels hands out the last frame (screenshots, render tests): RGBA, 8 bits a
+// channel, rows from the top.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hb {
+
+class World;
+
+struct RenderStats {
+    int drawCalls = 0;   // draw calls of the last frame, UI included
+    int drawn = 0;       // renderers drawn (every camera counted)
+    int cameras = 0;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    virtual void renderFrame(World& world) = 0;
+    virtual const RenderStats& stats() const = 0;
+    // The last frame; false when the backend keeps no pixels.
+    virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
+};
+
+}  // namespace hb

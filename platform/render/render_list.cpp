@@ -1,0 +1,68 @@
+#include "platform/render/render_list.h"
+
+#include "platform/core/game_object.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render.h"
+#include "platform/render/renderers.h"
+
+namespace hb {
+
+void RenderList::gather(Render& render) {
+    draws.clear();
+    lights.clear();
+    particles.clear();
+    render.forEachRenderer([this](Renderer& r) {
+        DrawItem item;
+        item.renderer = &r;
+        item.layer = r.gameObject().layer();
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(&r)) {
+            if (!sprite->sprite) return;
+            item.sprite = sprite->sprite.get();
+            item.tint = sprite->color;
+            item.model = r.transform().localToWorldMatrix();
+            if (sprite->flipX || sprite->flipY)
+                item.model = item.model * glm::mat4(glm::vec4(sprite->flipX ? -1 : 1, 0, 0, 0),
+                                                    glm::vec4(0, sprite->flipY ? -1 : 1, 0, 0), glm::vec4(0, 0, 1, 0),
+                                                    glm::vec4(0, 0, 0, 1));
+            item.material = r.materials.empty() ? nullptr : r.materials[0].get();
+            draws.push_back(item);
+            return;
+        }
+        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+            if (!skinned->sharedMesh) return;
+            item.mesh = skinned->sharedMesh.get();
+            if (!item.mesh->bindposes.empty() && !skinned->bones.empty()) item.skin = skinned;
+        } else {
+            const MeshFilter* f = r.gameObject().getComponent<MeshFilter>();
+            if (!f || !f->mesh) return;
+            item.mesh = f->mesh.get();
+        }
+        if (item.mesh->triangles.empty()) return;
+        item.model = r.transform().localToWorldMatrix();
+        if (r.materials.empty()) {
+            draws.push_back(item);
+            return;
+        }
+        for (std::size_t i = 0; i < r.materials.size(); ++i) {
+            item.material = r.materials[i].get();
+            item.slot = int(i);
+            draws.push_back(item);
+        }
+    });
+    render.forEachLight([this](Light& l) {
+        LightItem item;
+        item.type = l.type;
+        item.position = l.transform().position();
+        item.direction = l.transform().forward();
+        item.color = glm::vec3(l.color) * l.intensity;
+        item.range = l.range;
+        item.spotAngle = l.spotAngle;
+        lights.push_back(item);
+    });
+    render.forEachParticleSystem([this](ParticleSystem& p) {
+        if (p.isStopped()) return;
+        particles.push_back({&p, p.transform().localToWorldMatrix(), p.gameObject().layer()});
+    });
+}
+
+}  // namespace hb

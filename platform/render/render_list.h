@@ -1,0 +1,63 @@
+// RenderList — what one frame draws, gathered from the render data of a world.
+//
+// gather() lists every enabled renderer on an active object that has something to
+// draw (a mesh renderer with a mesh, a skinned renderer with a mesh, a sprite renderer
+// with a sprite), once per material slot — a renderer with more slots than its mesh has
+// parts draws the whole mesh again with each extra material (the highlight of an
+// interactable) — and every enabled light and playing particle system. Each camera then
+// draws the items whose layer its culling mask holds. The lists keep their storage from
+// frame to frame: a steady scene gathers without allocating.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/light.h"
+
+namespace hb {
+
+class ParticleSystem;
+class Render;
+class Renderer;
+class SkinnedMeshRenderer;
+struct Material;
+struct Mesh;
+struct Sprite;
+
+struct DrawItem {
+    const Renderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;            // null: the renderer has no material (drawn as the placeholder)
+    const SkinnedMeshRenderer* skin = nullptr;     // posed by its bones
+    const Sprite* sprite = nullptr;                // a sprite renderer's picture
+    glm::vec4 tint{1, 1, 1, 1};                    // a sprite renderer's colour
+    glm::mat4 model{1};
+    int layer = 0;
+    int slot = 0;                                  // material slot of the renderer
+};
+
+struct LightItem {
+    LightType type = LightType::Point;
+    glm::vec3 position{0};
+    glm::vec3 direction{0, 0, 1};  // where the light shines (the light's forward)
+    glm::vec3 color{1};            // colour times intensity
+    float range = 10;
+    float spotAngle = 30;
+};
+
+struct ParticleItem {
+    const ParticleSystem* system = nullptr;
+    glm::mat4 model{1};
+    int layer = 0;
+};
+
+class RenderList {
+public:
+    void gather(Render& render);
+    std::vector<DrawItem> draws;
+    std::vector<LightItem> lights;
+    std::vector<ParticleItem> particles;
+};
+
+}  // namespace hb

@@ -1,0 +1,131 @@
+#include "platform/window/sdl_window.h"
+
+#include <epoxy/gl.h>  // before any SDL GL header
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace hb {
+
+namespace {
+int g_sdlUsers = 0;  // SDL is initialised while a window lives
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
+    // Touches reach the game as touches; the input service simulates the mouse itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (g_sdlUsers == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL cannot start: ") + SDL_GetError();
+        return nullptr;
+    }
+    ++g_sdlUsers;
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->gles_ = o.gles;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->fullscreen_ = o.fullscreen;
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!w->window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    // Adaptive vsync first (a late frame tears instead of waiting a whole refresh).
+    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (--g_sdlUsers == 0) SDL_Quit();
+}
+
+void SdlWindow::updateSize(Screen& screen) {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (sizeKnown_ && w == drawableW_ && h == drawableH_) return;
+    sizeKnown_ = true;
+    drawableW_ = w;
+    drawableH_ = h;
+    scaleX_ = ww > 0 ? float(w) / float(ww) : 1.0f;
+    scaleY_ = wh > 0 ? float(h) / float(wh) : 1.0f;
+    screen.setSize(w, h);  // the safe area is the whole drawable on a desktop
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void SdlWindow::pumpEvents(Screen& screen) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: closeRequested_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                    setFullscreen(!fullscreen_);
+                pendingInput_.push_back(e);
+                break;
+            case SDL_KEYUP:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: pendingInput_.push_back(e); break;
+            default: break;
+        }
+    }
+    // A backend that never reads (none attached) must not let events pile up.
+    if (pendingInput_.size() > 4096) pendingInput_.clear();
+    updateSize(screen);
+}
+
+void SdlWindow::present() { SDL_GL_SwapWindow(window_); }
+
+std::unique_ptr<InputBackend> SdlWindow::makeInputBackend() { return makeSdlInput(*this); }
+
+std::unique_ptr<Window> openWindow(bool headless, const WindowOptions& options, Log& log) {
+    if (!headless) {
+        std::string error;
+        if (auto w = SdlWindow::open(options, error)) return w;
+        log.error("window: " + error + "; running headless");
+    }
+    return std::make_unique<NullWindow>(options.width, options.height);
+}
+
+}  // namespace hb

@@ -1,0 +1,187 @@
+// The OpenGL renderer on both context kinds, read back pixel by pixel: lit meshes and
+// the clear colour, fog by distance, full-screen fades, UI text inside its rectangle,
+// skinned meshes posed by their bones, broken shaders.
+#include <fstream>
+
+#include "platform/render/camera_effects.h"
+#include "platform/render/render.h"
+#include "platform/render/renderers.h"
+#include "platform/render/texture.h"
+#include "tests/platform/render/render_test_support.h"
+
+// Mesa and dbus keep allocations until exit: leaks are not this program's to find.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace hb::test {
+namespace {
+
+std::string cube(const char* name, const char* position, const char* color, const char* extra = "") {
+    return std::string(R"({"name": ")") + name + R"(", "position": )" + position +
+           R"(, "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+           {"type": "MeshRenderer", "fields": {"materials": [{"color": )" + color + "}]}}" + extra + "]}";
+}
+
+TEST_P(RenderTest, ALitRedCubeAtTheCentreIsRedOnTheClearColour) {
+    build(std::string(R"({"objects": [)") + kStage + "," + cube("Box", "[0, 0, 0]", "[1, 0, 0, 1]") + "]}");
+    frame();
+    const Pixel c = centre();
+    EXPECT_GT(c.r, 200) << c;
+    EXPECT_LT(c.g, 40) << c;
+    EXPECT_LT(c.b, 40) << c;
+    const Pixel corner = at(2, 2);
+    EXPECT_EQ(corner.r, 0) << corner;
+    EXPECT_EQ(corner.g, 0) << corner;
+    EXPECT_EQ(corner.b, 255) << corner;
+    // The light makes the difference: without it only the ambient light is left.
+    engine->world().find("Sun")->setActive(false);
+    frame();
+    EXPECT_LT(centre().r, 120) << centre();
+    EXPECT_GT(centre().r, 10) << centre();
+}
+
+TEST_P(RenderTest, FogDarkensAFarObjectMoreThanANearOne) {
+    // Two white cubes side by side, one near and one far, with black fog.
+    build(std::string(R"({"objects": [)") + kStage + "," + cube("Near", "[-0.9, 0, -2]", "[1, 1, 1, 1]") + "," +
+          cube("Far", R"([10, 0, 40], "scale": [6, 6, 6])", "[1, 1, 1, 1]") + "]}");
+    frame();
+    const Pixel nearClear = at(kWidth / 2 - 30, kHeight / 2), farClear = at(kWidth / 2 + 23, kHeight / 2);
+    ASSERT_GT(nearClear.sum(), 500) << nearClear;
+    ASSERT_GT(farClear.sum(), 500) << farClear;
+    RenderSettings& fog = engine->render().settings();
+    fog.fog = true;
+    fog.fogMode = FogMode::Exponential;
+    fog.fogDensity = 0.03f;
+    fog.fogColor = {0, 0, 0, 1};
+    frame();
+    const Pixel nearFog = at(kWidth / 2 - 30, kHeight / 2), farFog = at(kWidth / 2 + 23, kHeight / 2);
+    EXPECT_LT(farFog.sum(), nearFog.sum() / 2) << "near " << nearFog << " far " << farFog;
+    EXPECT_GT(nearFog.sum(), nearClear.sum() * 8 / 10) << nearFog;
+    // Linear fog: past its end only the fog colour is left.
+    fog.fogMode = FogMode::Linear;
+    fog.fogStartDistance = 5;
+    fog.fogEndDistance = 20;
+    frame();
+    EXPECT_EQ(at(kWidth / 2 + 23, kHeight / 2).sum(), 0) << at(kWidth / 2 + 23, kHeight / 2);
+    EXPECT_GT(at(kWidth / 2 - 30, kHeight / 2).sum(), 500);
+}
+
+TEST_P(RenderTest, AFullScreenFadeAtAlphaOneIsBlackAndAtHalfDimsTheImage) {
+    build(std::string(R"({"objects": [)") + R"(
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [
+        {"type": "Camera", "fields": {"backgroundColor": [1, 1, 1, 1]}},
+        {"type": "FullScreenPass", "fields": {"material": {"shader": "Fade", "color": [0, 0, 0, 1]}}}]}]})");
+    frame();
+    for (const Pixel p : {centre(), at(0, 0), at(kWidth - 1, kHeight - 1)}) EXPECT_EQ(p.sum(), 0) << p;
+    engine->world().find("Camera")->getComponent<FullScreenPass>()->material->color.a = 0.5f;
+    frame();
+    EXPECT_NEAR(centre().r, 128, 3) << centre();
+    engine->world().find("Camera")->getComponent<FullScreenPass>()->setEnabled(false);
+    frame();
+    EXPECT_EQ(centre().sum(), 765) << centre();
+}
+
+TEST_P(RenderTest, UiTextDrawsGlyphPixelsInsideItsRectangleAndNoneOutside) {
+    // A long white text in a 60×20 box at the centre, without canvas scaling.
+    build(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"scaleWithScreenSize": false}}],
+       "children": [{"name": "Label", "components": [
+         {"type": "RectTransform", "fields": {"sizeDelta": [60, 20]}},
+         {"type": "Text", "fields": {"text": "Hush now, baby, do not cry WWWWWWWWWWWWW", "fontSize": 14,
+                                      "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}}]}]}]})");
+    frame();
+    // The box: x 50..110, y 50..70 (from the bottom left).
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool in = x >= 50 && x < 110 && y >= 50 && y < 70;
+            if (at(x, y).sum() > 30) (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 60) << "glyph pixels inside the box";
+    EXPECT_EQ(outside, 0) << "glyph pixels outside the box";
+    // An empty text and a hidden one draw nothing.
+    engine->world().find("Canvas/Label")->getComponent<Text>()->setEnabled(false);
+    frame();
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) lit += at(x, y).sum() > 30;
+    EXPECT_EQ(lit, 0);
+}
+
+TEST_P(RenderTest, ASkinnedMeshPosedByItsBonesMovesItsPixels) {
+    // A quad 1×1 facing the camera, all four corners on bone 0 ("Bone"): moving the bone
+    // moves the picture; the renderer's own object does not.
+    build(std::string(R"({"objects": [)") + kStage + R"(,
+      {"id": "bone", "name": "Bone", "position": [0, 0, 0]},
+      {"name": "Doll", "position": [0, 0, 0], "components": [{"type": "SkinnedMeshRenderer", "fields": {
+        "bones": ["@bone"], "rootBone": "@bone",
+        "materials": [{"shader": "Unlit", "color": [0, 1, 0, 1]}],
+        "sharedMesh": {"vertices": [[-0.5,-0.5,0],[0.5,-0.5,0],[-0.5,0.5,0],[0.5,0.5,0]],
+                       "uv": [[0,0],[1,0],[0,1],[1,1]], "triangles": [0,2,1, 1,2,3],
+                       "boneIndices": [[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]],
+                       "boneWeights": [[1,0,0,0],[1,0,0,0],[1,0,0,0],[1,0,0,0]],
+                       "bindposes": [[1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]]}}}]}]})");
+    frame();
+    EXPECT_GT(centre().g, 200) << centre();
+    GameObject* bone = engine->world().find("Bone");
+    ASSERT_TRUE(bone);
+    bone->transform().setPosition({1.2f, 0, 0});
+    frame();
+    EXPECT_EQ(centre().g, 0) << centre();
+    const Pixel right = at(kWidth / 2 + 22, kHeight / 2);  // 1.2 units right at 5 m, 60° view
+    EXPECT_GT(right.g, 200) << right;
+    // Moving the renderer's object alone changes nothing: the bones place the vertices.
+    engine->world().find("Doll")->transform().setPosition({-1.2f, 0, 0});
+    frame();
+    EXPECT_GT(at(kWidth / 2 + 22, kHeight / 2).g, 200);
+}
+
+TEST_P(RenderTest, AShaderThatDoesNotCompileIsLoggedAndDrawsThePlaceholder) {
+    TempDir content;
+    std::filesystem::create_directories(content.path() / "shaders");
+    std::ofstream(content.path() / "shaders" / "Broken.frag") << "void main() { fragColor = vec4(oops); }\n";
+    std::ofstream(content.path() / "shaders" / "Tint.frag") << "void main() { fragColor = vec4(0.0, baseColor().g, 0.0, 1.0); }\n";
+    EngineOptions o = engine->options();
+    o.contentDir = content.path();
+    engine.reset();
+    engine = std::make_unique<Engine>(o);
+    ASSERT_FALSE(engine->headless());
+    build(std::string(R"({"objects": [)") + kStage + "," +
+          cube("Bad", "[-1, 0, 0]", R"([1, 1, 1, 1], "shader": "Broken")") + "," +
+          cube("Good", "[1, 0, 0]", R"([1, 1, 1, 1], "shader": "Tint")") + "]}");
+    frame();
+    const Pixel bad = at(kWidth / 2 - 20, kHeight / 2), good = at(kWidth / 2 + 20, kHeight / 2);
+    EXPECT_EQ(bad.r, 255) << bad;
+    EXPECT_EQ(bad.g, 0) << bad;
+    EXPECT_EQ(bad.b, 255) << bad;
+    EXPECT_EQ(good.r, 0) << good;
+    EXPECT_EQ(good.g, 255) << good;
+    EXPECT_TRUE(engine->log().contains("shader \"Broken\" does not compile")) << lastLog();
+    frame();
+    int errors = 0;
+    for (const auto& line : engine->log().lines())
+        errors += line.level == LogLevel::Error && line.text.find("shader \"Broken\"") != std::string::npos;
+    EXPECT_EQ(errors, 1) << "logged once, not every frame";
+}
+
+TEST_P(RenderTest, RenderersSharingAMeshAndMaterialAreOneDrawCall) {
+    build(std::string(R"({"objects": [)") + kStage + "," + cube("First", "[0, 0, 10]", "[1, 1, 1, 1]") + "]}");
+    GameObject* first = engine->world().find("First");
+    ASSERT_TRUE(first);
+    auto material = first->getComponent<MeshRenderer>()->sharedMaterial();
+    auto mesh = first->getComponent<MeshFilter>()->mesh;
+    for (int i = 0; i < 50; ++i) {
+        GameObject& o = engine->world().createObject("Box");
+        o.transform().setPosition({float(i % 10 - 5), float(i / 10 - 2), 10});
+        o.addComponent<MeshFilter>()->mesh = mesh;
+        o.addComponent<MeshRenderer>()->setSharedMaterial(material);
+    }
+    frame();
+    EXPECT_EQ(engine->renderer().stats().drawn, 51);
+    EXPECT_EQ(engine->renderer().stats().drawCalls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::ValuesIn(kContexts), contextName);
+
+}  // namespace
+}  // namespace hb::test

@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Writes the front end's scene files: the splash scene, the main menu's UI (added to
+the sound manager, settings panel and loading screen the menu already holds), and the
+templates of the selection, store and tutorial screens.
+
+Run from the repository root: python3 tools/scenes/front_end_scenes.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from ui import *  # noqa: E402,F401,F403
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+
+def write(path, data):
+    with open(os.path.join(CONTENT, path), "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def safe_area(children):
+    return obj("SafeArea", [stretch(), {"type": "SafeAreaPanel"}], children, id="safeArea")
+
+
+# --- splash -------------------------------------------------------------------------
+
+splash = {"objects": [
+    obj("SplashCanvas", screen_canvas(0), [
+        obj("Background", [stretch(), image(DARK, raycast=False)]),
+        safe_area([
+            obj("Title", [rect((0.5, 0.5), None, (0, 90), (900, 140)), text("HUSHABYE", 96)]),
+            obj("SplashText", [rect((0.5, 0.5), None, (0, -90), (700, 140)), text("", 40),
+                               {"type": "AudioSource", "fields": {"clip": "game/cue", "loop": False,
+                                                                  "playOnAwake": False}},
+                               {"type": "Splash", "fields": {"letterPause": 0.1, "textComp": "@splashText",
+                                                             "SceneTime": 3}}], id="splashText"),
+        ]),
+    ]),
+]}
+write("scenes/splash.json", splash)
+
+# --- main menu ----------------------------------------------------------------------
+
+with open(os.path.join(CONTENT, "scenes/main_menu.json")) as f:
+    menu = json.load(f)
+objects = menu["objects"]
+by_name = {o["name"]: o for o in objects}
+
+# The sound manager's object carries the canvas of the settings panel and of the rate-us
+# popup, which live on with it into the gameplay scene.
+sounds = by_name["SoundsManager"]
+sounds["components"] = [c for c in sounds["components"] if c["type"] != "Canvas"] + [canvas(10)]
+kids = [c for c in sounds["children"] if c["name"] not in ("RateUs",)]
+for c in kids:
+    if c["name"] == "Settings":
+        c["components"] = [stretch(), image(DIM)]
+        rows = {"musicToggle": ("Music", 0), "soundToggle": ("Sound", 1), "vibrationToggle": ("Vibration", 2),
+                "soundsSlider": ("Sound level", 3), "musicSlider": ("Music level", 4), "OkButton": ("OK", 5)}
+        for child in c["children"]:
+            caption, row = rows[child["name"]]
+            child["components"] = [x for x in child["components"] if x["type"] not in ("RectTransform", "Image")]
+            child["components"][0:0] = [rect((0.5, 0.5), None, (0, 200 - row * 80), (440, 64)), image(BUTTON)]
+            child["children"] = [label(caption)]
+kids.append(obj("RateUs", [{"type": "RateUs", "fields": {"RateUsPopup": "@rateUsPopup"}}], [
+    dialog("RateUsPopup", "Enjoying Hushabye? Rate it on the store.", [
+        button("Rate", "Rate now", [handler("rateUs", "RateUs", "GoToStoreLink")], pair(True)),
+        button("NotNow", "Not now", [handler("rateUs", "RateUs", "NotNow")], pair(False)),
+    ], id="rateUsPopup"),
+], id="rateUs"))
+sounds["children"] = kids
+
+# The loading screen draws above everything of the menu.
+loading = by_name["Loading"]
+loading["components"] = [c for c in loading["components"] if c["type"] != "Canvas"] + [canvas(30)]
+panel = loading["children"][0]
+panel["components"] = [stretch(), image(DARK)]
+for child in panel["children"]:
+    if child["name"] == "Title":
+        child["components"] = [rect((0.5, 0.5), None, (0, 60), (640, 240)), image(WHITE, raycast=False)]
+    else:
+        child["components"] = [rect((0.5, 0), None, (0, 80), (600, 60), (0.5, 0)), text("Loading...", 32)]
+
+M = "menuController"
+menu_buttons = [
+    ("Play", "Play", "PlayBtn"), ("SettingsButton", "Settings", "MainToSettings"),
+    ("RateButton", "Rate us", "RateUSBtn"), ("PrivacyButton", "Privacy policy", "PolicyBtn"),
+    ("ExitButton", "Exit", "Exit")]
+menu_canvas = obj("MenuCanvas", screen_canvas(0), [
+    obj("Background", [stretch(), image(DARK, raycast=False)]),
+    safe_area([
+        obj("Title", [rect((0.5, 1), None, (0, -36), (900, 120), (0.5, 1)), text("HUSHABYE", 84)], id="menuTitle"),
+        obj("Buttons", [rect((0.5, 0.5), None, (0, -70), (420, 5 * 88 - 16))], [
+            button(name, caption, [handler(M, "M_Controller", op)], column(i))
+            for i, (name, caption, op) in enumerate(menu_buttons)
+        ], id="menuButtons"),
+        obj("BatParticles", [rect((0.5, 1), (0.5, 1), (0, -120), (600, 200), (0.5, 1)),
+                             {"type": "ParticleSystem", "fields": {"looping": True, "playOnAwake": True}}],
+            id="batParticles", active=False),
+    ]),
+    # Later siblings draw on top: a fresh install meets the policy first, then consent.
+    dialog("ConsentPanel", "May we show you ads chosen for you? You can still play either way.", [
+        button("Accept", "Yes, personalise", [handler("consent", "ConcentAndPolicy", "Accept")], pair(True)),
+        button("Decline", "No, thanks", [handler("consent", "ConcentAndPolicy", "Decline")], pair(False)),
+        button("ShowPrivacy", "What is this?", [handler("consent", "ConcentAndPolicy", "ShowPrivacy")],
+               rect((0.5, 0), None, (0, 136), (300, 56), (0.5, 0))),
+    ], id="consentPanel"),
+    dialog("ConsentPrivacy", "Ads help keep Hushabye free. Personalised ads use what the ad network knows "
+           "about your device; without consent you see ads that do not.", [
+        button("Ok", "OK", [handler("consent", "ConcentAndPolicy", "PrivacyOkay")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0))),
+    ], id="consentPrivacy"),
+    dialog("PolicyPanel", "Please read and accept our privacy policy to play.", [
+        button("AcceptPolicy", "Accept", [handler(M, "M_Controller", "PolicyAcceptBtn")], pair(True)),
+        button("ReadPolicy", "Read policy", [handler(M, "M_Controller", "OpenPrivacyBtn")], pair(False)),
+    ], id="policyPanel"),
+    dialog("ExitPanel", "Leave Hushabye?", [
+        button("Yes", "Yes", [handler(M, "M_Controller", "ExitYes")], pair(True)),
+        button("No", "No", [handler(M, "M_Controller", "ExitNo")], pair(False)),
+    ], id="exitPanel"),
+])
+controllers = [
+    obj("MenuController", [{"type": "M_Controller", "fields": {
+        "MainMenu": ["@menuTitle", "@menuButtons"], "Policy_Panel": "@policyPanel",
+        "Exit_Panel": "@exitPanel", "BatParticles": "@batParticles"}}], id=M),
+    obj("Consent", [{"type": "ConcentAndPolicy", "fields": {
+        "consentPanel": "@consentPanel", "privacyPanel": "@consentPrivacy"}}], id="consent"),
+]
+keep = [o for o in objects if o["name"] in ("SoundsManager", "Loading")]
+menu["objects"] = [keep[0], menu_canvas] + controllers + keep[1:]
+write("scenes/main_menu.json", menu)
+
+
+# --- selection, store and tutorial screens (templates) ------------------------------
+
+def template(name, root):
+    write("templates/%s.json" % name, {"template": name, "object": root})
+
+
+def back_button(target, comp, op, arg=None):
+    return button("Back", "Back", [handler(target, comp, op, arg)],
+                  rect((0, 1), None, (24, -24), (180, 72), (0, 1)))
+
+
+modes = ["Story", "Nightmare", "Endless"]
+template("ModeSelectionScreen", obj("ModeSelectionScreen", screen_canvas(0), [
+    obj("Background", [stretch(), image(DARK, raycast=False)]),
+    safe_area([
+        obj("Title", [rect((0.5, 1), None, (0, -30), (800, 90), (0.5, 1)), text("Choose a mode", 56)]),
+        obj("Modes", [rect((0.5, 0.5), None, (0, 10), (3 * 300 - 40, 260))], [
+            button("Mode%d" % i, m, [handler("modeSelection", "ModeSelection", "SelectMode", i)],
+                   rect((0, 0.5), (0, 0.5), (i * 300, 0), (260, 260), (0, 0.5)), id="mode%d" % i,
+                   extra=[obj("Selected", [rect((0.5, 0), None, (0, 8), (200, 12), (0.5, 0)), image(WHITE)],
+                              active=False)])
+            for i, m in enumerate(modes)]),
+        back_button("modeSelection", "ModeSelection", "OnBackBtn"),
+        button("Play", "Play", [handler("modeSelection", "ModeSelection", "OnPlayBtn")],
+               rect((1, 0), None, (-24, 24), (240, 80), (1, 0)), id="modePlay", interactable=False),
+    ]),
+    obj("ModeSelection", [{"type": "ModeSelection", "fields": {
+        "PlayBtn": "@modePlay", "ModeBtns": ["@mode%d" % i for i in range(len(modes))]}}], id="modeSelection"),
+]))
+
+
+def level_grid(prefix, target, comp, count=5, highlight=True):
+    cells = []
+    for k in range(count):
+        extra = [obj("Lock", [rect((1, 1), None, (-8, -8), (40, 40), (1, 1)), image(WHITE, raycast=False)])]
+        if highlight:
+            extra.append(obj("Selected", [rect((0.5, 0), None, (0, 8), (110, 10), (0.5, 0)), image(WHITE)],
+                             active=False))
+        cells.append(button("Level%d" % (k + 1), str(k + 1), [handler(target, comp, "levelSetting", k + 1)],
+                            rect((0, 0.5), (0, 0.5), (k * 175, 0), (150, 150), (0, 0.5)),
+                            id="%sLevel%d" % (prefix, k), extra=extra))
+    return cells
+
+
+template("LevelSelectionScreen", obj("LevelSelectionScreen", screen_canvas(0), [
+    obj("Background", [stretch(), image(DARK, raycast=False)]),
+    safe_area([
+        obj("Title", [rect((0.5, 1), None, (0, -30), (800, 90), (0.5, 1)), text("Choose a level", 56)]),
+    ] + [
+        obj("Mode%dPage" % m, [stretch()], [
+            obj("Levels", [rect((0.5, 0.5), None, (0, 0), (5 * 175 - 25, 150))],
+                level_grid("m%d" % m, "levels", "levelManager"), id="mode%dLevels" % m, active=False),
+        ], id="mode%dPage" % m, active=False)
+        for m in range(len(modes))
+    ] + [
+        back_button("levels", "levelManager", "BackSceneBtn"),
+        button("Next", "Next", [handler("levels", "levelManager", "NextSceneBtn")],
+               rect((1, 0), None, (-24, 24), (240, 80), (1, 0)), id="levelsNext", interactable=False),
+    ]),
+    obj("LevelManager", [{"type": "levelManager", "fields": {
+        "gamePlayScenes": "Multiple",
+        "ModeContainer": ["@mode%dPage" % m for m in range(len(modes))],
+        "LevelBtnsContainer": ["@mode%dLevels" % m for m in range(len(modes))],
+        "levelButton": [None] * 5, "NextBtn": "@levelsNext"}}], id="levels"),
+]))
+
+vehicles = [(60, 40, 50, 0), (75, 60, 55, 500), (90, 70, 65, 1500)]
+template("VehicleSelectionScreen", obj("VehicleSelectionScreen", screen_canvas(0), [
+    obj("Background", [stretch(), image(DARK, raycast=False)]),
+    obj("Preview", [{"type": "Animator"}], id="vehiclePreview"),
+    safe_area([
+        obj("Hud", [stretch()], [
+            obj("Cash", [rect((1, 1), None, (-24, -24), (300, 64), (1, 1)), text("0", 36, "MiddleRight")],
+                id="vehicleCash"),
+            obj("Price", [rect((0.5, 0), None, (0, 150), (300, 56), (0.5, 0)), text("0", 36)], id="vehiclePrice"),
+            obj("Specs", [rect((0, 0.5), None, (24, 0), (320, 180), (0, 0.5))], [
+                obj(n, [rect((0, 1), (1, 1), (0, -i * 64), (0, 40), (0.5, 1)), image(BUTTON, raycast=False)],
+                    id="spec%s" % n)
+                for i, n in enumerate(["Speed", "Brakes", "RoadGrip"])]),
+            button("Previous", "<", [handler("vehicles", "VehicleSelection", "Previous")],
+                   rect((0.5, 0.5), None, (-330, 0), (96, 96)), id="vehiclePrev"),
+            button("Next", ">", [handler("vehicles", "VehicleSelection", "Next")],
+                   rect((0.5, 0.5), None, (330, 0), (96, 96)), id="vehicleNext"),
+            button("Buy", "Buy", [handler("vehicles", "VehicleSelection", "Buy")],
+                   rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)), id="vehicleBuy"),
+            button("Select", "Select", [handler("vehicles", "VehicleSelection", "Select")],
+                   rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)), id="vehicleSelect", active=False),
+            button("WatchVideo", "Free cash", [handler("vehicles", "VehicleSelection", "WatchVideo")],
+                   rect((1, 0), None, (-24, 24), (240, 80), (1, 0))),
+            back_button("vehicles", "VehicleSelection", "Back_Scene"),
+            button("PlayButton", "Play", [handler("vehicles", "VehicleSelection", "Next_Scene")],
+                   rect((1, 0), None, (-24, 120), (240, 80), (1, 0)), id="vehiclePlay"),
+        ], id="vehicleHud"),
+    ]),
+    dialog("ConfirmBuy", "Buy this vehicle?", [
+        button("Yes", "Yes", [handler("vehicles", "VehicleSelection", "Yes")], pair(True)),
+        button("No", "No", [handler("vehicles", "VehicleSelection", "No")], pair(False))], id="vehicleConfirm"),
+    dialog("NotEnoughCash", "Not enough cash.", [
+        button("Ok", "OK", [handler("vehicles", "VehicleSelection", "OKButton")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0)))], id="vehicleNec"),
+    dialog("PermissionForAd", "Watch a video for free cash?", [
+        button("Yes", "Yes", [handler("vehicles", "VehicleSelection", "WatchVideo_yes")], pair(True)),
+        button("No", "No", [handler("vehicles", "VehicleSelection", "WatchVideo_No")], pair(False))],
+        id="vehiclePermission"),
+    dialog("CheckInternet", "Please check your internet connection.", [
+        button("Ok", "OK", [handler("vehicles", "VehicleSelection", "Ok_CheckInternet")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0)))], id="vehicleCheckInternet"),
+    dialog("YouAreRewarded", "You are rewarded!", [], id="vehicleRewarded"),
+    obj("VehicleSelection", [{"type": "VehicleSelection", "fields": {
+        "UseLoading": "no", "RewardedCoins": 250, "totalCashText": "@vehicleCash", "PriceText": "@vehiclePrice",
+        "buyButton": "@vehicleBuy", "selectButton": "@vehicleSelect", "NECMessage": "@vehicleNec",
+        "ConfirmBuy": "@vehicleConfirm", "CheckInternet": "@vehicleCheckInternet",
+        "PermissionForAd": "@vehiclePermission", "youAreRewarded": "@vehicleRewarded",
+        "nextButton": "@vehicleNext", "previousButton": "@vehiclePrev", "hud": "@vehicleHud",
+        "Items": len(vehicles), "specsSlider": ["@specSpeed", "@specBrakes", "@specRoadGrip"],
+        "Play": "@vehiclePlay", "PlayerCharacter": "@vehiclePreview",
+        "ModelSpecs": [{"Speed": s, "Brakes": b, "RoadGrip": g, "Price": p} for s, b, g, p in vehicles]}}],
+        id="vehicles"),
+]))
+
+items = [(0.3, 0.4, 0.5, 0), (0.5, 0.5, 0.6, 300), (0.8, 0.6, 0.7, 900)]
+S = "store"
+
+
+def store_button(name, caption, arg, placement, id=None, active=True):
+    return button(name, caption, [handler(S, "playerStoreManager", "BtnController", arg)], placement,
+                  id=id, active=active)
+
+
+template("StoreScreen", obj("StoreScreen", screen_canvas(0), [
+    obj("Background", [stretch(), image(DARK, raycast=False)]),
+    safe_area([
+        obj("Cash", [rect((1, 1), None, (-24, -24), (300, 64), (1, 1)), text("0", 36, "MiddleRight")],
+            id="storeCash"),
+        obj("Cards", [rect((0.5, 0.5), None, (0, 40), (360, 360))], [
+            obj("Item%d" % i, [stretch(), image(BOX)], [
+                obj("Price", [rect((0.5, 0), None, (0, 20), (200, 50), (0.5, 0)), text(str(p), 32)],
+                    id="itemPrice%d" % i),
+                obj("PriceTag", [rect((0.5, 0), None, (-130, 20), (50, 50), (0.5, 0)), image(WHITE, False)],
+                    id="itemPriceTag%d" % i),
+            ], id="item%d" % i, active=(i == 0))
+            for i, (_, _, _, p) in enumerate(items)]),
+        obj("Models", [], [obj("Model%d" % i, [], id="model%d" % i, active=(i == 0)) for i in range(len(items))]),
+        obj("Properties", [rect((0, 0.5), None, (24, 0), (300, 200), (0, 0.5))], [
+            obj(n, [rect((0, 1), (1, 1), (0, -i * 70), (0, 44), (0.5, 1)), image(BUTTON),
+                    {"type": "Slider", "fields": {"interactable": False}}], id="prop%s" % n)
+            for i, n in enumerate(["First", "Second", "Third"])]),
+        store_button("Previous", "<", "Previous", rect((0.5, 0.5), None, (-260, 40), (96, 96)), id="storePrev"),
+        store_button("Next", ">", "Next", rect((0.5, 0.5), None, (260, 40), (96, 96)), id="storeNext"),
+        store_button("Buy", "Buy", "Buy", rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)), id="storeBuy"),
+        store_button("Equip", "Equip", "Equipe", rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)),
+                     id="storeSelect", active=False),
+        obj("Equipped", [rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)), image(BOX), text("Equipped", 30)],
+            id="storeSelected", active=False),
+        store_button("Back", "Back", "Back", rect((0, 1), None, (24, -24), (180, 72), (0, 1))),
+        store_button("Proceed", "Go", "Proceed", rect((1, 0), None, (-24, 24), (240, 80), (1, 0))),
+        obj("VideoButton", [rect((1, 0), None, (-24, 120), (240, 80), (1, 0)), image(BUTTON)], id="storeVideo"),
+    ]),
+    dialog("ConfirmBuy", "Buy this item?", [
+        button("Yes", "Yes", [handler(S, "playerStoreManager", "YNButton", "Yes")], pair(True)),
+        button("No", "No", [handler(S, "playerStoreManager", "YNButton", "No")], pair(False))], id="storeConfirm"),
+    dialog("NotEnoughCash", "Not enough cash.", [
+        button("Ok", "OK", [handler(S, "playerStoreManager", "OKButton")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0)))], id="storeNec"),
+    obj("Click", [{"type": "AudioSource", "fields": {"clip": "game/cue", "loop": False, "playOnAwake": False}}],
+        id="storeClick"),
+    obj("StoreManager", [{"type": "playerStoreManager", "fields": {
+        "itemSwipe": ["@item%d" % i for i in range(len(items))],
+        "ModelSwipe": ["@model%d" % i for i in range(len(items))],
+        "VideoButton": "@storeVideo", "buy_button": "@storeBuy", "select_button": "@storeSelect",
+        "selected_button": "@storeSelected", "NECMessage": "@storeNec", "ConfirmBuy": "@storeConfirm",
+        "FirstProperty": "@propFirst", "SecondProperty": "@propSecond", "ThirdProperty": "@propThird",
+        "FirstValues": [a for a, _, _, _ in items], "SecondValues": [b for _, b, _, _ in items],
+        "ThirdValues": [c for _, _, c, _ in items],
+        "ItemPrices": ["@itemPrice%d" % i for i in range(len(items))],
+        "ItemPricesImages": ["@itemPriceTag%d" % i for i in range(len(items))],
+        "next_button": "@storeNext", "prev_button": "@storePrev", "totalCashText": "@storeCash",
+        "BtnClickSound": "@storeClick"}}], id=S),
+]))
+
+slides = ["Look around by dragging on the right of the screen.", "Walk with the stick on the left.",
+          "Tap the hand to pick things up."]
+template("TutorialScreens", obj("TutorialScreens", [canvas(20)], [
+    obj("DemoOverlay", [stretch(), image(DIM)], [
+        obj("Slide%d" % i, [rect(size=(800, 300)), image(BOX)], [
+            obj("Text", [stretch(), text(s, 32)]),
+            button("Next", "Next", [handler("demo", "Demo", "OnDemo")],
+                   rect((0.5, 0), None, (0, 24), (240, 72), (0.5, 0)))], id="slide%d" % i, active=False)
+        for i, s in enumerate(slides)], id="demoOverlay", active=False),
+    obj("DemoHud", [stretch()], [
+        button("TapButton", "Tap here", [handler("demoController", "DemoController", "HereYouGoCall")],
+               rect((0.5, 0.5), None, (0, 0), (260, 96)), id="demoTap", active=False),
+    ], id="demoHud", active=False),
+    dialog("DemoCompletePopup", "Well done! You are ready.", [
+        button("Next", "Play", [handler("demoController", "DemoController", "NextBtn")], pair(True)),
+        button("Retry", "Again", [handler("demoController", "DemoController", "RetryBtn")], pair(False))],
+        id="demoComplete"),
+    obj("CarHint", [rect((0.5, 1), None, (0, -120), (700, 90), (0.5, 1)), image(BOX, False),
+                    text("Tilt to steer, hold to brake.", 30)], id="carHint", active=False),
+    obj("RobotHint", [rect((0.5, 1), None, (0, -220), (700, 90), (0.5, 1)), image(BOX, False),
+                      text("The robot follows your voice.", 30)], id="robotHint", active=False),
+    obj("Demo", [{"type": "Demo", "fields": {"DemoList": ["@slide%d" % i for i in range(len(slides))],
+                                              "DemoObj": "@demoOverlay"}}], id="demo"),
+    obj("DemoController", [{"type": "DemoController", "fields": {
+        "Hud": "@demoHud", "TapBtn": "@demoTap", "DemoConmpletePop": "@demoComplete"}}], id="demoController"),
+    obj("CarTutorial", [{"type": "CarTutorial", "fields": {"Tutorial": "@carHint"}}]),
+    obj("RobotTutorial", [{"type": "RobotTutorial", "fields": {"Tutorial": "@robotHint"}}]),
+]))
