@@ -73,8 +73,8 @@ public:
                     if (e.key.repeat) break;
                     const int code = gameKey(e.key.keysym.sym);
                     if (code < 0 || code >= key::Count) break;
-                    if (e.type == SDL_KEYDOWN) s.keys[std::size_t(code)].press();
-                    else s.keys[std::size_t(code)].release();
+                    if (e.type == SDL_KEYDOWN) s.key(code).press();
+                    else s.key(code).release();
                     break;
                 }
                 case SDL_MOUSEMOTION:
