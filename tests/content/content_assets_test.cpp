@@ -294,8 +294,19 @@ TEST_P(SoundTest, DecodesMonoAtItsLengthAndLoudness) {
     EXPECT_EQ(clip->frequency, 22050);
     EXPECT_GE(clip->length, c.minSeconds);
     EXPECT_LE(clip->length, c.maxSeconds);
+    // long clips (music, ambience) are streamed as they play: their loudness is checked
+    // on the decoded file
+    std::string error;
+    auto decoded = clip;
+    if (clip->streamed()) {
+        std::vector<std::uint8_t> bytes;
+        std::ifstream in(kContent / "audio" / (std::string(c.name) + ".ogg"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        decoded = hb::decodeOggVorbis(bytes, error);
+        ASSERT_TRUE(decoded) << error;
+    }
     float peak = 0;
-    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    for (float s : decoded->samples) peak = std::max(peak, std::abs(s));
     // normalised: loud enough to be heard next to the others, never clipping hard
     EXPECT_GT(peak, 0.35f);
     EXPECT_LE(peak, 1.0f);
