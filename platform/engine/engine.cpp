@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/player/player_types.h"
 #include "platform/ui/elements.h"
 
 namespace hb {
@@ -21,6 +22,7 @@ void registerPlatformTypes() {
     Registry& r = Registry::global();
     registerUiTypes(r);
     registerPhysicsTypes(r);
+    registerPlayerTypes(r);
     registerAudioTypes(r);
     registerRenderTypes(r);
     registerAnimTypes(r);
