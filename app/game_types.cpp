@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "gameplay/gameplay_types.h"
+#include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
 #include "util/util_types.h"
 
@@ -10,6 +11,7 @@ void registerGameTypes() {
     registerPlatformTypes();
     registerGameplayTypes();
     registerUtilTypes();
+    registerMonetisationTypes();
 }
 
 }  // namespace hb::app

@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 32; ++i) scratch.setLayerName(i, engine.world().layerName(i));
         auto more = engine.sceneLoader().checkContent(scratch, engine.scenes().buildList());
         faults.insert(faults.end(), more.begin(), more.end());
+        more = registryFaults(Registry::global(), reflectedClasses());
+        faults.insert(faults.end(), more.begin(), more.end());
         for (const auto& f : faults) std::printf("%s\n", f.c_str());
         std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)\n", engine.scenes().buildList().size(),
                     engine.templates().names().size(), faults.size());

@@ -276,9 +276,4 @@ void SoundsManager::reflect(TypeBuilder<SoundsManager>& t) {
         .op("VibrationBehaviour", &SoundsManager::VibrationBehaviour);
 }
 
-void registerSoundsManager() {
-    registerGameplayEnums();
-    Registry::global().component<SoundsManager>("SoundsManager");
-}
-
 }  // namespace hb

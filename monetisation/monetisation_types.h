@@ -1,0 +1,9 @@
+// Registers the monetisation components for scene data.
+#pragma once
+
+namespace hb {
+
+// Safe to call more than once.
+void registerMonetisationTypes();
+
+}  // namespace hb
