@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/player/first_person_controller.h"
-#include "physics_test_support.h"
+#include "tests/platform/physics/physics_test_support.h"
 
 namespace hb {
 namespace {
