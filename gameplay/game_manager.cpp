@@ -16,10 +16,6 @@ Handle<gameManager> gameManager::instance;
 
 namespace {
 
-void setActive(const Handle<GameObject>& h, bool active) {
-    if (GameObject* o = h.get()) o->setActive(active);
-}
-
 bool adsAllowed(Engine& engine) { return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0; }
 
 std::string levelText(int level) { return "=" + std::to_string(level); }

@@ -10,9 +10,6 @@
 namespace hb {
 
 namespace {
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 bool adsAllowed(Engine& engine) {
     return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0;
 }

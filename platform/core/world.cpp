@@ -153,6 +153,18 @@ void World::unloadSceneObjects() {
         if (!r->persistent_ && !r->destroying_) destroyTree(*r, true);
 }
 
+std::vector<Handle<GameObject>> World::sceneRoots() const {
+    std::vector<Handle<GameObject>> out;
+    for (GameObject* r : roots_)
+        if (!r->persistent_ && !r->destroying_) out.push_back(r);
+    return out;
+}
+
+void World::unloadObjects(const std::vector<Handle<GameObject>>& roots) {
+    for (const auto& h : roots)
+        if (GameObject* r = h.get(); r && !r->persistent_ && !r->destroying_) destroyTree(*r, true);
+}
+
 void World::clear() {
     clearing_ = true;
     while (!roots_.empty()) destroyTree(*roots_.back(), true);

@@ -135,6 +135,10 @@ public:
     void clear();
     // Called by the scene manager: destroys all non-persistent objects now.
     void unloadSceneObjects();
+    // The roots that a scene load would destroy (not kept across loads), and destroying
+    // such a list now (what is gone already is skipped).
+    std::vector<Handle<GameObject>> sceneRoots() const;
+    void unloadObjects(const std::vector<Handle<GameObject>>& roots);
 
 private:
     friend class GameObject;

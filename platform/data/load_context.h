@@ -39,6 +39,11 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
 
+    // References that name no object of this build may name a kept object (one that
+    // survives scene loads) only: a scene replacing another does not see the old one.
+    void setKeptOnly(bool keptOnly) { keptOnly_ = keptOnly; }
+    bool keptOnly() const { return keptOnly_; }
+
     // Object ids of this build.
     bool addId(const std::string& id, GameObject& object);  // false when taken
     GameObject* objectById(const std::string& id) const;
@@ -62,6 +67,7 @@ private:
     std::vector<std::string> errors_;
     std::unordered_map<std::string, GameObject*> ids_;
     std::vector<Deferred> deferred_;
+    bool keptOnly_ = false;
 };
 
 }  // namespace hb

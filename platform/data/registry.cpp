@@ -167,6 +167,7 @@ GameObject* resolveObject(const Json& j, LoadContext& ctx, bool& isNull) {
     const std::string id = ref.substr(1);
     GameObject* o = ctx.objectById(id);
     if (!o) o = ctx.world().findByPath(id);  // a path to an object of an earlier scene (kept objects)
+    if (o && ctx.keptOnly() && !ctx.objectById(id) && !o->transform().root().gameObject().persistent()) o = nullptr;
     if (!o) ctx.error("reference " + ref + " names no object");
     return o;
 }

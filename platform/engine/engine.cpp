@@ -112,6 +112,13 @@ std::vector<std::string> Engine::loadContent() {
     return errors;
 }
 
+std::vector<std::string> Engine::checkContent() {
+    World scratch(log_);
+    scratch.setEngine(this);
+    for (int i = 0; i < 32; ++i) scratch.setLayerName(i, world_->layerName(i));
+    return loader_->checkContent(scratch, world_->scenes().buildList());
+}
+
 GameObject* Engine::instantiate(const std::string& templateName, GameObject* parent) {
     return loader_->instantiate(*world_, templateName, parent);
 }
