@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "camera/camera_types.h"
 #include "gameplay/gameplay_types.h"
 #include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
@@ -12,6 +13,7 @@ void registerGameTypes() {
     registerGameplayTypes();
     registerUtilTypes();
     registerMonetisationTypes();
+    registerCameraTypes();
 }
 
 }  // namespace hb::app

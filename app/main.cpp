@@ -4,7 +4,7 @@
 
 #include "app/game_types.h"
 #include "app/options.h"
-#include "gameplay/saved_keys.h"
+#include "gameplay/progress.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     // Every run is headless until the window and renderer exist; --headless already forces it.
     eo.headless = true;
     if (opt.offline) eo.reachability = Reachability::NotReachable;
+    eo.network = opt.offline ? EngineOptions::Network::Null : EngineOptions::Network::Curl;
 
     app::registerGameTypes();
     Engine engine(eo);
@@ -73,16 +74,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (opt.level) {
-        // As a level-selection screen would, after a main menu: the first-play repair
-        // of the gameplay scene must not turn the chosen level back into level 0.
-        Preferences& prefs = engine.prefs();
-        if (prefs.getInt(keys::FirstPlay) == 0) {
-            prefs.setInt(keys::Level_Completed, 1);
-            prefs.setInt(keys::FirstPlay, 1);
-        }
-        prefs.setInt(keys::Level_Number, *opt.level);
-    }
+    // As a level-selection screen would, after a main menu: the first-play repair of
+    // the gameplay scene must not turn the chosen level back into level 0.
+    if (opt.level) progress::chooseLevel(engine.prefs(), *opt.level);
     const int first = opt.scene.value_or(0);
     if (!engine.scenes().entry(first)) {
         std::fprintf(stderr, "hushabye: --scene %d: no scene with that build index\n%s", first, app::usage());

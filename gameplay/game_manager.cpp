@@ -1,13 +1,14 @@
 #include "gameplay/game_manager.h"
 
+#include "gameplay/ad_mediator.h"
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/loading.h"
+#include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
 #include "gameplay/sounds_manager.h"
 #include "gameplay/utf8.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
@@ -16,7 +17,7 @@ Handle<gameManager> gameManager::instance;
 
 namespace {
 
-bool adsAllowed(Engine& engine) { return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0; }
+bool adsAllowed(Engine& engine) { return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0; }
 
 std::string levelText(int level) { return "=" + std::to_string(level); }
 
@@ -42,28 +43,17 @@ void checkLevelLists(const gameManager& g, LoadContext& ctx) {
 
 void gameManager::awake() {
     gameStatus = GameStatus::Start;
-    Preferences& prefs = engine().prefs();
-    if (prefs.getInt(keys::FirstPlay) == 0) {
-        prefs.setInt(keys::Level_Number, 0);
-        prefs.setInt(keys::Level_Completed, 1);
-        prefs.setInt(keys::FirstPlay, 1);
-    }
-    // 5 means the last level was completed: start over with only level 0 open.
-    if (prefs.getInt(keys::Level_Number) == 5) {
-        prefs.setInt(keys::Level_Number, 0);
-        prefs.setInt(keys::Level_Completed, 1);
-    }
+    LevelNumber = progress::repairAtGameplayStart(engine().prefs(), engine().log());
     engine().time().setTimeScale(1);
     engine().time().setTargetFrameRate(60);
     if (!instance) instance = this;
-    LevelNumber = prefs.getInt(keys::Level_Number);
     if (LevelNumber < 0 || LevelNumber >= sceneBuild::LevelCount)
         engine().log().error("gameManager: Level_Number " + std::to_string(LevelNumber) +
                              " names no level of this scene (0 to " + std::to_string(sceneBuild::LevelCount - 1) + ")");
 }
 
 void gameManager::start() {
-    if (adsAllowed(engine())) MobAdsNetwork::instance->showBanner();
+    if (adsAllowed(engine())) AdMediator::current()->showBanner();
     if (LevelNumber == 0 || LevelNumber == 1) {
         setActive(CSCamera, true);
         if (GameLogic* logic = GameLogic::Instance.get())
@@ -120,6 +110,11 @@ Routine gameManager::TypeText() {
 }
 
 void gameManager::OK_Objective() {
+    // The story panel's OK may come before the scheduled call: the level is set up once,
+    // so the player and the baby are not put back at their start points mid-play.
+    cancelInvoke("OK_Objective");
+    if (levelSetUp_) return;
+    levelSetUp_ = true;
     // Reached while paused (the pause began less than a second before this call): the
     // pause panel stays and Resume brings the HUD and the playing state.
     const bool paused = gameStatus == GameStatus::Pause;
@@ -152,14 +147,14 @@ void gameManager::Pause() {
 
 void gameManager::PauseAdDelay() {
     if (adsAllowed(engine())) {
-        MobAdsNetwork::instance->ShowInterstitial();
+        AdMediator::current()->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Pause");
     }
     engine().time().setTimeScale(0);
 }
 
 void gameManager::Resume() {
-    if (gameStatus != GameStatus::Pause) return;
+    if (gameStatus != GameStatus::Pause || leaving_) return;
     gameStatus = GameStatus::GamePlaying;
     // A resume within the first second must not be followed by the freeze and the
     // interstitial of the pause it ends.
@@ -169,7 +164,7 @@ void gameManager::Resume() {
     if (GameObject* panel = dialog(0)) panel->setActive(false);
     setActive(hud, true);
     IsGameStart = true;
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+    if (AdMediator* ads = AdMediator::current()) ads->HideBanner();
     resumeSound();
 }
 
@@ -211,31 +206,35 @@ void gameManager::loadThroughLoadingScreen(int scene, float seconds) {
     engine().scenes().loadScene(scene);
 }
 
+bool gameManager::startLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    // A pause less than a second old would freeze the game, and with it the loading
+    // screen's waits, after the button has set the time scale to 1.
+    cancelInvoke("PauseAdDelay");
+    return true;
+}
+
 void gameManager::Menu() {
+    if (!startLeaving()) return;
     buttonClick();
     engine().time().setTimeScale(1);
     loadThroughLoadingScreen(sceneBuild::MainMenu, 3);
 }
 
 void gameManager::Next() {
+    if (!startLeaving()) return;
     buttonClick();
     loadThroughLoadingScreen(sceneBuild::Gameplay, 3);
     engine().time().setTimeScale(1);
 }
 
 void gameManager::Retry() {
-    Preferences& prefs = engine().prefs();
-    if (IsLastLevel) {
-        prefs.setInt(keys::Level_Number, 3);
-    } else {
-        const int number = prefs.getInt(keys::Level_Number);
-        const int completed = prefs.getInt(keys::Level_Completed);
-        // Undo only the advance the completion of the furthest open level just saved.
-        if (isLevelCompButRetry && number < completed && completed == number + 1) {
-            prefs.setInt(keys::Level_Completed, completed - 1);
-            prefs.setInt(keys::Level_Number, number - 1);
-        }
-        engine().time().setTimeScale(1);
+    if (!startLeaving()) return;
+    // Undo the progress the completion just saved, once: the flag is spent here.
+    if (IsLastLevel || isLevelCompButRetry) {
+        progress::undoCompletion(engine().prefs(), IsLastLevel);
+        isLevelCompButRetry = false;
     }
     buttonClick();
     engine().time().setTimeScale(1);

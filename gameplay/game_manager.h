@@ -1,14 +1,17 @@
 // gameManager — the mission manager of the gameplay scene.
 //
-// At creation it repairs the progress keys (first play; "Level_Number" 5 after the
-// last level) and reads the level index; at start it plays the opening cutscene
-// (levels 0 and 1, whose end calls GameStartAfter_SCS) or shows the level and types
-// its story at once; 3 s later OK_Objective hands over to the task logic. It pauses
-// (the game freezes one second later) and resumes, opens the settings, and leaves
-// through the loading screen (Menu, Next, Retry; Retry undoes the progress a
-// completion just saved). It owns the time scale during play. The sound manager and
-// the ad mediator are used only when their `instance` is alive, except the three
-// pause/resume cues, which require the sound manager (an error is logged without it).
+// At creation it repairs the progress keys (gameplay/progress.h) and reads the level
+// index; at start it plays the opening cutscene (levels 0 and 1, whose end calls
+// GameStartAfter_SCS) or shows the level and types its story at once; 3 s later, or at
+// the story panel's OK if that comes first, OK_Objective hands over to the task logic
+// (once). It pauses (the game freezes one second later) and resumes, opens the
+// settings, and leaves through the loading screen: the first of Menu, Next and Retry
+// leaves and cancels a pending freeze, and the panels' buttons do nothing more; Retry
+// undoes, once, the progress a completion just saved. It owns the time scale during
+// play, except that once a button is leaving nothing slows the loading screen down.
+// The sound manager and the ad mediator are used only when their `instance` is alive,
+// except the three pause/resume cues, which require the sound manager (an error is
+// logged without it).
 #pragma once
 
 #include <string>
@@ -102,7 +105,13 @@ private:
     Routine MissionRevive();
     // Through the loading screen of this scene; straight away (logged) when it has none.
     void loadThroughLoadingScreen(int scene, float seconds);
+    // Menu, Next and Retry leave through it; the first one wins and the others (and
+    // Resume) do nothing while the loading screen runs. Cancels a pending freeze.
+    bool startLeaving();
     GameObject* dialog(std::size_t index);
+
+    bool levelSetUp_ = false;  // OK_Objective has handed the level to the task logic
+    bool leaving_ = false;     // a button has started the loading screen
 };
 
 }  // namespace hb

@@ -1,17 +1,18 @@
 // The level outcome of the mission manager: complete, fail, the revive offer and the
 // rewarded video. The state machine and the panels are declared in game_manager.h.
+#include "gameplay/ad_mediator.h"
 #include "gameplay/analytics_reporter.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
 
 namespace {
 bool adsAllowed(Engine& engine) {
-    return MobAdsNetwork::instance && engine.prefs().getInt(keys::DisableAds) == 0;
+    return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0;
 }
 }  // namespace
 
@@ -29,28 +30,17 @@ Routine gameManager::MissionCompleted() {
     engine().time().setTimeScale(1);
     co_await seconds(0.25);
 
-    Preferences& prefs = engine().prefs();
-    const int number = prefs.getInt(keys::Level_Number);
-    const int completed = prefs.getInt(keys::Level_Completed);
-    if (LevelNumber <= 3) {
-        if (GameObject* panel = dialog(1)) panel->setActive(true);
-        // Only the furthest open level moves progress on; a replayed one leaves it.
-        if (number < completed && completed - number == 1) {
-            prefs.setInt(keys::Level_Completed, completed + 1);
-            prefs.setInt(keys::Level_Number, number + 1);
-        }
-    } else {
-        if (GameObject* panel = dialog(2)) panel->setActive(true);
-        IsLastLevel = true;
-        prefs.setInt(keys::Level_Completed, completed + 1);
-        prefs.setInt(keys::Level_Number, number + 1);
-    }
+    if (GameObject* panel = dialog(LevelNumber <= 3 ? 1 : 2)) panel->setActive(true);
+    if (LevelNumber > 3) IsLastLevel = true;
+    progress::levelCompleted(engine().prefs(), LevelNumber);
     isLevelCompButRetry = true;
     co_await seconds(0.25);
 
-    engine().time().setTimeScale(0.25f);
+    // Slow motion behind the panel, unless a button is already leaving the scene: the
+    // loading screen waits on game time and must keep its 5 s.
+    if (!leaving_) engine().time().setTimeScale(0.25f);
     if (adsAllowed(engine())) {
-        MobAdsNetwork::instance->ShowInterstitial();
+        AdMediator::current()->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Level Complete");
     }
     if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::LevelComplete);
@@ -89,7 +79,7 @@ Routine gameManager::MissionRevive() {
 // The two operations below call the mediator without asking whether it exists; with
 // none there is nothing to show, so the pop-ups are left as they are and it is logged.
 void gameManager::WatchVideo() {
-    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    AdMediator* ads = AdMediator::current();
     if (!ads) {
         engine().log().error("gameManager.WatchVideo: there is no ad mediator");
         return;
@@ -104,7 +94,7 @@ void gameManager::WatchVideo() {
 void gameManager::WatchVideo_yes() {
     const Reachability r = engine().device().reachability();
     if (r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork) {
-        MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+        AdMediator* ads = AdMediator::current();
         if (!ads) {
             engine().log().error("gameManager.WatchVideo_yes: there is no ad mediator");
             return;

@@ -1,7 +1,7 @@
 #include "gameplay/loading.h"
 
+#include "gameplay/ad_mediator.h"
 #include "gameplay/saved_keys.h"
-#include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
@@ -16,8 +16,8 @@ Routine Loading::LoadingWait(int SceneNum, float TimeToLoad) {
     if (GameObject* panel = LoadingObj.get()) panel->setActive(true);
     SetLoadingText();
     co_await seconds(2);
-    if (MobAdsNetwork::instance && engine().prefs().getInt(keys::DisableAds) == 0)
-        MobAdsNetwork::instance->ShowInterstitial();
+    if (AdMediator::current() && engine().prefs().getInt(keys::DisableAds) == 0)
+        AdMediator::current()->ShowInterstitial();
     co_await seconds(TimeToLoad);
     engine().scenes().loadScene(SceneNum);
 }

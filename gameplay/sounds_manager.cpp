@@ -15,9 +15,9 @@ std::function<void()> SoundsManager::settingsClosedHook;
 namespace {
 
 void setToggle(const Handle<Toggle>& toggle, bool on) {
-    // The toggle shows the saved state; its handlers would save it again and, for
-    // vibration, shake the phone every time a scene opens.
-    if (Toggle* t = toggle.get()) t->isOn = on;
+    // The toggle shows the saved state, check mark included; its handlers would save
+    // it again and, for vibration, shake the phone every time a scene opens.
+    if (Toggle* t = toggle.get()) t->setIsOnWithoutNotify(on);
 }
 }  // namespace
 

@@ -1,22 +1,322 @@
 #include "monetisation/mob_ads_network.h"
 
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/text.h"
+
 namespace hb {
 
 Handle<MobAdsNetwork> MobAdsNetwork::instance;
+std::string MobAdsNetwork::OutputMessage;
 
-void MobAdsNetwork::InitializeAds() {}
-void MobAdsNetwork::showBanner() {}
-void MobAdsNetwork::HideBanner() {}
-void MobAdsNetwork::ShowInterstitial() {}
-void MobAdsNetwork::ShowRewardedAd(std::function<void()>, std::function<void()>, Handle<GameObject>, Handle<GameObject>) {}
-void MobAdsNetwork::ShowRewardedVideo() {}
+namespace {
+// Ad handlers hold a handle, so an event after the mediator is gone does nothing.
+template <class Fn>
+auto guarded(MobAdsNetwork& m, Fn fn) {
+    return [self = Handle<MobAdsNetwork>(&m), fn](auto&&... args) {
+        if (MobAdsNetwork* s = self.get()) (s->*fn)(args...);
+    };
+}
+}  // namespace
+
+void MobAdsNetwork::awake() {
+    if (MobAdsNetwork* first = instance.get(); first && first != this) {
+        world().destroyNow(gameObject());
+        return;
+    }
+    world().keepAcrossLoads(gameObject());
+    instance = this;
+    registerLiveMediator(*this);
+}
+
+void MobAdsNetwork::start() {
+    if (MobAdsNetwork* first = instance.get(); first && first->initialized) return;
+    if (PackageName.empty()) engine().log().error("Enter a valid package name in inspector view!");
+    else engine().log().info("Package Name IS :" + PackageName);
+}
+
+bool MobAdsNetwork::online() const {
+    const Reachability r = engine().device().reachability();
+    return r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork;
+}
+
+void MobAdsNetwork::InitializeAds() {
+    if (initialized) return;
+    if (!online()) {
+        startRoutine(InitializeWithTimeDelay());
+        return;
+    }
+    Preferences& prefs = engine().prefs();
+    AdSdk& sdk = engine().ads();
+    if (prefs.hasKey(keys::ConsentSet)) sdk.setMediationConsent(prefs.getInt(keys::ConsentSet) == 1);
+    sdk.Initialize(guarded(*this, &MobAdsNetwork::HandleInitializationComplete));
+    sdk.SetiOSAppPauseOnBackground(true);
+}
+
+Routine MobAdsNetwork::InitializeWithTimeDelay() {
+    if (!initializedCalled) {
+        initializedCalled = true;
+        co_await realSeconds(5);
+        initializedCalled = false;
+        InitializeAds();
+    } else {
+        co_await seconds(0);
+    }
+}
+
+void MobAdsNetwork::HandleInitializationComplete() {
+    initialized = true;
+    if (intersitialUsed) LoadInterstitial(0);
+    if (bannerUsed) loadBanner();
+    if (rewardedAdUsed) CreateAndLoadRewardedAd();
+    interstitialCounter = 0;
+}
+
+AdRequest MobAdsNetwork::CreateAdRequest() const {
+    AdRequest r;
+    r.keywords.push_back("game");
+    if (engine().prefs().getInt(keys::ConsentSet) != 1) r.extras["npa"] = "1";
+    return r;
+}
+
+// Banner
+
+void MobAdsNetwork::loadBanner() {
+    if (bannerView) bannerView->Destroy();
+    bannerView = engine().ads().createBanner(BannerID, AdSize::SmartBanner, AdPosition::Top);
+    AdHandlers& h = bannerView->handlers;
+    h.loaded = guarded(*this, &MobAdsNetwork::HandleAdLoaded);
+    h.failedToLoad = guarded(*this, &MobAdsNetwork::HandleAdFailedToLoad);
+    h.opening = guarded(*this, &MobAdsNetwork::HandleAdOpened);
+    h.closed = guarded(*this, &MobAdsNetwork::HandleAdClosed);
+    h.leavingApplication = guarded(*this, &MobAdsNetwork::HandleAdLeftApplication);
+    bannerView->LoadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::showBanner() {
+    statusOfBanner = BannerStatus::Show;
+    if (!bannerView) loadBanner();
+    else if (initialized) bannerView->Show();
+}
+
+void MobAdsNetwork::HideBanner() {
+    statusOfBanner = BannerStatus::Hide;
+    if (initialized && bannerView) bannerView->Hide();
+}
+
+void MobAdsNetwork::HandleAdLoaded() {
+    engine().log().info("HandleAdLoaded event received");
+    if (statusOfBanner == BannerStatus::Hide) HideBanner();
+    else showBanner();
+}
+void MobAdsNetwork::HandleAdFailedToLoad(const std::string& message) {
+    engine().log().info("HandleFailedToReceiveAd event received with message: " + message);
+}
+void MobAdsNetwork::HandleAdOpened() { engine().log().info("HandleAdOpened event received"); }
+void MobAdsNetwork::HandleAdClosed() { engine().log().info("HandleAdClosed event received"); }
+void MobAdsNetwork::HandleAdLeftApplication() { engine().log().info("HandleAdLeftApplication event received"); }
+
+// Interstitials
+
+void MobAdsNetwork::ShowInterstitial() {
+    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    else if (online() && initialized) LoadInterstitial();
+}
+
+void MobAdsNetwork::LoadInterstitial(int id) {
+    // With no unit there is nothing to rotate over (advancing would never end).
+    if (InterstitialIds.empty()) {
+        engine().log().warning("MobAdsNetwork: InterstitialIds is empty; no interstitial is loaded");
+        return;
+    }
+    if (id < 0 || std::size_t(id) >= InterstitialIds.size()) {
+        LoadInterstitial();
+        return;
+    }
+    if (interstitial) interstitial->Destroy();
+    interstitial = engine().ads().createInterstitial(InterstitialIds[std::size_t(id)]);
+    subscribeInterstitial();
+    interstitial->LoadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::LoadInterstitial() {
+    if (InterstitialIds.empty()) {
+        LoadInterstitial(0);
+        return;
+    }
+    ++interstitialCounter;
+    if (interstitialCounter < 0 || std::size_t(interstitialCounter) >= InterstitialIds.size()) interstitialCounter = 0;
+    LoadInterstitial(interstitialCounter);
+}
+
+void MobAdsNetwork::subscribeInterstitial() {
+    AdHandlers& h = interstitial->handlers;
+    h.loaded = guarded(*this, &MobAdsNetwork::HandleInterstitialLoaded);
+    h.failedToLoad = guarded(*this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
+    h.opening = guarded(*this, &MobAdsNetwork::HandleInterstitialOpened);
+    h.closed = guarded(*this, &MobAdsNetwork::HandleInterstitialClosed);
+    h.leavingApplication = guarded(*this, &MobAdsNetwork::HandleInterstitialLeftApplication);
+}
+
+void MobAdsNetwork::HandleInterstitialLoaded() { engine().log().info("HandleInterstitialLoaded event received"); }
+void MobAdsNetwork::HandleInterstitialFailedToLoad(const std::string& message) {
+    if (interstitial) interstitial->clearHandlers();
+    engine().log().info("HandleInterstitialFailedToLoad event received with message: " + message);
+}
+void MobAdsNetwork::HandleInterstitialOpened() { engine().log().info("HandleInterstitialOpened event received"); }
+void MobAdsNetwork::HandleInterstitialClosed() {
+    engine().log().info("HandleInterstitialClosed event received");
+    if (interstitial) interstitial->clearHandlers();
+    LoadInterstitial();
+}
+void MobAdsNetwork::HandleInterstitialLeftApplication() {
+    engine().log().info("HandleInterstitialLeftApplication event received");
+}
+
+// Rewarded video
+
+void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail,
+                                   Handle<GameObject> CheckInternet, Handle<GameObject> permissionPopup) {
+    successAction = std::move(Success);
+    failAction = std::move(Fail);
+    if (rewardedAd && rewardedAd->IsLoaded()) {
+        setActive(permissionPopup, true);
+        return;
+    }
+    const bool existedUnloaded = rewardedAd != nullptr;
+    if (online() && initialized && rewardedAdUsed) CreateAndLoadRewardedAd();
+    setActive(CheckInternet, true);
+    if (auto fail = failAction) fail();
+    if (existedUnloaded) engine().log().info("Rewarded ad is not ready yet");
+}
+
+void MobAdsNetwork::ShowRewardedVideo() {
+    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void MobAdsNetwork::ShowRewardedVideoSelection() { ShowRewardedVideo(); }
+
+void MobAdsNetwork::CreateAndLoadRewardedAd() {
+    rewardedAd = engine().ads().createRewarded(RewardedVideoId);
+    AdHandlers& h = rewardedAd->handlers;
+    h.loaded = guarded(*this, &MobAdsNetwork::HandleRewardedAdLoaded);
+    h.failedToLoad = guarded(*this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
+    h.opening = guarded(*this, &MobAdsNetwork::HandleRewardedAdOpening);
+    h.failedToShow = guarded(*this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
+    h.earnedReward = [self = Handle<MobAdsNetwork>(this)](const AdReward&) {
+        if (MobAdsNetwork* s = self.get()) s->OnSuccess();
+    };
+    h.closed = guarded(*this, &MobAdsNetwork::HandleRewardedAdClosed);
+    rewardedAd->LoadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::RemoveRewardedEvents() {
+    if (rewardedAd) rewardedAd->clearHandlers();
+}
+
+void MobAdsNetwork::HandleRewardedAdLoaded() { engine().log().info("RewardedAdLoaded event received"); }
+void MobAdsNetwork::HandleRewardedAdFailedToLoad(const std::string& message) {
+    RemoveRewardedEvents();
+    CreateAndLoadRewardedAd();
+    engine().log().info("RewardedAdFailedToLoad event received with message: " + message);
+}
+void MobAdsNetwork::HandleRewardedAdOpening() { engine().log().info("RewardedAdOpening event received"); }
+void MobAdsNetwork::HandleRewardedAdFailedToShow(const std::string& message) {
+    RemoveRewardedEvents();
+    if (auto fail = failAction) fail();
+    CreateAndLoadRewardedAd();
+    engine().log().info("RewardedAdFailedToShow event received with message: " + message);
+}
+void MobAdsNetwork::OnSuccess() {
+    if (auto success = successAction) success();
+}
+void MobAdsNetwork::HandleRewardedAdClosed() {
+    RemoveRewardedEvents();
+    CreateAndLoadRewardedAd();
+    engine().log().info("RewardedAdClosed event received");
+}
+
+void MobAdsNetwork::RateUs() { engine().device().openUrl("market://details?id=" + PackageName); }
 
 void MobAdsNetwork::reflect(TypeBuilder<MobAdsNetwork>& t) {
-    t.op("InitializeAds", &MobAdsNetwork::InitializeAds)
+    t.field("statusOfBanner", &MobAdsNetwork::statusOfBanner)
+        .field("BannerID", &MobAdsNetwork::BannerID)
+        .field("RewardedVideoId", &MobAdsNetwork::RewardedVideoId)
+        .field("PackageName", &MobAdsNetwork::PackageName)
+        .field("InterstitialIds", &MobAdsNetwork::InterstitialIds)
+        .field("bannerUsed", &MobAdsNetwork::bannerUsed)
+        .field("intersitialUsed", &MobAdsNetwork::intersitialUsed)
+        .field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed)
+        .check([](const MobAdsNetwork& m, LoadContext& ctx) {
+            if (m.InterstitialIds.empty()) {
+                ctx.setField("InterstitialIds");
+                ctx.error("needs at least one interstitial ad unit identifier");
+            }
+        })
+        .op("InitializeAds", &MobAdsNetwork::InitializeAds)
         .op("showBanner", &MobAdsNetwork::showBanner)
         .op("HideBanner", &MobAdsNetwork::HideBanner)
         .op("ShowInterstitial", &MobAdsNetwork::ShowInterstitial)
-        .op("ShowRewardedVideo", &MobAdsNetwork::ShowRewardedVideo);
+        .op("LoadInterstitial", static_cast<void (MobAdsNetwork::*)()>(&MobAdsNetwork::LoadInterstitial))
+        .op("ShowRewardedVideo", &MobAdsNetwork::ShowRewardedVideo)
+        .op("ShowRewardedVideoSelection", &MobAdsNetwork::ShowRewardedVideoSelection)
+        .op("RateUs", &MobAdsNetwork::RateUs);
+}
+
+// The test panel
+
+namespace {
+MobAdsNetwork* mediator(Component& caller, const char* op) {
+    MobAdsNetwork* m = MobAdsNetwork::instance.get();
+    if (!m) caller.engine().log().error(std::string("AdsCallingScript.") + op + ": there is no ad mediator");
+    return m;
+}
+}  // namespace
+
+void AdsCallingScript::InitializeAds() {
+    if (MobAdsNetwork* m = mediator(*this, "InitializeAds")) m->InitializeAds();
+    if (Text* t = successCount.get()) t->text = "0";
+    if (Text* t = failCOunt.get()) t->text = "0";
+}
+void AdsCallingScript::ShowIntersitial() {
+    if (MobAdsNetwork* m = mediator(*this, "ShowIntersitial")) m->ShowInterstitial();
+}
+void AdsCallingScript::ShowBanner() {
+    if (MobAdsNetwork* m = mediator(*this, "ShowBanner")) m->showBanner();
+}
+void AdsCallingScript::HideBanner() {
+    if (MobAdsNetwork* m = mediator(*this, "HideBanner")) m->HideBanner();
+}
+void AdsCallingScript::ShowRewardedAd() {}
+void AdsCallingScript::RewardSuccessfull() {
+    ++success;
+    if (Text* t = successCount.get()) t->text = std::to_string(success);
+}
+void AdsCallingScript::RewardFailed() {
+    ++fails;
+    if (Text* t = failCOunt.get()) t->text = std::to_string(fails);
+}
+
+void AdsCallingScript::reflect(TypeBuilder<AdsCallingScript>& t) {
+    t.field("success", &AdsCallingScript::success)
+        .field("fails", &AdsCallingScript::fails)
+        .field("successCount", &AdsCallingScript::successCount)
+        .field("failCOunt", &AdsCallingScript::failCOunt)
+        .op("InitializeAds", &AdsCallingScript::InitializeAds)
+        .op("ShowIntersitial", &AdsCallingScript::ShowIntersitial)
+        .op("ShowBanner", &AdsCallingScript::ShowBanner)
+        .op("HideBanner", &AdsCallingScript::HideBanner)
+        .op("ShowRewardedAd", &AdsCallingScript::ShowRewardedAd)
+        .op("RewardSuccessfull", &AdsCallingScript::RewardSuccessfull)
+        .op("RewardFailed", &AdsCallingScript::RewardFailed);
+}
+
+void registerMobAdsNetwork(Registry& r) {
+    r.enumeration<BannerStatus>("BannerStatus", {{"Show", 0}, {"Hide", 1}});
+    r.enumeration<AMPosition>("AMPosition", {{"Top", 0}, {"Bottom", 1}});
+    r.component<MobAdsNetwork>("MobAdsNetwork");
+    r.component<AdsCallingScript>("AdsCallingScript");
+    r.component<AdMediation>("AdMediation");
 }
 
 }  // namespace hb

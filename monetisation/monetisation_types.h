@@ -1,4 +1,4 @@
-// Registers the monetisation components for scene data.
+// Registers the monetisation components, records and enumerations for scene data.
 #pragma once
 
 namespace hb {

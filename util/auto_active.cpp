@@ -5,8 +5,9 @@
 namespace hb {
 
 void AutoActive::onEnable() {
-    stopRoutine(wait_);  // a wait left over from an enabling without deactivation
-    wait_ = startRoutine(Wait());
+    // A wait from an earlier enabling goes on: only deactivating or destroying the
+    // object ends it, not disabling the component.
+    startRoutine(Wait());
 }
 
 Routine AutoActive::Wait() {

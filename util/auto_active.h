@@ -1,6 +1,7 @@
 // AutoActive — each time it is enabled, waits `Delay` seconds of game time and then
-// activates or deactivates `TargetObj`. Deactivating its own object ends the wait
-// without effect; the next enabling starts a new one.
+// activates or deactivates `TargetObj`. Deactivating or destroying its own object ends
+// the wait without effect; the next enabling starts a new one. Disabling the component
+// does not end it: enabled again meanwhile, it has a second wait running.
 #pragma once
 
 #include "platform/core/component.h"
@@ -22,7 +23,6 @@ public:
 
 private:
     Routine Wait();
-    RoutineId wait_;
 };
 
 }  // namespace hb

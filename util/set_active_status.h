@@ -1,6 +1,7 @@
 // SetActiveStatus — each time it is enabled, waits `Delay` seconds of game time and then
 // activates or deactivates its own object (activating changes nothing visible, since
-// the object is active while it waits). Showing the object again starts a new wait.
+// the object is active while it waits). Showing the object again starts a new wait;
+// disabling and enabling the component alone adds one and ends none.
 #pragma once
 
 #include "platform/core/component.h"
@@ -20,7 +21,6 @@ public:
 
 private:
     Routine Wait();
-    RoutineId wait_;
 };
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 // SetActiveStatusMultiObj — each time it is enabled, waits `Delay` seconds of game time
 // and then activates or deactivates every object of `Obj`, in list order (absent
-// entries are skipped). Deactivating its own object ends the wait without effect.
+// entries are skipped). Deactivating or destroying its own object ends the wait without
+// effect; disabling the component does not (enabling it again adds a second wait).
 #pragma once
 
 #include <vector>
@@ -24,7 +25,6 @@ public:
 
 private:
     Routine Wait();
-    RoutineId wait_;
 };
 
 }  // namespace hb

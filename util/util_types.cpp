@@ -7,8 +7,13 @@
 #include "util/destroy.h"
 #include "util/enabler.h"
 #include "util/invoke.h"
+#include "util/lazy_load.h"
+#include "util/safe_area.h"
 #include "util/set_active_status.h"
 #include "util/set_active_status_multi_obj.h"
+#include "util/tween_starter_m.h"
+#include "util/tweening.h"
+#include "util/ui_slide_in.h"
 
 namespace hb {
 
@@ -25,6 +30,13 @@ void registerUtilTypes() {
     r.component<Invoke>("Invoke");
     r.component<AutoTimeScale>("AutoTimeScale");
     r.component<Enabler>("Enabler");
+    r.component<Tweening>("Tweening");
+    r.component<TweenStarter_M>("TweenStarter_M");
+    r.enumeration<UI_SlideIn::SlideType>("SlideType", {{"FromBottom", 0}, {"FromTop", 1}, {"FromLeft", 2}, {"FromRight", 3}});
+    r.component<UI_SlideIn>("UI_SlideIn");
+    r.component<LazyLoad>("LazyLoad");
+    r.component<SafeAreaDetection>("SafeAreaDetection");
+    r.component<SafeAreaPanel>("SafeAreaPanel");
 }
 
 }  // namespace hb

@@ -1,5 +1,5 @@
-// Registers the utility behaviours (activation, timing) and their enumerations for
-// scene data.
+// Registers the utility behaviours (activation, timing, tweens, screen layout) and their
+// enumerations for scene data.
 #pragma once
 
 namespace hb {

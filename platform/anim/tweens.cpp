@@ -141,6 +141,8 @@ Tweens::State* Tweens::find(std::uint64_t id) const {
 }
 
 Tween Tweens::add(std::unique_ptr<State> state, Transform& target) {
+    if (!(state->duration > 0))
+        world_.log().warning("tween of " + target.gameObject().path() + " without a duration: it ends at once");
     state->id = nextId_++;
     state->target = Handle<GameObject>(&target.gameObject());
     state->madeInFrame = world_.time().frameCount();
@@ -152,7 +154,7 @@ Tween Tweens::add(std::unique_ptr<State> state, Transform& target) {
 Tween Tweens::localRotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
     auto s = std::make_unique<State>();
     s->kind = Kind::LocalRotate;
-    s->duration = std::max(0.0f, duration);
+    s->duration = duration > 0 ? duration : 0.0f;
     s->endEuler = eulerDegrees;
     s->mode = mode;
     return add(std::move(s), target);
@@ -161,7 +163,7 @@ Tween Tweens::localRotate(Transform& target, const glm::vec3& eulerDegrees, floa
 Tween Tweens::punchScale(Transform& target, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     auto s = std::make_unique<State>();
     s->kind = Kind::PunchScale;
-    s->duration = std::max(0.0f, duration);
+    s->duration = duration > 0 ? duration : 0.0f;
     s->punch = punch;
     s->vibrato = vibrato;
     s->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
@@ -217,6 +219,10 @@ void Tweens::apply(State& s, Transform& t, float loopTime, bool backwards) {
             case RotateMode::LocalAxisAdd: t.setLocalRotation(s.startRotation * quatFromEuler(s.change * e)); break;
             case RotateMode::WorldAxisAdd: t.setLocalRotation(quatFromEuler(s.change * e) * s.startRotation); break;
         }
+        return;
+    }
+    if (!(s.duration > 0)) {
+        t.setLocalScale(s.startScale);  // a punch without time to swing ends where it began
         return;
     }
     std::size_t i = 0;

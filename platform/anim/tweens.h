@@ -10,7 +10,9 @@
 // then its completion callback runs (once). Pausing keeps a tween where it is; kill
 // removes it without completing it (or completes it first when asked). A tween whose
 // object is destroyed, or whose linked component is gone, stops quietly: no callback.
-// Callbacks may start and kill tweens; an exception thrown by one is logged.
+// Callbacks may start and kill tweens; an exception thrown by one is logged. A tween
+// made without a positive duration logs one warning and, at its first advance, takes
+// its end value (a punch: its starting scale) and completes, loops or not.
 //
 // Kinds:
 //   localRotate — the local rotation to Euler angles (degrees). RotateMode::Fast turns

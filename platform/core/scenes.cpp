@@ -46,14 +46,18 @@ bool SceneManager::build(const SceneEntry& scene) {
         world_.unloadSceneObjects();
     } else {
         const std::vector<Handle<GameObject>> old = world_.sceneRoots();
-        const std::vector<std::string> faults =
-            source_->buildScene(world_, scene, [&] { world_.unloadObjects(old); });
+        bool replaced = false;
+        const std::vector<std::string> faults = source_->buildScene(world_, scene, [&] {
+            replaced = true;
+            world_.unloadObjects(old);
+        });
         if (!faults.empty()) {
             world_.log().error("scene \"" + scene.name + "\" not loaded (" + std::to_string(faults.size()) +
                                " fault(s))" + (active_.name.empty() ? "" : "; \"" + active_.name + "\" goes on"));
             for (const auto& f : faults) world_.log().error(f);
             return false;
         }
+        if (!replaced) world_.unloadObjects(old);  // a source that woke its scene at once
     }
     active_ = scene;
     ++loads_;

@@ -29,7 +29,8 @@ struct SceneEntry {
 
 // Builds a scene's objects into the world, all or nothing. When the build succeeds,
 // `replace` runs once the new objects exist and before any of them wakes (the old scene
-// goes there). Returns the faults, one a line; none when the scene was built.
+// goes there; a source that does not call it has the old scene removed after it returns).
+// Returns the faults, one a line; none when the scene was built.
 class SceneSource {
 public:
     virtual ~SceneSource() = default;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/ads/desktop_ad_sdk.h"
+#include "platform/ads/scripted_ad_sdk.h"
 #include "platform/player/player_types.h"
 #include "platform/ui/elements.h"
 
@@ -68,6 +70,13 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     world_->setService(tweens_.get());
     animation_ = std::make_unique<AnimationSystem>(*world_, assets_);
     world_->setService(animation_.get());
+    http_ = std::make_unique<Http>(*world_, options_.network == EngineOptions::Network::Curl ? makeCurlHttpBackend(log_)
+                                                                                             : makeNullHttpBackend());
+    world_->setService(http_.get());
+    if (options_.ads == EngineOptions::Ads::Scripted) ads_ = std::make_unique<ScriptedAdSdk>(log_);
+    else ads_ = std::make_unique<DesktopAdSdk>(*world_, settings_, *device_, log_);
+    world_->setService(ads_.get());
+    delivery_ = std::make_unique<AnalyticsDelivery>(*world_, *analytics_, *http_, *device_, log_);
     liveEngines().push_back(this);
     g_current = this;
 }
@@ -105,8 +114,17 @@ std::vector<std::string> Engine::loadContent() {
             else errors.push_back((dir / "settings.json").string() + ": executionOrder." + name + ": must be an integer");
         }
     }
+    if (const auto* screen = settings_.get("screen"); screen && screen->is_object()) {
+        if (const auto notch = screen->find("simulatedNotch"); notch != screen->end()) {
+            if (notch->is_number() && notch->get<double>() >= 0 && notch->get<double>() <= 0.25)
+                screen_->setSimulatedNotch(notch->get<float>());
+            else
+                errors.push_back((dir / "settings.json").string() + ": screen.simulatedNotch: must be a number from 0 to 0.25");
+        }
+    }
     device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
     analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
+    delivery_->configure(AnalyticsDeliverySettings::from(settings_));
     templates_.loadDir(dir / "templates", errors);
     world_->scenes().setBuildList(readBuildList(dir / "build.json", errors));
     return errors;

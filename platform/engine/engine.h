@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/ad_sdk.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/tweens.h"
 #include "platform/audio/audio.h"
@@ -21,6 +22,8 @@
 #include "platform/data/scene_loader.h"
 #include "platform/data/settings.h"
 #include "platform/input/input.h"
+#include "platform/net/analytics_delivery.h"
+#include "platform/net/http.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render.h"
@@ -36,6 +39,12 @@ struct EngineOptions {
     bool headless = true;
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
+    // Web requests: Null ends every request as offline (tests that need no server, the
+    // content check, --offline); Curl makes real requests.
+    enum class Network { Null, Curl } network = Network::Null;
+    // The ad SDK: Desktop behaves like a phone's SDK and draws its ads as UI overlays;
+    // Scripted waits for the test to answer every load and show.
+    enum class Ads { Desktop, Scripted } ads = Ads::Desktop;
 };
 
 class Engine {
@@ -68,6 +77,9 @@ public:
     Render& render() { return *render_; }
     Tweens& tweens() { return *tweens_; }
     AnimationSystem& animation() { return *animation_; }
+    Http& http() { return *http_; }
+    AdSdk& ads() { return *ads_; }
+    AnalyticsDelivery& analyticsDelivery() { return *delivery_; }
 
     // Reads the content folder: settings.json, build.json, templates/. Faults are returned.
     std::vector<std::string> loadContent();
@@ -104,6 +116,9 @@ private:
     std::unique_ptr<Render> render_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<AdSdk> ads_;
+    std::unique_ptr<AnalyticsDelivery> delivery_;
 };
 
 // Registers the engine's own component types (called by Engine; safe to call again).

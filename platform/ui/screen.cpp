@@ -7,7 +7,16 @@ namespace hb {
 void Screen::setSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    safeArea_ = {0, 0, float(width_), float(height_)};
+    const float w = float(width_), h = float(height_);
+    const float depth = notch_ * std::max(w, h);
+    if (depth <= 0) safeArea_ = {0, 0, w, h};
+    else if (width_ >= height_) safeArea_ = {depth, 0, w - depth, h};
+    else safeArea_ = {0, 0, w, h - depth};
+}
+
+void Screen::setSimulatedNotch(float share) {
+    notch_ = share > 0 ? std::min(share, 0.25f) : 0.0f;
+    setSize(width_, height_);
 }
 
 void Screen::setSafeArea(const Rect& area) {

@@ -5,6 +5,10 @@
 // screen (a window resize or a rotation is followed by the new safe area, if any).
 // Headless runs and tests set both by hand; the window backend sets them from the
 // display. Sizes are at least 1 pixel.
+//
+// A simulated notch (desktop testing of phone layouts; the setting screen.simulatedNotch)
+// takes a strip as deep as that share of the longer side off the safe area of every new
+// size: off the left edge in landscape, off the top edge in portrait.
 #pragma once
 
 #include "platform/ui/rect.h"
@@ -21,11 +25,15 @@ public:
     void setSize(int width, int height);
     // Clipped to the screen.
     void setSafeArea(const Rect& area);
+    // 0 (the default) is no notch; the share is clamped to 0..0.25. Applies at once.
+    void setSimulatedNotch(float share);
+    float simulatedNotch() const { return notch_; }
 
 private:
     int width_ = 1280;
     int height_ = 720;
     Rect safeArea_{0, 0, 1280, 720};
+    float notch_ = 0;
 };
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "monetisation/monetisation_types.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -14,6 +15,7 @@ using ::testing::UnorderedElementsAre;
 class GameplayContentTest : public GameplayFixture {};
 
 TEST_F(GameplayContentTest, TheShippedContentHasNoFault) {
+    registerMonetisationTypes();  // the ad services template
     EXPECT_THAT(engine.checkContent(), ::testing::IsEmpty());
     ASSERT_NE(engine.scenes().entry(sceneBuild::MainMenu), nullptr);
     EXPECT_EQ(engine.scenes().entry(sceneBuild::MainMenu)->name, sceneBuild::MainMenuName);

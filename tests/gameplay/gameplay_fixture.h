@@ -62,6 +62,12 @@ protected:
         return *o;
     }
     bool active(const std::string& path) { return object(path).activeInHierarchy(); }
+    // A click on the button at `path` through its scene binding, as the player makes
+    // it: false when the button cannot take one (its panel is hidden).
+    bool press(const std::string& path) {
+        Button* b = object(path).getComponent<Button>();
+        return b && b->click();
+    }
     Text& text(const std::string& path) { return *object(path).getComponent<Text>(); }
     int key(const char* name) { return engine.prefs().getInt(name); }
 

@@ -4,7 +4,7 @@
 
 #include "gameplay/revive_timer.h"
 #include "gameplay/sounds_manager.h"
-#include "monetisation/mob_ads_network.h"
+#include "gameplay/ad_mediator.h"
 #include "platform/audio/audio_clip.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
@@ -14,8 +14,12 @@ namespace {
 // A mediator that writes down what it is asked, for the calls the outcome makes.
 std::vector<std::string>* g_calls = nullptr;
 
-class RecordingMediator : public MobAdsNetwork {
+class RecordingMediator : public Component, public AdMediator {
 public:
+    bool initializedState() const override { return true; }
+    void InitializeAds() override {}
+    void showBanner() override {}
+    void HideBanner() override {}
     bool hasRewardedVideo = true;
     std::function<void()> success, fail;
     void ShowInterstitial() override { note("ShowInterstitial"); }
@@ -54,7 +58,7 @@ protected:
         GameObject& o = engine.world().createObject("Ads");
         engine.world().keepAcrossLoads(o);  // the mediator survives scene loads
         auto* m = o.addComponent<RecordingMediator>();
-        MobAdsNetwork::instance = m;
+        registerLiveMediator(*m);
         return *m;
     }
     void addSounds() {

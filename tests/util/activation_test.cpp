@@ -74,6 +74,21 @@ TEST_P(ActivationTest, DeactivatingTheHolderCancelsTheWaitAndTheNextEnablingRear
     expectState(c.holder, c.t1, c.t2);
 }
 
+TEST_P(ActivationTest, DisablingTheComponentLeavesTheWaitRunning) {
+    const Case& c = GetParam();
+    build(scene(c.type, c.status, c.targetsStartActive));
+    Component* component = object("Holder").getComponentByName(c.type);
+    ASSERT_NE(component, nullptr);
+    engine.runSeconds(1);
+    component->setEnabled(false);
+    engine.runSeconds(0.5);
+    component->setEnabled(true);
+    engine.runSeconds(0.4);
+    expectUnchanged();
+    engine.runSeconds(0.2);  // 2 s after the first enabling
+    expectState(c.holder, c.t1, c.t2);
+}
+
 TEST_P(ActivationTest, TheWaitIsOnGameTime) {
     const Case& c = GetParam();
     build(scene(c.type, c.status, c.targetsStartActive));
@@ -124,7 +139,7 @@ TEST_F(ActivationEdgeTest, ZeroDelayActsAtTheNextFrameNotInsideTheEnabling) {
     EXPECT_FALSE(active("Holder"));
 }
 
-TEST_F(ActivationEdgeTest, ComponentReenabledWithoutDeactivationWaitsOnce) {
+TEST_F(ActivationEdgeTest, ComponentReenabledWithoutDeactivationKeepsBothWaits) {
     build(R"({"objects": [
         {"name": "Holder", "components": [{"type": "AutoActive", "fields": {"activeStatus": "DeActive", "Delay": 2, "TargetObj": "@t"}}]},
         {"id": "t", "name": "T"}]})");
@@ -132,9 +147,12 @@ TEST_F(ActivationEdgeTest, ComponentReenabledWithoutDeactivationWaitsOnce) {
     engine.runSeconds(1);
     auto_.setEnabled(false);
     auto_.setEnabled(true);
-    engine.runSeconds(1.5);  // the first wait would have ended here
+    engine.runSeconds(1.1);  // the first wait ends on time
+    EXPECT_FALSE(active("T"));
+    object("T").setActive(true);
+    engine.runSeconds(0.8);  // and the second one 2 s after the re-enabling
     EXPECT_TRUE(active("T"));
-    engine.runSeconds(0.6);
+    engine.runSeconds(0.2);
     EXPECT_FALSE(active("T"));
 }
 

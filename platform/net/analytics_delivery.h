@@ -1,0 +1,81 @@
+// AnalyticsDelivery — sends the analytics queue (<data-dir>/analytics.jsonl) to a
+// collector, and keeps the queue bounded.
+//
+// The file stays the source of truth: events reach it through Analytics::flush(), and a
+// line leaves it only after the collector acknowledged the batch holding it with a 2xx
+// (the file is then rewritten without those lines, atomically). Batches are HTTP POSTs
+// of JSON lines (application/x-ndjson), oldest first. While offline or after a failure
+// the next attempt waits, doubling from retryMin up to retryMax seconds of real time; a
+// 2xx resets the wait. An empty collector address keeps everything local (the default).
+// The queue holds at most maxQueuedLines lines: beyond that the oldest are dropped with
+// one warning, whether or not a collector is set.
+// Settings: analytics.collectorURL, analytics.batchSize, analytics.maxQueuedLines,
+// analytics.retryMin, analytics.retryMax.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/net/http.h"
+
+namespace hb {
+
+class Analytics;
+class Device;
+class Settings;
+class World;
+
+struct AnalyticsDeliverySettings {
+    std::string collectorURL;
+    std::size_t batchSize = 50;
+    std::size_t maxQueuedLines = 10000;
+    double retryMin = 2;
+    double retryMax = 300;
+    static AnalyticsDeliverySettings from(const Settings& settings);
+};
+
+class AnalyticsDelivery {
+public:
+    AnalyticsDelivery(World& world, Analytics& analytics, Http& http, const Device& device, Log& log);
+    // Takes effect at the next frame. A collector address that is not http or https is
+    // refused with one error and delivery stays local.
+    void configure(const AnalyticsDeliverySettings& settings);
+    const AnalyticsDeliverySettings& settings() const { return settings_; }
+
+    // Runs each frame (a frame-start hook); public for tests that drive it directly.
+    void tick();
+
+    std::size_t batchesSent() const { return batchesSent_; }     // acknowledged with a 2xx
+    std::size_t linesDelivered() const { return linesDelivered_; }
+    std::size_t linesDropped() const { return linesDropped_; }
+    int failuresInARow() const { return failures_; }
+    bool inFlight() const { return request_.valid() && !request_.done(); }
+    // Real seconds until the next attempt may start (0 when it may start now).
+    double waitLeft() const;
+
+private:
+    bool readLines(std::vector<std::string>& lines) const;
+    bool writeLines(const std::vector<std::string>& lines);
+    void enforceBound();
+    void acknowledged();
+    void failed(const std::string& why);
+    double now() const;
+
+    World& world_;
+    Analytics& analytics_;
+    Http& http_;
+    const Device& device_;
+    Log& log_;
+    AnalyticsDeliverySettings settings_;
+    bool active_ = false;
+    int seenFlushes_ = -1;
+    HttpRequest request_;
+    std::vector<std::string> sent_;
+    double nextAttempt_ = 0;
+    int failures_ = 0;
+    std::size_t batchesSent_ = 0, linesDelivered_ = 0, linesDropped_ = 0;
+};
+
+}  // namespace hb

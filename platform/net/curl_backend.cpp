@@ -1,0 +1,253 @@
+// The libcurl backend: one worker thread drives a multi handle; the main thread only
+// hands jobs over and takes results back, both under one mutex.
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <stb/stb_image.h>
+
+#include "platform/net/http.h"
+#include "platform/ui/sprite.h"
+
+namespace hb {
+
+namespace {
+
+constexpr int kMaxParallel = 6;
+
+struct Transfer {
+    std::uint64_t id = 0;
+    HttpJob job;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (t->body.size() + n > t->job.limits.maxBodyBytes) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+HttpError errorOf(CURLcode code, const Transfer& t) {
+    switch (code) {
+        case CURLE_OK: return HttpError::None;
+        case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
+        case CURLE_WRITE_ERROR: return t.tooLarge ? HttpError::TooLarge : HttpError::Network;
+        case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Connect;
+        case CURLE_TOO_MANY_REDIRECTS: return HttpError::TooManyRedirects;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT: return HttpError::BadUrl;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR: return HttpError::Tls;
+        default: return HttpError::Network;
+    }
+}
+
+// Decodes on the worker; refuses a picture over the cap before decoding a pixel.
+void decodeImage(HttpResult& r, const HttpLimits& limits) {
+    int w = 0, h = 0, channels = 0;
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(r.body.data());
+    if (r.body.size() > std::size_t(INT32_MAX) || !stbi_info_from_memory(bytes, int(r.body.size()), &w, &h, &channels)) {
+        r.error = HttpError::Decode;
+        r.message = "the response is not a PNG or JPEG picture";
+        return;
+    }
+    if (w <= 0 || h <= 0 || w > limits.maxImageWidth || h > limits.maxImageHeight) {
+        r.error = HttpError::Decode;
+        r.message = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", over the " +
+                    std::to_string(limits.maxImageWidth) + "x" + std::to_string(limits.maxImageHeight) + " cap";
+        return;
+    }
+    auto image = std::make_shared<HttpImage>();
+    std::string why;
+    if (!decodeImageRgba(r.body.data(), r.body.size(), image->width, image->height, image->pixels, why)) {
+        r.error = HttpError::Decode;
+        r.message = "the picture cannot be decoded: " + why;
+        return;
+    }
+    r.image = std::move(image);
+    r.body.clear();
+    r.body.shrink_to_fit();
+}
+
+class CurlHttpBackend : public HttpBackend {
+public:
+    explicit CurlHttpBackend(CURLM* multi) : multi_(multi) {
+        curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(kMaxParallel));
+        worker_ = std::thread([this] { run(); });
+    }
+    ~CurlHttpBackend() override {
+        stop_ = true;
+        curl_multi_wakeup(multi_);
+        worker_.join();
+        for (auto& t : active_) release(*t);
+        curl_multi_cleanup(multi_);
+    }
+
+    void submit(std::uint64_t id, HttpJob job) override {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back({id, std::move(job)});
+        }
+        curl_multi_wakeup(multi_);
+    }
+    void collect(std::vector<std::pair<std::uint64_t, HttpResult>>& out) override {
+        std::lock_guard lock(mutex_);
+        for (auto& d : done_) out.push_back(std::move(d));
+        done_.clear();
+    }
+    const char* name() const override { return "curl"; }
+
+private:
+    void run() {
+        std::vector<std::pair<std::uint64_t, HttpJob>> queued;
+        while (!stop_) {
+            {
+                std::lock_guard lock(mutex_);
+                for (auto& j : incoming_) queued.push_back(std::move(j));
+                incoming_.clear();
+            }
+            // Start what fits; the rest waits its turn, so a long list cannot open
+            // hundreds of transfers at once.
+            std::size_t started = 0;
+            while (started < queued.size() && active_.size() < std::size_t(kMaxParallel)) {
+                start(queued[started].first, std::move(queued[started].second));
+                ++started;
+            }
+            queued.erase(queued.begin(), queued.begin() + long(started));
+
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                finish(msg->easy_handle, msg->data.result);
+            }
+            curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+        }
+        for (auto& [id, job] : queued) {
+            HttpResult r;
+            r.error = HttpError::Cancelled;
+            r.message = "the network service shut down";
+            std::lock_guard lock(mutex_);
+            done_.emplace_back(id, std::move(r));
+        }
+    }
+
+    void start(std::uint64_t id, HttpJob job) {
+        auto t = std::make_unique<Transfer>();
+        t->id = id;
+        t->job = std::move(job);
+        CURL* e = curl_easy_init();
+        if (!e) {
+            HttpResult r;
+            r.error = HttpError::Network;
+            r.message = "curl could not start a transfer";
+            std::lock_guard lock(mutex_);
+            done_.emplace_back(id, std::move(r));
+            return;
+        }
+        t->easy = e;
+        const HttpLimits& l = t->job.limits;
+        curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(l.maxBodyBytes));
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, l.maxRedirects > 0 ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, l.maxRedirects);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        // A proxy from the environment must not see (or break) loopback traffic.
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Hushabye");
+        if (t->job.kind == HttpJob::Kind::Post) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->job.body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.body.c_str());
+            const std::string type = "Content-Type: " + (t->job.contentType.empty() ? "application/octet-stream" : t->job.contentType);
+            t->headers = curl_slist_append(nullptr, type.c_str());
+            t->headers = curl_slist_append(t->headers, "Expect:");
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        }
+        curl_multi_add_handle(multi_, e);
+        active_.push_back(std::move(t));
+    }
+
+    void finish(CURL* easy, CURLcode code) {
+        Transfer* t = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        HttpResult r;
+        r.error = errorOf(code, *t);
+        if (r.error == HttpError::None) {
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+            r.body = std::move(t->body);
+            if (t->job.kind == HttpJob::Kind::Image && r.status >= 200 && r.status < 300) decodeImage(r, t->job.limits);
+        } else if (r.error == HttpError::TooLarge) {
+            r.message = "the body is over the " + std::to_string(t->job.limits.maxBodyBytes) + " byte cap";
+        } else {
+            r.message = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+        }
+        const std::uint64_t id = t->id;
+        for (auto it = active_.begin(); it != active_.end(); ++it)
+            if (it->get() == t) {
+                release(*t);
+                active_.erase(it);
+                break;
+            }
+        std::lock_guard lock(mutex_);
+        done_.emplace_back(id, std::move(r));
+    }
+
+    void release(Transfer& t) {
+        curl_multi_remove_handle(multi_, t.easy);
+        curl_easy_cleanup(t.easy);
+        curl_slist_free_all(t.headers);
+        t.easy = nullptr;
+        t.headers = nullptr;
+    }
+
+    CURLM* multi_;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::pair<std::uint64_t, HttpJob>> incoming_;
+    std::vector<std::pair<std::uint64_t, HttpResult>> done_;
+    std::vector<std::unique_ptr<Transfer>> active_;  // worker thread only
+};
+
+}  // namespace
+
+std::unique_ptr<HttpBackend> makeCurlHttpBackend(Log& log) {
+    static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURLM* multi = global == CURLE_OK ? curl_multi_init() : nullptr;
+    if (!multi) {
+        log.error("network: libcurl could not start; web requests will fail as offline");
+        return makeNullHttpBackend();
+    }
+    return std::make_unique<CurlHttpBackend>(multi);
+}
+
+}  // namespace hb

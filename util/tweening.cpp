@@ -1,0 +1,52 @@
+#include "util/tweening.h"
+
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+void Tweening::start() {
+    MovingObj = Handle<GameObject>(&gameObject());
+    invokeRepeating("GoToSecondPos", kFirstTurnAfter, kRepeatEvery);
+}
+
+bool Tweening::turnTo(const glm::vec3& pose, void (Tweening::*then)()) {
+    if (IsTweeining || IsKill) return false;
+    GameObject* moving = MovingObj.get();
+    if (!moving) return false;
+    // Linked: a turn outliving this component ends without calling back into it.
+    engine()
+        .tweens()
+        .localRotate(moving->transform(), pose, kTurnSeconds, RotateMode::Fast)
+        .setEase(Ease::OutBack)
+        .setLink(*this)
+        .onComplete([this, then] { (this->*then)(); });
+    IsTweeining = true;
+    return true;
+}
+
+void Tweening::GoToSecondPos() { turnTo(SecondPosition, &Tweening::turnedOut); }
+
+void Tweening::GoToFirstPos() { turnTo(FistPosition, &Tweening::turnedBack); }
+
+void Tweening::turnedOut() {
+    IsTweeining = false;
+    invoke("GoToFirstPos", kReturnAfter);
+}
+
+void Tweening::turnedBack() { IsTweeining = false; }
+
+void Tweening::StopMove() {
+    IsKill = true;
+    if (GameObject* moving = MovingObj.get()) engine().tweens().pause(moving->transform());
+    cancelInvoke();
+}
+
+void Tweening::reflect(TypeBuilder<Tweening>& t) {
+    t.field("FistPosition", &Tweening::FistPosition)
+        .field("SecondPosition", &Tweening::SecondPosition)
+        .op("GoToSecondPos", &Tweening::GoToSecondPos)
+        .op("GoToFirstPos", &Tweening::GoToFirstPos)
+        .op("StopMove", &Tweening::StopMove);
+}
+
+}  // namespace hb
