@@ -9,7 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/input/key_names.h"
-#include "test_support.h"
+#include "tests/platform/test_support.h"
 
 namespace hb {
 namespace {
