@@ -79,10 +79,13 @@ foreach(room IN LISTS rooms)
   set("may_${room}" "${reach}")
 endforeach()
 
-# The room a path from the tree's top belongs to ("" when it is in none).
+# The room a path from the tree's top belongs to ("" when it is in none). A folder inside
+# an engine service is a room of its own when the rooms file names it (platform/render/gl).
 function(room_of path out)
   set(room "")
-  if(path MATCHES "^(platform/[^/]+)/")
+  if(path MATCHES "^(platform/[^/]+/[^/]+)/" AND CMAKE_MATCH_1 IN_LIST rooms)
+    set(room "${CMAKE_MATCH_1}")
+  elseif(path MATCHES "^(platform/[^/]+)/")
     set(room "${CMAKE_MATCH_1}")
   elseif(path MATCHES "^([^/]+)/")
     set(room "${CMAKE_MATCH_1}")

@@ -11,7 +11,7 @@ if [ ! -f "$dir/build.ninja" ]; then
     cat "$log" >&2; echo "build: configuring $dir failed" >&2; exit 1
   fi
 fi
-if ! cmake --build "$dir" -j"$(nproc)" >"$log" 2>&1; then
+if ! cmake --build "$dir" -j"${HB_JOBS:-$(nproc)}" >"$log" 2>&1; then
   grep -E "error|Error|FAILED" -A5 "$log" | head -n 200 >&2
   echo "build: building $dir failed (full output: $log)" >&2; exit 1
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hushabye builds and runs with. Idempotent: installs
 # only what is missing. Without root and without sudo it prints the exact command.
+# `deps.sh tools` installs the content tools instead (tools/regenerate only).
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
@@ -8,6 +9,8 @@ packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libg
   libstb-dev libfreetype-dev fonts-dejavu-core libglm-dev libgtest-dev libgmock-dev
   libbenchmark-dev libspng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev
   clang libclang-rt-14-dev)
+# The content generators of tools/ (not needed to build, play or test).
+if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all); fi
 
 missing=()
 for p in "${packages[@]}"; do

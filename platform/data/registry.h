@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -93,9 +94,10 @@ public:
         return *this;
     }
 
-    // A public field that code sets and scene data never does.
-    template <class F>
-    TypeBuilder& codeOnly(const char* name, F C::*) {
+    // A public field that code sets and scene data never does (also one of a base class).
+    template <class F, class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& codeOnly(const char* name, F B::*) {
         info_.codeOnly.push_back(name);
         return *this;
     }

@@ -236,9 +236,11 @@ void InputRecorder::pump(InputSample& sample) {
     e.frame = frame_;
     e.kind = ScriptEvent::Kind::Key;
     for (int code = 0; code < key::Count; ++code) {
-        if (keyNameOf(code).empty()) continue;
+        const ButtonSample &was = before.keyAt(code), &now = sample.keyAt(code);
+        if (was.presses == now.presses && was.releases == now.releases) continue;  // untouched this frame
+        if (keyNameOf(code).empty()) continue;  // no name a script could read back
         e.code = code;
-        buttonEvents(e, before.keyAt(code), sample.keyAt(code));
+        buttonEvents(e, was, now);
     }
     e.kind = ScriptEvent::Kind::Mouse;
     for (int b = 0; b < 3; ++b) {

@@ -84,7 +84,7 @@ TEST_F(StoreTest, VehicleBoughtWithExactCashLeavesZeroAndWritesBothOwnershipKeys
 
 TEST_F(StoreTest, SpecBarsEaseTowardsTheShownVehicle) {
     open("VehicleSelectionScreen", {});
-    Image* speed = object(V + "SafeArea/Hud/Specs/Speed").getComponent<Image>();
+    Image* speed = object(V + "SafeArea/Hud/Stats/Speed").getComponent<Image>();
     const float start = speed->fillAmount;  // 1, as the scene sets it
     engine.runSeconds(0.5);
     EXPECT_LT(speed->fillAmount, start);

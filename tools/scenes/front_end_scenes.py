@@ -209,9 +209,9 @@ template("VehicleSelectionScreen", obj("VehicleSelectionScreen", screen_canvas(0
             obj("Cash", [rect((1, 1), None, (-24, -24), (300, 64), (1, 1)), text("0", 36, "MiddleRight")],
                 id="vehicleCash"),
             obj("Price", [rect((0.5, 0), None, (0, 150), (300, 56), (0.5, 0)), text("0", 36)], id="vehiclePrice"),
-            obj("Specs", [rect((0, 0.5), None, (24, 0), (320, 180), (0, 0.5))], [
+            obj("Stats", [rect((0, 0.5), None, (24, 0), (320, 180), (0, 0.5))], [
                 obj(n, [rect((0, 1), (1, 1), (0, -i * 64), (0, 40), (0.5, 1)), image(BUTTON, raycast=False)],
-                    id="spec%s" % n)
+                    id="stat%s" % n)
                 for i, n in enumerate(["Speed", "Brakes", "RoadGrip"])]),
             button("Previous", "<", [handler("vehicles", "VehicleSelection", "Previous")],
                    rect((0.5, 0.5), None, (-330, 0), (96, 96)), id="vehiclePrev"),
@@ -248,7 +248,7 @@ template("VehicleSelectionScreen", obj("VehicleSelectionScreen", screen_canvas(0
         "ConfirmBuy": "@vehicleConfirm", "CheckInternet": "@vehicleCheckInternet",
         "PermissionForAd": "@vehiclePermission", "youAreRewarded": "@vehicleRewarded",
         "nextButton": "@vehicleNext", "previousButton": "@vehiclePrev", "hud": "@vehicleHud",
-        "Items": len(vehicles), "specsSlider": ["@specSpeed", "@specBrakes", "@specRoadGrip"],
+        "Items": len(vehicles), "specsSlider": ["@statSpeed", "@statBrakes", "@statRoadGrip"],
         "Play": "@vehiclePlay", "PlayerCharacter": "@vehiclePreview",
         "ModelSpecs": [{"Speed": s, "Brakes": b, "RoadGrip": g, "Price": p} for s, b, g, p in vehicles]}}],
         id="vehicles"),

@@ -32,8 +32,9 @@ protected:
         s.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(pngHeaderClaiming(10000, 10000), "image/png");
         });
-        s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            release.wait_for(std::chrono::seconds(10));
+        // A copy of the future: the server's thread may outlive this fixture's members.
+        s.Get("/slow", [held = release](const httplib::Request&, httplib::Response& res) {
+            held.wait_for(std::chrono::seconds(10));
             res.set_content("late", "text/plain");
         });
         server.start();
