@@ -35,7 +35,7 @@ const char* kBrokenScene = R"({"objects": [
        {"textValue": ["find the key"], "AssignTask": ["FindKey"], "Indication": "@two"},
        {"textValue": ["a", "b", "c"], "AssignTask": ["HaveDoll", "HaveDoll", "HaveDoll"], "Indication": "@two"},
        {"textValue": [], "AssignTask": []}]}}]},
-  {"id": "baby", "name": "Baby"},
+  {"id": "baby", "name": "Baby", "tag": "baby", "components": [{"type": "BoxCollider"}]},
   {"id": "two", "name": "Markers", "children": [{"name": "M0"}, {"name": "M1"}]},
   {"id": "l0", "name": "L0"}, {"id": "l1", "name": "L1"}, {"id": "l2", "name": "L2"}, {"id": "l3", "name": "L3"}
 ]})";

@@ -14,8 +14,7 @@
 #include "interaction/interaction_manager.h"
 #include "interaction/inventory.h"
 #include "platform/audio/audio_source.h"
-#include "platform/physics/first_person_controller.h"
-#include "platform/physics/physics.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
 #include "tests/gameplay/gameplay_fixture.h"
@@ -136,9 +135,6 @@ protected:
             engine.input().scripted().movePointer({std::clamp(0.7f * yaw / (scale * look.XSensitivity), -60.0f, 60.0f),
                                                    std::clamp(0.7f * pitch / (scale * look.YSensitivity), -60.0f, 60.0f)});
             engine.runFrames(1);
-            if (frame == 599 && std::getenv("HB_TRACE"))
-                std::fprintf(stderr, "aim: yaw %f pitch %f target %f %f %f eye %f %f %f\n", yaw, pitch, point.x, point.y,
-                             point.z, eye().position().x, eye().position().y, eye().position().z);
         }
         return false;
     }
@@ -162,7 +158,7 @@ protected:
             engine.input().scripted().movePointer(
                 {std::clamp(0.5f * yaw / (0.1f * walker().mouseLook.XSensitivity), -30.0f, 30.0f), 0});
             engine.runFrames(1);
-            if (frame % 150 == 149 && std::getenv("HB_TRACE")) std::fprintf(stderr, "  walking %s\n", where().c_str());
+            if (std::getenv("HB_TRACE") && frame % 20 == 0) std::fprintf(stderr, "  %s yaw %f\n", where().c_str(), yaw);
         }
         engine.input().scripted().release(key::W);
         engine.runFrames(2);
@@ -185,6 +181,24 @@ protected:
         engine.runSeconds(1.3);
         EXPECT_TRUE(door->isCabinetOpen()) << frame << " from " << where();
     }
+    // Plays the steps in order, up to `uses` interactions (all when negative); returns the
+    // number of tasks finished on the way.
+    int play(const std::vector<Step>& steps, int uses = -1) {
+        int finished = 0;
+        for (const Step& step : steps) {
+            if (const auto* w = std::get_if<Walk>(&step)) walkTo(*w);
+            if (const auto* d = std::get_if<Door>(&step)) openDoor(*d);
+            if (const auto* u = std::get_if<Use>(&step)) {
+                if (uses-- == 0) break;
+                const int before = logic().nextTaskIndex;
+                const bool won = logic().LevelWin;
+                use(*u);
+                if (logic().nextTaskIndex > before || (logic().LevelWin && !won)) ++finished;
+            }
+            if (HasFatalFailure() || mgr().gameStatus != GameStatus::GamePlaying) break;
+        }
+        return finished;
+    }
     void use(const Use& u) {
         const glm::vec3 target = at(u.path) + glm::vec3(0, 0.03f, 0);
         ASSERT_TRUE(aimAt(target)) << u.path;
@@ -196,33 +210,41 @@ protected:
 
 TEST_P(LevelsByInputTest, FromTheFirstTaskToTheCompletePanel) {
     const LevelCase& c = GetParam();
-    if (std::getenv("HB_IGNORE")) engine.physics().ignoreLayerCollision(2, 9);
     playToTasks(c.level);
     engine.runSeconds(0.5);  // the player and the baby settle
-    int finished = 0;
-    for (const Step& step : c.steps) {
-        if (std::getenv("HB_TRACE")) std::fprintf(stderr, "step %zu at %s task %d\n", step.index(), where().c_str(), logic().nextTaskIndex);
-        if (const auto* w = std::get_if<Walk>(&step)) walkTo(*w);
-        if (const auto* d = std::get_if<Door>(&step)) openDoor(*d);
-        if (const auto* u = std::get_if<Use>(&step)) {
-            const int before = logic().nextTaskIndex;
-            const bool won = logic().LevelWin;
-            use(*u);
-            if (logic().nextTaskIndex > before || (logic().LevelWin && !won)) ++finished;
-        }
-        if (HasFatalFailure() || mgr().gameStatus != GameStatus::GamePlaying) break;
-    }
-    EXPECT_EQ(finished, c.tasks);
+    EXPECT_EQ(play(c.steps), c.tasks);
     EXPECT_TRUE(logic().LevelWin);
     engine.runSeconds(6);  // the closing cutscene, then the panel
     EXPECT_EQ(mgr().gameStatus, GameStatus::LevelComplete);
     EXPECT_TRUE(active(c.level < 4 ? "Dialogs/LevelCompletePanel" : "Dialogs/LastLevelCompletePanel"));
     EXPECT_EQ(key(keys::Level_Number), c.level + 1);
+    EXPECT_EQ(key(keys::Level_Completed), c.level + 2);
+    std::string reported;
+    for (const auto& e : engine.analytics().events())
+        if (e.name == "GamePlay" && e.parameters.count("LevelCompleted")) reported = e.parameters.at("LevelCompleted");
+    EXPECT_EQ(reported, "=" + std::to_string(c.level));
     RecordProperty("seconds", int(engine.time().time()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsByInputTest, ::testing::ValuesIn(levelCases()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(LevelsByInputTest, InLevelOneCarryingTheBabyKeepsTheFindTheBabyCuePaused) {
+    buildScene(engine, R"({"objects": [{"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {"findCryingBaby": "@find"}}],
+        "children": [{"id": "find", "name": "Find", "components": [{"type": "AudioSource", "fields": {"clip": "game/cue", "loop": true, "playOnAwake": false}}]}]}]})");
+    playToTasks(1);
+    engine.runSeconds(0.5);
+    auto* find = object("Sounds/Find").getComponent<AudioSource>();
+    play(levelCases()[1].steps, 1);  // up to the baby, picked up
+    ASSERT_EQ(engine.world().findObjectOfType<VeskInteractionManagerScript>(true)->currentHeldObject.get(), &object("Baby"));
+    for (int i = 0; i < 3; ++i) {
+        find->play();
+        mgr().CryingSound = true;
+        engine.runFrames(1);
+        EXPECT_TRUE(find->isPaused()) << "frame " << i;
+        EXPECT_FALSE(mgr().CryingSound);
+    }
+}
 
 }  // namespace
 }  // namespace hb::test

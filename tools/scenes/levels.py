@@ -222,12 +222,15 @@ def update_baby(baby):
 # --- markers ------------------------------------------------------------------------------
 
 def marker(index, at, extra=()):
-    """Marker n of a level: a pulsing beacon above the task's place, and the scares of
-    that task."""
+    """Marker n of a level: it stands at the task's place with a pulsing beacon above it,
+    and holds the scares of that task (under "Scares", in world coordinates)."""
     beacon = obj("Beacon", looks("Sphere", "task_marker") + [comp("flasher", speed=1.2, col1=[1, 0, 0, 1],
                                                                    col2=[1, 0.92, 0.02, 1])],
-                 position=[at[0], at[1] + 0.45, at[2]], scale=[0.07, 0.07, 0.07])
-    return obj("Marker%d" % index, children=[beacon] + list(extra))
+                 position=[0, 0.45, 0], scale=[0.07, 0.07, 0.07])
+    children = [beacon]
+    if extra:
+        children.append(obj("Scares", children=extra, position=[-at[0], -at[1], -at[2]]))
+    return obj("Marker%d" % index, children=children, position=list(at))
 
 
 # --- scares ---------------------------------------------------------------------------------
@@ -325,7 +328,7 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
     [marker(0, BABY1), marker(1, BED), marker(2, KEY)],
     [moves("LandingSting", (6.0, U + 1.0, 9.2), (3.0, 2.0, 1.4), "@nurseryChair", "@nurseryChairMoved"),
      chair("NurseryChair", "nurseryChair", (0.6, U, 4.6), (0, 45, 0)),
-     obj("NurseryChairMoved", id="nurseryChairMoved", position=[3.7, U, 6.0], rotation=[0, 90, 0]),
+     obj("NurseryChairMoved", id="nurseryChairMoved", position=[3.0, U, 8.1], rotation=[0, 90, 0]),
      obj("ScaryCabinet", [cutscene_animator("CabinetShakes", 0.4, [
          track("Body", "localRotation", [(0, [0, 0, 0]), (0.1, [0, 3, 2]), (0.2, [0, -2, -1]), (0.3, [0, 2, -2]),
                                          (0.4, [0, 0, 0])])], loop=True)], [
