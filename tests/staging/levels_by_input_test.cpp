@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <variant>
 
 #include "interaction/doors.h"
@@ -26,7 +24,7 @@ namespace {
 struct Walk {
     float x, z;
 };
-// Open the door whose frame is House/Doors/<frame>, from where the player stands.
+// Open the door whose frame is House/<frame>, from where the player stands.
 struct Door {
     const char* frame;
 };
@@ -45,13 +43,13 @@ struct LevelCase {
 
 const std::vector<Step> kUpToTheLanding = {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}, Walk{5.6f, 9.3f}, Walk{5.6f, 7.0f}};
 const std::vector<Step> kDownToTheHall = {Walk{5.6f, 7.0f}, Walk{5.6f, 9.3f}, Walk{7.0f, 9.3f}, Walk{7.0f, 4.4f}};
-const std::vector<Step> kIntoTheBedroom = {Walk{6.5f, 4.5f}, Door{"BedroomDoorFrame"}, Walk{9.0f, 4.5f},
+const std::vector<Step> kIntoTheBedroom = {Walk{6.5f, 4.5f}, Door{"Doors/BedroomDoorFrame"}, Walk{9.0f, 4.5f},
                                            Walk{9.4f, 6.2f}};
 const std::vector<Step> kToTheKitchenTable = {Walk{5.5f, 2.7f}, Walk{3.2f, 2.65f}, Walk{2.25f, 4.6f},
                                               Walk{2.25f, 5.9f}, Walk{2.9f, 6.4f}};
 const std::vector<Step> kIntoTheStorage = {Walk{7.0f, 9.3f}, Door{"StorageDoorFrame"}, Walk{8.4f, 9.3f},
                                            Walk{9.3f, 6.1f}};
-const std::vector<Step> kIntoTheWashroom = {Walk{6.6f, 1.75f}, Door{"WashroomDoorFrame"}, Walk{8.6f, 1.9f},
+const std::vector<Step> kIntoTheWashroom = {Walk{6.6f, 1.75f}, Door{"Doors/WashroomDoorFrame"}, Walk{8.6f, 1.9f},
                                             Walk{10.4f, 2.2f}};
 
 std::vector<Step> route(std::initializer_list<std::vector<Step>> parts) {
@@ -60,7 +58,7 @@ std::vector<Step> route(std::initializer_list<std::vector<Step>> parts) {
     return out;
 }
 
-const std::vector<Step> kNursery = route({kUpToTheLanding, {Door{"NurseryDoorFrame"}, Walk{3.4f, 7.0f}}});
+const std::vector<Step> kNursery = route({kUpToTheLanding, {Door{"Doors/NurseryDoorFrame"}, Walk{3.4f, 7.0f}}});
 
 std::vector<LevelCase> levelCases() {
     return {
@@ -77,7 +75,7 @@ std::vector<LevelCase> levelCases() {
          route({kIntoTheBedroom, {Walk{8.8f, 7.0f}, Use{"TaskObjects/Nappy", "Take the clean frock"}, Walk{9.0f, 4.5f},
                                   Walk{6.5f, 4.4f}},
                 kNursery, {Walk{2.7f, 7.0f}, Walk{3.0f, 8.7f}, Use{"Baby", "Change the Frok"}, Use{"Baby", "Pick up the baby"},
-                           Walk{3.0f, 7.0f}, Door{"NurseryDoorFrame"}},
+                           Walk{3.0f, 7.0f}, Door{"Doors/NurseryDoorFrame"}},
                 kDownToTheHall, kIntoTheWashroom, {Use{"TaskObjects/Washroom", "Put the baby down"}}}),
          4},
         {3,
@@ -89,7 +87,7 @@ std::vector<LevelCase> levelCases() {
                  Walk{5.5f, 2.7f}},
                 {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}}, kIntoTheStorage,
                 {Use{"TaskObjects/Hammer", "Take the hammer"}, Walk{8.4f, 9.3f}, Walk{6.5f, 9.3f}, Walk{5.6f, 9.3f},
-                 Walk{5.6f, 7.0f}},
+                 Walk{5.6f, 7.0f}, Door{"Doors/NurseryDoorFrame"}},
                 {Walk{3.4f, 7.0f}, Walk{3.0f, 8.7f}, Use{"Baby", "Give Hammer to Doll"}}}),
          5},
         {4,
@@ -98,8 +96,9 @@ std::vector<LevelCase> levelCases() {
                                  Use{"TaskObjects/Key", "Take the key card"}, Walk{2.25f, 5.9f}, Walk{2.25f, 4.6f},
                                  Walk{3.2f, 2.65f}, Walk{5.5f, 2.7f}},
                 {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}}, kIntoTheStorage,
-                {Use{"TaskObjects/Hammer", "Take the hammer"}, Walk{8.4f, 9.3f}, Walk{6.5f, 9.3f}, Walk{5.6f, 9.3f},
-                 Walk{5.6f, 7.0f}},
+                // The storage door slammed behind the player: the key card opens it again.
+                {Use{"TaskObjects/Hammer", "Take the hammer"}, Walk{8.6f, 8.6f}, Door{"StorageDoorFrame"},
+                 Walk{8.2f, 9.4f}, Walk{6.5f, 9.3f}, Walk{5.6f, 9.3f}, Walk{5.6f, 7.0f}},
                 {Walk{3.4f, 7.0f}, Walk{2.6f, 7.3f}, Use{"Baby", "Give Hammer to Doll"}, Use{"Baby", "Pick up the baby"},
                  Walk{3.4f, 7.0f}},
                 kDownToTheHall, kIntoTheBedroom, {Use{"TaskObjects/Bed", "Put the baby down"}}}),
@@ -158,7 +157,6 @@ protected:
             engine.input().scripted().movePointer(
                 {std::clamp(0.5f * yaw / (0.1f * walker().mouseLook.XSensitivity), -30.0f, 30.0f), 0});
             engine.runFrames(1);
-            if (std::getenv("HB_TRACE") && frame % 20 == 0) std::fprintf(stderr, "  %s yaw %f\n", where().c_str(), yaw);
         }
         engine.input().scripted().release(key::W);
         engine.runFrames(2);
@@ -169,7 +167,7 @@ protected:
         engine.runFrames(2);
     }
     void openDoor(const Door& d) {
-        const std::string frame = std::string("House/Doors/") + d.frame;
+        const std::string frame = std::string("House/") + d.frame;
         DoorBase* door = nullptr;
         for (Transform* t : object(frame).transform().children())
             if ((door = t->gameObject().getComponent<DoorBase>())) break;
@@ -202,7 +200,8 @@ protected:
     void use(const Use& u) {
         const glm::vec3 target = at(u.path) + glm::vec3(0, 0.03f, 0);
         ASSERT_TRUE(aimAt(target)) << u.path;
-        EXPECT_EQ(label(), u.label) << u.path << " from " << where();
+        EXPECT_EQ(label(), u.label) << u.path << " at " << target.x << ", " << target.y << ", " << target.z << " from "
+                                    << where();
         interact();
         engine.runSeconds(1.2);  // a put-back reports one second later
     }

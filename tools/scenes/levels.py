@@ -216,6 +216,11 @@ def update_baby(baby):
     # Until a level places it, the baby rests where the first level finds it (a body left
     # at the origin would fall through the outer wall while the story is told).
     baby["position"], baby["rotation"] = list(BABY0), [0, 30, 0]
+    # A capsule lying on the floor rolls away at the slightest push: the doll keeps the
+    # rotation it is laid down with.
+    for c in baby["components"]:
+        if c["type"] == "Rigidbody":
+            c.setdefault("fields", {})["freezeRotation"] = True
     return baby
 
 
