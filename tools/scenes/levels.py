@@ -358,8 +358,8 @@ add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
     [slam("NurseryDoorSlam", (2.6, U + 1.0, 7.0), (0.8, 2.0, 1.6), "@nurseryDoor"),
      blinking_night_light((0.3, U + 0.5, 9.7))],
     closing(2, 4, (((10.2, 1.4, 2.6), (25, 120, 0)), ((10.6, 1.3, 2.3), (30, 110, 0))),
-            [(0, (11.5, 0.62, 1.75), (-90, 0, 0)), (2, (11.5, 0.62, 1.75), (-90, 0, 0)),
-             (4, (11.5, 0.55, 1.75), (0, -90, 0))], material="baby_skin_dark"))
+            [(0, (11.5, 0.3, 1.75), (-90, 0, 0)), (2, (11.5, 0.3, 1.75), (-90, 0, 0)),
+             (4, (11.5, 0.25, 1.75), (0, -90, 0))], material="baby_skin_dark"))
 
 # Level 3: the baby watches the player. Bath, key card (the mid-level cutscene in the
 # kitchen), the hammer behind the locked door, and the hammer to the baby in its crib.
@@ -373,7 +373,7 @@ add(3, "The baby wants a toy. Bathe it, then bring it the hammer \u2014 you will
      marker(2, KEY, [volume("KitchenCutSceneTrigger", (2.25, 1.0, 7.3), (3.6, 2.0, 3.4), [comp("thirdlevelCutScene")])]),
      marker(3, HAMMER), marker(4, BABY2)],
     [baby_watches()],
-    closing(3, 4, (((3.0, 4.3, 7.6), (20, -60, 0)), ((2.0, 4.1, 8.6), (25, -40, 0))),
+    closing(3, 4, (((2.2, 4.3, 7.4), (20, 30, 0)), ((2.8, 4.2, 8.4), (28, 38, 0))),
             [(0, (3.5, CHANGING_MAT[1], 9.6), (0, 200, 0)), (4, (3.5, CHANGING_MAT[1], 9.6), (0, 150, 0))],
             material="baby_skin_dark", sting="sfx/sting"))
 
