@@ -130,12 +130,12 @@ HAMMER = (STORAGE_TABLE[0], STORAGE_TABLE[1] + 0.02, STORAGE_TABLE[2])
 MUSIC_BOX = (TOY_CHEST[0], TOY_CHEST[1], TOY_CHEST[2])
 
 
-def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, marker_text):
+def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, place_name):
     return obj(name, [box(size, trigger=True),
                       comp("VeskPutBackScript", myPickupObject="@baby", putBackLocation="@" + id + "Place",
                            SetPutBackLocation=True, IntractionDistance=4)],
                # The place the baby is laid at is what the put-back reports, so it carries the tag too.
-               [obj(marker_text, id=id + "Place", tag=tag, position=list(lay_at), rotation=list(lay_rotation))],
+               [obj(place_name, id=id + "Place", tag=tag, position=list(lay_at), rotation=list(lay_rotation))],
                id=id, tag=tag, position=list(at))
 
 
@@ -240,6 +240,11 @@ def marker(index, at, extra=()):
 
 # --- scares ---------------------------------------------------------------------------------
 
+def crying(at):
+    # The baby cries while finding it is the task (the marker's objects go with the task).
+    return obj("Crying", [sound("sfx/baby_crying", loop=True, play=True)], position=list(at))
+
+
 def knock(name, position, size):
     # A knock from somewhere in the house when the player walks in; the volume goes 3 s later.
     return volume(name, position, size, [sound("sfx/knock"), comp("canYouseeMeSound")])
@@ -317,7 +322,7 @@ BABY0 = (1.6, 0.2, 3.9)
 add(0, "The baby will not stop crying. Find it and put it to bed.",
     [("HaveDoll", "Pick up the crying baby"), ("DollPlacedOnBed", "Put the baby on the bed")],
     HALL_START, (BABY0, (0, 30, 0)),
-    [marker(0, BABY0), marker(1, BED)],
+    [marker(0, BABY0, [crying(BABY0)]), marker(1, BED)],
     [knock("FrontDoorKnock", (6.0, 1.0, 2.4), (3.0, 2.0, 0.6))],
     closing(0, 4, (((8.4, 1.5, 6.2), (10, 60, 0)), ((9.2, 1.3, 6.6), (15, 70, 0))),
             [(0, (10.9, 0.62, 7.0), (-90, 90, 0)), (2.5, (10.9, 0.62, 7.0), (-90, 90, 0)),
@@ -330,7 +335,7 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
     [("HaveDoll", "Find the baby upstairs"), ("DollPlacedOnBed", "Put the baby on the bed"),
      ("FindKey", "Find the key card")],
     HALL_START, (BABY1, (0, 120, 0)),
-    [marker(0, BABY1), marker(1, BED), marker(2, KEY)],
+    [marker(0, BABY1, [crying(BABY1)]), marker(1, BED), marker(2, KEY)],
     [moves("LandingSting", (6.0, U + 1.0, 9.2), (3.0, 2.0, 1.4), "@nurseryChair", "@nurseryChairMoved"),
      chair("NurseryChair", "nurseryChair", (0.6, U, 4.6), (0, 45, 0)),
      obj("NurseryChairMoved", id="nurseryChairMoved", position=[3.0, U, 8.1], rotation=[0, 90, 0]),
