@@ -235,7 +235,9 @@ def marker(index, at, extra=()):
     children = [beacon]
     if extra:
         children.append(obj("Scares", children=extra, position=[-at[0], -at[1], -at[2]]))
-    return obj("Marker%d" % index, children=children, position=list(at))
+    # Inactive until the task logic shows it: a level's root is shown with the story, 3 s
+    # before its first task, and a task's scares must not start then.
+    return obj("Marker%d" % index, children=children, position=list(at), active=False)
 
 
 # --- scares ---------------------------------------------------------------------------------
