@@ -46,8 +46,9 @@ MATERIALS = {
     "HouseMetal": {"color": [0.32, 0.33, 0.35, 1]},
     "HouseCardboard": {"mainTexture": "wood_floor", "color": [0.62, 0.48, 0.32, 1], "mainTextureScale": [0.3, 0.3]},
     "HouseWindowMoon": {"shader": "Unlit", "color": [0.16, 0.22, 0.36, 1]},
-    "HouseLampShade": {"color": [0.85, 0.75, 0.55, 1], "colors": {"_EmissionColor": [0.55, 0.42, 0.25, 1]}},
-    "HouseLampShadeDark": {"color": [0.55, 0.5, 0.42, 1]},
+    "HouseLampShade": {"mainTexture": "fabric", "color": [0.9, 0.78, 0.55, 1]},
+    "HouseBulb": {"color": [1, 0.95, 0.8, 1], "colors": {"_EmissionColor": [1, 0.85, 0.6, 1]}},
+    "HouseBulbDead": {"color": [0.3, 0.3, 0.28, 1]},
 }
 
 # ---------------------------------------------------------------- geometry ----------
@@ -555,6 +556,24 @@ def m_architrave(m):                     # the frame round a 1.0 x 2.1 opening, 
         m.box(0, DOOR_H + 0.04, z, DOOR_W + 0.16, 0.08, 0.02, faces="xXY" + f)
 
 
+def m_lamp(m):                           # hangs from its origin on the ceiling: shade 0.25..0.45 down
+    m.cylinder(0, -0.02, 0, 0.06, 0.06, 0.02, seg=8)
+    m.cylinder(0, -0.27, 0, 0.006, 0.006, 0.25, seg=4, caps=(False, False))
+    m.cylinder(0, -0.45, 0, 0.22, 0.05, 0.2, seg=10, caps=(False, False))
+    # the inside of the shade, seen from below: the same cone turned inside out
+    first = len(m.idx)
+    base = len(m.pos)
+    m.cylinder(0, -0.45, 0, 0.215, 0.047, 0.2, seg=10, caps=(False, True))
+    for k in range(base, len(m.pos)):
+        m.nrm[k] = tuple(-v for v in m.nrm[k])
+    for k in range(first, len(m.idx), 3):
+        m.idx[k + 1], m.idx[k + 2] = m.idx[k + 2], m.idx[k + 1]
+
+
+def m_bulb(m):
+    m.sphere(0, -0.38, 0, 0.045, 0.055, 0.045, seg=6, rings=4)
+
+
 def m_toilet_bowl(m):
     m.cylinder(0, 0, 0.05, 0.15, 0.19, 0.38, seg=10, caps=(False, True))
     m.box(0, 0.6, -0.27, 0.42, 0.42, 0.18)
@@ -610,7 +629,8 @@ MESHES = {
     "house_curtain": ("HouseCurtain", m_curtain),
     "house_door_leaf": ("HouseDarkWood", m_door_leaf),
     "house_architrave": ("HouseDarkWood", m_architrave),
-    "house_lamp": ("HouseLampShade", gm.lamp),
+    "house_lamp": ("HouseLampShade", m_lamp),
+    "house_bulb": ("HouseBulb", m_bulb),
     "house_radio": ("HouseDarkWood", gm.radio),
     "house_scanner": ("HouseMetal", m_scanner),
     "house_scanner_lamp": ("HouseWindowMoon", m_scanner_lamp),
@@ -761,10 +781,10 @@ LAMPS = [
 def lamps():
     out = []
     for name, oid, (x, y, z) in LAMPS:
-        shade = "HouseLampShade" if oid else "HouseLampShadeDark"
-        out.append(obj(name + "Shade", (x, y, z), components=visual("house_lamp", shade)))
+        bulb = obj("Bulb", components=visual("house_bulb", "HouseBulb" if oid else "HouseBulbDead"))
+        out.append(obj(name + "Shade", (x, y, z), components=visual("house_lamp"), children=[bulb]))
         if oid:
-            out.append(obj(name, (x, y - 0.65, z), oid=oid, components=[{"type": "Light", "fields": {
+            out.append(obj(name, (x, y - 0.4, z), oid=oid, components=[{"type": "Light", "fields": {
                 "type": "Point", "color": [1, 0.78, 0.5, 1], "intensity": 0.9, "range": 5.5}}]))
     out.append(obj("Moonlight", None, (35, 200, 0), oid="moonlight", components=[{"type": "Light", "fields": {
         "type": "Directional", "color": [0.5, 0.6, 0.95, 1], "intensity": 0.3}}]))
