@@ -259,11 +259,27 @@ def slam(name, position, size, door, locked=False):
                   tag="LockedDoor" if locked else None)
 
 
-def flicker(name, lamp, at, color=(1, 0.78, 0.5, 1), speed=3.0):
+def house_lamp(id):
+    """The position and light of a lamp of the house template, by its id."""
+    with open(os.path.join(ROOT, "content", "templates", "House.json")) as f:
+        house = json.load(f)
+    stack = [house["object"]]
+    while stack:
+        o = stack.pop()
+        if o.get("id") == id:
+            light = next(c for c in o["components"] if c["type"] == "Light")
+            return o["position"], light["fields"]
+        stack.extend(o.get("children", []))
+    raise SystemExit("the house has no lamp with the id " + id)
+
+
+def flicker(name, lamp, speed=3.0):
     # The house's lamp goes out and a flickering one burns in its place (the count of
     # lights stays the same).
-    return obj(name, [comp("SetActiveStatusMultiObj", activeStatus="DeActive", Delay=0, Obj=[lamp])], [
-        obj("Flicker", [comp("Light", type="Point", color=list(color), intensity=1, range=6),
+    at, light = house_lamp(lamp)
+    return obj(name, [comp("SetActiveStatusMultiObj", activeStatus="DeActive", Delay=0, Obj=["@" + lamp])], [
+        obj("Flicker", [comp("Light", type="Point", color=light.get("color", [1, 1, 1, 1]), intensity=1,
+                             range=light.get("range", 6)),
                         comp("flasher", speed=speed, col1=[1, 1, 1, 1], col2=[1, 1, 1, 1])], position=list(at))])
 
 
@@ -361,7 +377,7 @@ add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
      ("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath")],
     HALL_START, (BABY2, (0, 90, 0)),
     [marker(0, FROCK), marker(1, BABY2), marker(2, BABY2),
-     marker(3, BATH, [flicker("HallLampFlickers", "@hallLamp", (6.0, 1.95, 2.5))])],
+     marker(3, BATH, [flicker("HallLampFlickers", "hallLamp")])],
     [slam("NurseryDoorSlam", (2.6, U + 1.0, 7.0), (0.8, 2.0, 1.6), "@nurseryDoor"),
      blinking_night_light((0.3, U + 0.5, 9.7))],
     closing(2, 4, (((10.2, 1.4, 2.6), (25, 120, 0)), ((10.6, 1.3, 2.3), (30, 110, 0))),
@@ -395,7 +411,7 @@ add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, an
      ("HaveDoll", "Pick up the baby"), ("DollPlacedOnBed", "Put the baby in its parents' bed")],
     (5.3, 0.05, 4.0), (BABY4, (0, 200, 0)),
     [marker(0, MUSIC_BOX), marker(1, KEY), marker(2, HAMMER),
-     marker(3, BABY4, [flicker("NurseryLampFlickers", "@nurseryLamp", (2.25, 4.75, 7.0), speed=4.0)]),
+     marker(3, BABY4, [flicker("NurseryLampFlickers", "nurseryLamp", speed=4.0)]),
      marker(4, BABY4),
      marker(5, BED, [moves("BedroomSting", (8.3, 1.0, 4.5), (1.2, 2.0, 1.2), "@bedroomChair", "@bedroomChairMoved")])],
     [baby_watches(),
