@@ -21,6 +21,7 @@ class World;
 struct RenderStats {
     int drawCalls = 0;   // draw calls of the last frame, UI included
     int drawn = 0;       // renderers drawn (every camera counted)
+    int culled = 0;      // renderers left out because they are outside a camera's view
     int cameras = 0;
 };
 

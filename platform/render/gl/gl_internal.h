@@ -29,6 +29,7 @@ struct GroupState;
 struct Material;
 struct Mesh;
 struct Rect;
+struct RenderSettings;
 struct Sprite;
 struct Texture;
 struct UiSpace;
@@ -50,10 +51,12 @@ inline void stream(GLuint buffer, std::size_t& capacity, const void* data, std::
 
 struct Program {
     GLuint id = 0;
-    GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightCount = -1, lightPos = -1,
+    GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,
           lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
-          params = -1, screen = -1, camRight = -1, camUp = -1, textured = -1;
+          params = -1, screen = -1, camRight = -1, camUp = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
+    std::string name;              // as materials name it (for the log)
+    std::string meshBody;          // a mesh program: its fragment source, compiled again per variant
 };
 
 // How a material draws.
@@ -139,6 +142,13 @@ public:
 private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // A render texture's colour and depth, kept while anything holds the texture.
+    struct TextureTarget {
+        std::shared_ptr<const Texture> owner;
+        Target target;
+        bool drawn = false;  // a camera has drawn into it this frame (the next clears depth only)
     };
     // What a material shows, by value: renderers with equal looks (and mesh) draw in
     // one call even when each has its own copy of the material.
@@ -159,14 +169,32 @@ private:
         glm::vec4 texST{1, 1, 0, 0};
         glm::vec3 emission{0};
         GLuint texture = 0;
+        bool flipped = false;  // a render texture: its rows run from the bottom
     };
 
     GLuint compile(const std::string& vertex, const std::string& fragment, std::string& error);
     int addProgram(const std::string& vertex, const std::string& fragment, const std::string& what);
+    // A mesh program from its fragment body (kMeshCommon is put in front); -1 when it
+    // does not compile (logged).
+    int addMeshProgram(const std::string& body, const std::string& what);
+    // The variant of mesh program `base` for `key` (lights, fog, texture; see
+    // gl_shaders.h), compiled on first use; the placeholder when it does not compile.
+    int variant(int base, std::uint32_t key);
+    // Picks the lights that reach the box lo..hi (directional ones first, then the
+    // nearest; at most kMaxLights) into lightPos_/lightColor_/lightDir_; their part of a variant key.
+    std::uint32_t chooseLights(const glm::vec3& lo, const glm::vec3& hi);
     Style styleOf(const Material* m);
+    void makeTarget(Target& t, int width, int height);
+    void deleteTarget(Target& t);
     void resizeTargets(int width, int height);
-    void drawCamera(World& world, Render& render, Camera& camera, bool first);
-    void setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
+    void clearFrame(int width, int height);
+    Target& targetOf(const std::shared_ptr<Texture>& texture);
+    // Draws `camera` into `into` (clearing it first when `first`); the screen's cameras
+    // (into = nullptr) draw into the frame's target and run their full-screen passes.
+    void drawCamera(Render& render, Camera& camera, bool first, Target* into);
+    // Makes `p` current; true when this camera's uniforms were set just now (first use).
+    bool setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
+    void drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     MaterialView viewOf(const DrawItem& item);
     void bindMaterial(Program& p, const MaterialView& m);
     GpuMesh* meshFor(const DrawItem& item);
@@ -178,7 +206,7 @@ private:
     GLuint textureOf(const std::shared_ptr<Sprite>& s);
     GLuint upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba, bool repeat);
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask);
-    void runPasses(World& world, Camera& camera);
+    void runPasses(Camera& camera);
     void drawUi(World& world);
     void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);
     void uiQuad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color, GLuint texture);
@@ -198,9 +226,15 @@ private:
     int litProgram_ = 0, unlitProgram_ = 0, highlightProgram_ = 0, placeholderProgram_ = 0, particleProgram_ = 0,
         fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0;
     std::unordered_map<std::string, int> passPrograms_;
+    std::unordered_map<std::uint64_t, int> variants_;
+    static constexpr int kMaxLights = 4;
+    int lightCount_ = 0;
+    glm::vec4 lightPos_[kMaxLights], lightColor_[kMaxLights], lightDir_[kMaxLights];
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const void*, GpuSkin> skins_;
     std::unordered_map<const void*, GpuTexture> textures_;
+    std::unordered_map<const Texture*, TextureTarget> textureTargets_;
+    const Texture* drawingInto_ = nullptr;  // the render texture being drawn, never sampled meanwhile
     std::shared_ptr<Mesh> quad_;
     GLuint white_ = 0;
     GLuint instanceVbo_ = 0, particleVbo_ = 0, emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, particleVao_ = 0;
