@@ -138,6 +138,7 @@ public:
     void renderFrame(World& world) override;
     const RenderStats& stats() const override { return stats_; }
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    void keepFrames(bool keep) override { keepFrames_ = keep; }
 
 private:
     struct Target {
@@ -189,9 +190,13 @@ private:
     void resizeTargets(int width, int height);
     void clearFrame(int width, int height);
     Target& targetOf(const std::shared_ptr<Texture>& texture);
-    // Draws `camera` into `into` (clearing it first when `first`); the screen's cameras
-    // (into = nullptr) draw into the frame's target and run their full-screen passes.
-    void drawCamera(Render& render, Camera& camera, bool first, Target* into);
+    // Draws `camera` into `into` (clearing it first when `first`), then its full-screen
+    // passes when `passes`.
+    void drawCamera(Render& render, Camera& camera, bool first, Target& into, bool passes);
+    // Whether a screen camera has a full-screen pass to run this frame.
+    bool screenPasses(Render& render);
+    // Where this frame is drawn: the window itself, or the target holding it.
+    Target& frameTarget() { return direct_ ? windowTarget_ : targets_[current_]; }
     // Makes `p` current; true when this camera's uniforms were set just now (first use).
     bool setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     void drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
@@ -221,6 +226,10 @@ private:
     int width_ = 0, height_ = 0;
     Target targets_[2];
     int current_ = 0;  // the target holding the frame
+    Target windowTarget_;      // the window's own framebuffer (0)
+    bool keepFrames_ = false;   // frames are drawn into targets_ so that readPixels finds them
+    bool direct_ = false;       // this frame is drawn straight to the window
+    bool kept_ = false;         // the last frame is in targets_[current_]
     std::vector<Program> programs_;
     std::unordered_map<std::string, Style> styles_;
     int litProgram_ = 0, unlitProgram_ = 0, highlightProgram_ = 0, placeholderProgram_ = 0, particleProgram_ = 0,

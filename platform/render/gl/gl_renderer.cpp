@@ -558,7 +558,14 @@ void GlRenderer::renderFrame(World& world) {
     time_ = float(world.time().time());
     current_ = 0;
     bool cleared = false;
-    if (Render* render = world.service<Render>()) {
+    Render* render = world.service<Render>();
+    // Without full-screen passes or a reader, the frame goes straight to the window: no
+    // copy of a whole screen of pixels each frame.
+    direct_ = !keepFrames_ && !(render && screenPasses(*render));
+    kept_ = !direct_;
+    windowTarget_.width = w;
+    windowTarget_.height = h;
+    if (render) {
         list_.gather(*render);
         // Render textures first: the screen's cameras may show them.
         for (auto& [key, t] : textureTargets_) t.drawn = false;
@@ -568,7 +575,7 @@ void GlRenderer::renderFrame(World& world) {
             Target& target = targetOf(texture);
             TextureTarget& t = textureTargets_[texture.get()];
             drawingInto_ = texture.get();
-            drawCamera(*render, camera, !t.drawn, &target);
+            drawCamera(*render, camera, !t.drawn, target, false);
             drawingInto_ = nullptr;
             t.drawn = true;
             ++stats_.cameras;
@@ -578,23 +585,25 @@ void GlRenderer::renderFrame(World& world) {
             // A first camera covering the whole screen clears it itself.
             const bool whole = camera.rect == glm::vec4(0, 0, 1, 1);
             if (!cleared && !whole) clearFrame(w, h);
-            drawCamera(*render, camera, !cleared, nullptr);
+            drawCamera(*render, camera, !cleared, frameTarget(), !direct_);
             cleared = true;
             ++stats_.cameras;
         });
     }
     if (!cleared) clearFrame(w, h);
     drawUi(world);
-    // To the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!direct_) {
+        // To the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frame_ % 600 == 0) evict();
 }
 
 void GlRenderer::clearFrame(int w, int h) {
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_[current_].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget().fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -613,10 +622,23 @@ bool GlRenderer::setCameraUniforms(Program& p, const glm::mat4& viewProj, const 
     return true;
 }
 
-void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target* into) {
+bool GlRenderer::screenPasses(Render& render) {
+    bool any = false;
+    render.forEachCamera([&any](Camera& camera) {
+        if (any || (camera.targetTexture && camera.targetTexture->renderTarget)) return;
+        for (const auto& holder : camera.gameObject().components()) {
+            const Component* c = holder.get();
+            if (!c->enabled()) continue;
+            if (auto* pass = dynamic_cast<const FullScreenPass*>(c)) any = any || pass->material;
+            else any = any || dynamic_cast<const ScreenDistortion*>(c);
+        }
+    });
+    return any;
+}
+
+void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& target, bool passes) {
     ++pass_;
     const RenderSettings& rs = render.settings();
-    Target& target = into ? *into : targets_[current_];
     const int w = target.width, h = target.height;
     const int vx = int(camera.rect.x * float(w)), vy = int(camera.rect.y * float(h));
     const int vw = std::max(1, int(camera.rect.z * float(w))), vh = std::max(1, int(camera.rect.w * float(h)));
@@ -699,7 +721,7 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target* 
     glDepthFunc(GL_LEQUAL);
     drawParticles(view, viewProj, camera.cullingMask);
     glDisable(GL_DEPTH_TEST);
-    if (!into) runPasses(camera);
+    if (passes) runPasses(camera);
 }
 
 void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view) {
@@ -909,7 +931,7 @@ void GlRenderer::runPasses(Camera& camera) {
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    if (!width_ || !height_) return false;
+    if (!width_ || !height_ || !kept_) return false;
     width = width_;
     height = height_;
     readback_.resize(std::size_t(width_) * std::size_t(height_) * 4);
