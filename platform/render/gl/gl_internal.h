@@ -53,7 +53,8 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,
           lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
-          params = -1, screen = -1, camRight = -1, camUp = -1;
+          params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightCount = -1, vertexLightPos = -1,
+          vertexLightColor = -1, vertexLightDir = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
     std::string name;              // as materials name it (for the log)
     std::string meshBody;          // a mesh program: its fragment source, compiled again per variant
@@ -181,8 +182,9 @@ private:
     // The variant of mesh program `base` for `key` (lights, fog, texture; see
     // gl_shaders.h), compiled on first use; the placeholder when it does not compile.
     int variant(int base, std::uint32_t key);
-    // Picks the lights that reach the box lo..hi (directional ones first, then the
-    // nearest; at most kMaxLights) into lightPos_/lightColor_/lightDir_; their part of a variant key.
+    // Picks the lights that reach the box lo..hi: up to kPixelLights spot and point
+    // lights (spot first, then the nearest) lit per pixel, directional lights and the
+    // rest (up to kVertexLights) per vertex; returns the pixel lights' part of a variant key.
     std::uint32_t chooseLights(const glm::vec3& lo, const glm::vec3& hi);
     Style styleOf(const Material* m);
     void makeTarget(Target& t, int width, int height);
@@ -236,9 +238,10 @@ private:
         fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0;
     std::unordered_map<std::string, int> passPrograms_;
     std::unordered_map<std::uint64_t, int> variants_;
-    static constexpr int kMaxLights = 4;
-    int lightCount_ = 0;
-    glm::vec4 lightPos_[kMaxLights], lightColor_[kMaxLights], lightDir_[kMaxLights];
+    static constexpr int kPixelLights = 2, kVertexLights = 4;
+    int lightCount_ = 0, vertexLightCount_ = 0;
+    glm::vec4 lightPos_[kPixelLights], lightColor_[kPixelLights], lightDir_[kPixelLights];
+    glm::vec4 vertexLightPos_[kVertexLights], vertexLightColor_[kVertexLights], vertexLightDir_[kVertexLights];
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const void*, GpuSkin> skins_;
     std::unordered_map<const void*, GpuTexture> textures_;

@@ -176,38 +176,57 @@ int GlRenderer::variant(int base, std::uint32_t key) {
 }
 
 std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi) {
-    // The best kMaxLights by (directional first, then distance from the box), in order.
-    int chosen[kMaxLights];
-    float rank[kMaxLights];
+    // The lights that reach the box, spot lights first (the torch), then point lights by
+    // distance, then directional ones; at most 8 are looked at.
+    struct Candidate {
+        int index, kind;  // kind: 0 spot, 1 point, 2 directional
+        float distance;
+        bool before(const Candidate& o) const { return kind != o.kind ? kind < o.kind : distance < o.distance; }
+    };
+    Candidate best[8];
     int n = 0;
     for (std::size_t i = 0; i < list_.lights.size(); ++i) {
         const LightItem& l = list_.lights[i];
-        float r = -1;
-        if (l.type != LightType::Directional) {
-            r = glm::length(glm::clamp(l.position, lo, hi) - l.position);
-            if (!(r <= l.range)) continue;  // out of reach (NaN too)
+        Candidate c{int(i), l.type == LightType::Spot ? 0 : l.type == LightType::Directional ? 2 : 1, 0};
+        if (c.kind != 2) {
+            c.distance = glm::length(glm::clamp(l.position, lo, hi) - l.position);
+            if (!(c.distance <= l.range)) continue;  // out of reach (NaN too)
         }
         int at = n;
-        while (at > 0 && rank[at - 1] > r) --at;
-        if (at >= kMaxLights) continue;
-        if (n < kMaxLights) ++n;
-        for (int k = n - 1; k > at; --k) {
-            chosen[k] = chosen[k - 1];
-            rank[k] = rank[k - 1];
-        }
-        chosen[at] = int(i);
-        rank[at] = r;
+        while (at > 0 && c.before(best[at - 1])) --at;
+        if (at >= 8) continue;
+        if (n < 8) ++n;
+        for (int k = n - 1; k > at; --k) best[k] = best[k - 1];
+        best[at] = c;
     }
-    std::uint32_t key = std::uint32_t(n);
-    for (int k = 0; k < n; ++k) {
-        const LightItem& l = list_.lights[std::size_t(chosen[k])];
-        const std::uint32_t type = l.type == LightType::Spot ? 0u : l.type == LightType::Directional ? 1u : 2u;
-        key |= type << (3 + 2 * k);
-        lightPos_[k] = glm::vec4(l.position, float(type));
-        lightColor_[k] = glm::vec4(l.color, l.range);
-        lightDir_[k] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
+    // Pixel slots for the first spot and point lights; the vertex gets the directional
+    // lights and what is left.
+    int pixel = 0;
+    while (pixel < n && pixel < kPixelLights && best[pixel].kind != 2) ++pixel;
+    std::uint32_t key = std::uint32_t(pixel);
+    for (int k = 0; k < pixel; ++k) {
+        const LightItem& l = list_.lights[std::size_t(best[k].index)];
+        const bool spot = best[k].kind == 0;
+        const float cosHalf = std::cos(glm::radians(l.spotAngle) * 0.5f);
+        key |= (spot ? 0u : 2u) << (3 + 2 * k);
+        lightPos_[k] = glm::vec4(l.position, spot ? 1 / std::max(0.25f * (1 - cosHalf), 1e-4f) : 0.0f);
+        lightColor_[k] = glm::vec4(l.color, 1 / std::max(l.range * l.range, 1e-8f));
+        lightDir_[k] = glm::vec4(glm::normalize(l.direction), cosHalf);
     }
-    lightCount_ = n;
+    lightCount_ = pixel;
+    vertexLightCount_ = 0;
+    auto toVertex = [this](const LightItem& l) {
+        if (vertexLightCount_ >= kVertexLights) return;
+        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
+        vertexLightPos_[vertexLightCount_] = glm::vec4(l.position, type);
+        vertexLightColor_[vertexLightCount_] = glm::vec4(l.color, l.range);
+        vertexLightDir_[vertexLightCount_] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
+        ++vertexLightCount_;
+    };
+    for (int k = pixel; k < n; ++k)
+        if (best[k].kind == 2) toVertex(list_.lights[std::size_t(best[k].index)]);
+    for (int k = pixel; k < n; ++k)
+        if (best[k].kind != 2) toVertex(list_.lights[std::size_t(best[k].index)]);
     return key;
 }
 
@@ -233,6 +252,10 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     p.lightPos = loc("uLightPos");
     p.lightColor = loc("uLightColor");
     p.lightDir = loc("uLightDir");
+    p.vertexLightCount = loc("uVertexLightCount");
+    p.vertexLightPos = loc("uVertexLightPos");
+    p.vertexLightColor = loc("uVertexLightColor");
+    p.vertexLightDir = loc("uVertexLightDir");
     p.fogColor = loc("uFogColor");
     p.fog = loc("uFog");
     p.cameraPos = loc("uCameraPos");
@@ -762,11 +785,17 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
             std::uint32_t key = chooseLights(lo, hi) | (std::uint32_t(int(fogParams.x)) & 3u) << 11;
             if (look.texture && look.texture != white_) key |= 1u << 13;
             Program& p = programs_[std::size_t(variant(b.style.program, key))];
+            glUseProgram(p.id);
             if (lightCount_) {
-                glUseProgram(p.id);
                 glUniform4fv(p.lightPos, lightCount_, glm::value_ptr(lightPos_[0]));
                 glUniform4fv(p.lightColor, lightCount_, glm::value_ptr(lightColor_[0]));
                 glUniform4fv(p.lightDir, lightCount_, glm::value_ptr(lightDir_[0]));
+            }
+            glUniform1i(p.vertexLightCount, vertexLightCount_);
+            if (vertexLightCount_) {
+                glUniform4fv(p.vertexLightPos, vertexLightCount_, glm::value_ptr(vertexLightPos_[0]));
+                glUniform4fv(p.vertexLightColor, vertexLightCount_, glm::value_ptr(vertexLightColor_[0]));
+                glUniform4fv(p.vertexLightDir, vertexLightCount_, glm::value_ptr(vertexLightDir_[0]));
             }
             if (setCameraUniforms(p, viewProj, eye, view)) {
                 glUniform3fv(p.ambient, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
