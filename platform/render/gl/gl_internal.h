@@ -201,6 +201,8 @@ private:
     Target& frameTarget() { return direct_ ? windowTarget_ : targets_[current_]; }
     // Makes `p` current; true when this camera's uniforms were set just now (first use).
     bool setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
+    // The end of the group of batches_ from i that one instanced call draws.
+    std::size_t groupEnd(std::size_t i) const;
     void drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     MaterialView viewOf(const DrawItem& item);
     void bindMaterial(Program& p, const MaterialView& m);
@@ -238,7 +240,8 @@ private:
         fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0;
     std::unordered_map<std::string, int> passPrograms_;
     std::unordered_map<std::uint64_t, int> variants_;
-    static constexpr int kPixelLights = 2, kVertexLights = 4;
+    static constexpr int kPixelLights = 4, kVertexLights = 4;
+    static constexpr std::size_t kDepthFirstTriangles = 30000;  // views with fewer fill the depth first
     int lightCount_ = 0, vertexLightCount_ = 0;
     glm::vec4 lightPos_[kPixelLights], lightColor_[kPixelLights], lightDir_[kPixelLights];
     glm::vec4 vertexLightPos_[kVertexLights], vertexLightColor_[kVertexLights], vertexLightDir_[kVertexLights];

@@ -747,6 +747,17 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
     if (passes) runPasses(camera);
 }
 
+std::size_t GlRenderer::groupEnd(std::size_t i) const {
+    const Batch& b = batches_[i];
+    std::size_t j = i + 1;
+    if (!b.style.blend && !b.item->skin && !b.item->sprite)
+        while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
+               batches_[j].style.program == b.style.program && batches_[j].item->mesh == b.item->mesh &&
+               batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
+            ++j;
+    return j;
+}
+
 void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view) {
     const glm::vec4 fogParams = rs.fog ? glm::vec4(float(int(rs.fogMode)), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity)
                                        : glm::vec4(0);
@@ -758,15 +769,36 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    // Spot and point lights are lit per pixel: when the view has few triangles, its
+    // opaque meshes first fill the depth buffer alone, so each pixel is lit once, not
+    // once for every surface drawn over it.
+    bool pixelLights = false;
+    for (const LightItem& l : list_.lights) pixelLights = pixelLights || l.type != LightType::Directional;
+    std::size_t triangles = 0;
+    for (const Batch& b : batches_)
+        if (!b.style.blend && !b.item->skin && !b.item->sprite) triangles += b.item->mesh->triangles.size() / 3;
+    if (pixelLights && triangles <= kDepthFirstTriangles) {
+        Program& p = programs_[std::size_t(placeholderProgram_)];
+        setCameraUniforms(p, viewProj, eye, view);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (std::size_t i = 0, j = 0; i < batches_.size(); i = j) {
+            j = groupEnd(i);
+            const Batch& b = batches_[i];
+            if (b.style.blend || b.item->skin || b.item->sprite) continue;
+            GpuMesh* mesh = meshFor(*b.item);
+            if (!mesh) continue;
+            glBindVertexArray(mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            instanceAttributes(GLsizeiptr(i * sizeof(glm::mat4)));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+            ++stats_.drawCalls;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     std::size_t i = 0;
     while (i < batches_.size()) {
         const Batch& b = batches_[i];
-        std::size_t j = i + 1;
-        if (!b.style.blend && !b.item->skin && !b.item->sprite)
-            while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
-                   batches_[j].style.program == b.style.program && batches_[j].item->mesh == b.item->mesh &&
-                   batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
-                ++j;
+        const std::size_t j = groupEnd(i);
         GpuMesh* mesh = meshFor(*b.item);
         if (mesh) {
             // The lights that reach this group's box choose the variant, with fog and texture.

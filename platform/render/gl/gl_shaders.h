@@ -4,8 +4,9 @@
 
 namespace hb::gl::shaders {
 
-// Ambient light, directional lights and the lights a draw has no pixel slot for are
-// lit per vertex (vLight); LIGHT_COUNT lights (the torch first) per pixel.
+// Ambient light, directional lights (exact per vertex on flat faces) and the lights a
+// draw has no pixel slot for are lit per vertex (vLight); LIGHT_COUNT spot and point
+// lights (the torch first) per pixel.
 inline const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,6 +25,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vLight;
+invariant gl_Position;  // the depth-first pass and the lit one meet exactly
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -58,7 +60,7 @@ void main() {
 
 // What every mesh fragment shader may use, custom ones included. Each program is
 // compiled per variant, so a pixel pays only for what its draw needs: LIGHT_COUNT
-// (0..2) pixel lights of the types LIGHT_TYPE_0..1 (0 spot, 2 point), FOG_MODE
+// (0..4) pixel lights of the types LIGHT_TYPE_0..3 (0 spot, 2 point), FOG_MODE
 // (0 none, 1 linear, 2 exponential, 3 exponential squared) and TEXTURED (0 or 1).
 // lighting(n) is the light reaching the surface: the vertex part plus the pixel lights.
 inline const char* const kMeshCommon = R"(
@@ -79,9 +81,9 @@ uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec4 uTexST;
 uniform vec3 uEmission;
-uniform vec4 uLightPos[2];    // xyz, w: 1 / the spot's smoothing width
-uniform vec4 uLightColor[2];  // rgb, w: 1 / range²
-uniform vec4 uLightDir[2];    // xyz, w: cosine of half the spot angle
+uniform vec4 uLightPos[4];    // xyz, w: 1 / the spot's smoothing width
+uniform vec4 uLightColor[4];  // rgb, w: 1 / range²
+uniform vec4 uLightDir[4];    // xyz, w: cosine of half the spot angle
 uniform vec4 uFogColor;
 uniform vec4 uFog;
 uniform vec3 uCameraPos;
@@ -120,6 +122,12 @@ vec3 lighting(vec3 n) {
 #endif
 #if LIGHT_COUNT > 1
     sum += lightFrom(1, LIGHT_TYPE_1, n);
+#endif
+#if LIGHT_COUNT > 2
+    sum += lightFrom(2, LIGHT_TYPE_2, n);
+#endif
+#if LIGHT_COUNT > 3
+    sum += lightFrom(3, LIGHT_TYPE_3, n);
 #endif
     return sum;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
+#include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
@@ -216,6 +217,60 @@ TEST_P(RenderEffectsTest, WhatNoCameraCanSeeIsLeftOutAndAWideObjectReachingIntoT
     frame();
     EXPECT_EQ(engine->renderer().stats().drawn, 21);
     EXPECT_EQ(engine->renderer().stats().culled, 20);
+}
+
+// A white wall 8 m wide facing the camera 5 m ahead, no ambient light.
+std::string litWall(const std::string& lights) {
+    return R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [
+        {"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Wall", "scale": [8, 8, 1], "components": [{"type": "MeshFilter", "fields": {"mesh": "Quad"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"color": [1, 1, 1, 1]}]}}]})" +
+           lights + "]}";
+}
+
+TEST_P(RenderEffectsTest, TheTorchLightsItsConeOnAWideWallAndNothingBeyond) {
+    // The wall has four corners, all outside the cone: the cone must be lit per pixel.
+    build(litWall(R"(, {"name": "Torch", "position": [0, 0, -3], "components": [{"type": "Light", "fields": {
+        "type": "Spot", "spotAngle": 30, "range": 10, "intensity": 1}}]})"));
+    engine->render().settings().ambientLight = {0, 0, 0, 1};
+    frame();
+    EXPECT_GT(centre().sum(), 400) << "inside the cone " << centre();
+    EXPECT_LT(at(121, 60).sum(), 10) << "2 m off the middle, outside the cone " << at(121, 60);
+    engine->world().find("Torch")->setActive(false);
+    frame();
+    EXPECT_LT(centre().sum(), 10) << centre();
+}
+
+TEST_P(RenderEffectsTest, EveryLightThatReachesADrawLightsItAndOneOutOfRangeDoesNot) {
+    // Red, green and blue point lights around the middle, none reaching the wall's far
+    // corners (lit at the corners alone, the wall would stay dark), and a yellow one
+    // whose range stops short of the wall.
+    build(litWall(R"(,
+      {"name": "Red", "position": [-1, 0, -1], "components": [{"type": "Light", "fields": {"color": [1, 0, 0, 1], "range": 5}}]},
+      {"name": "Green", "position": [1, 0, -1], "components": [{"type": "Light", "fields": {"color": [0, 1, 0, 1], "range": 5}}]},
+      {"name": "Blue", "position": [0, 1, -1], "components": [{"type": "Light", "fields": {"color": [0, 0, 1, 1], "range": 5}}]},
+      {"name": "Short", "position": [0, 0, -3], "components": [{"type": "Light", "fields": {"color": [1, 1, 0, 1], "range": 2.5}}]})"));
+    engine->render().settings().ambientLight = {0, 0, 0, 1};
+    GameObject* coloured[] = {engine->world().find("Red"), engine->world().find("Green"), engine->world().find("Blue")};
+    for (GameObject* o : coloured) o->setActive(false);
+    frame();
+    EXPECT_LT(centre().sum(), 10) << "out of range: nothing " << centre();
+    for (GameObject* o : coloured) o->setActive(true);
+    frame();
+    const Pixel c = centre();
+    EXPECT_GT(c.r, 40) << c;
+    EXPECT_GT(c.g, 40) << c;
+    EXPECT_GT(c.b, 40) << c;
+    // Each colour is strongest on its own side.
+    EXPECT_GT(at(60, 60).r, at(100, 60).r) << at(60, 60) << at(100, 60);
+    EXPECT_GT(at(100, 60).g, at(60, 60).g) << at(60, 60) << at(100, 60);
+    EXPECT_GT(at(80, 80).b, at(80, 40).b) << at(80, 80) << at(80, 40);
+    // In range, the yellow one adds to the middle.
+    engine->world().find("Short")->getComponent<Light>()->range = 4;
+    frame();
+    EXPECT_GT(centre().r, c.r + 30) << centre() << c;
+    EXPECT_GT(centre().g, c.g + 30) << centre() << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderEffectsTest, ::testing::ValuesIn(kContexts), contextName);
