@@ -784,7 +784,8 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
         for (std::size_t i = 0, j = 0; i < batches_.size(); i = j) {
             j = groupEnd(i);
             const Batch& b = batches_[i];
-            if (b.style.blend || b.item->skin || b.item->sprite) continue;
+            // A custom shader may discard pixels: its surfaces fill the depth as they draw.
+            if (b.style.blend || b.item->skin || b.item->sprite || b.style.program > uiProgram_) continue;
             GpuMesh* mesh = meshFor(*b.item);
             if (!mesh) continue;
             glBindVertexArray(mesh->vao);
