@@ -6,9 +6,14 @@
 // Each scene warms up, then runs --frames frames (default 600) through Engine::runFrame
 // (world step, drawing, showing the frame) with vsync off. Reports frames per second,
 // milliseconds a frame, draw calls and renderers drawn per frame, and heap allocations
-// per steady frame. Run under Mesa's llvmpipe on two cores as the targets assume:
-//   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render/render
-// (LP_NUM_THREADS defaults to 2 here). --screenshot DIR writes each scene's last frame.
+// per steady frame, and the processor time of all the process's threads a frame (the
+// software rasteriser's included: on a shared machine it shows what two free cores
+// would give, about cpu_ms_per_frame / 2). Run under Mesa's llvmpipe on two cores as the targets assume:
+//   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render
+// (LP_NUM_THREADS defaults to 2 here). --scene NAME runs one of them; --screenshot DIR
+// writes each scene's last frame.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +52,8 @@ using namespace hb;
 
 struct Figures {
     double fps = 0, ms = 0, drawCalls = 0, drawn = 0, allocations = 0;
+    double cpuMs = 0;      // processor time of every thread (the renderer's too) a frame: load-independent
+    long long frames = 0;  // frames stepped and drawn (a window that lost the focus draws none)
 };
 
 EngineOptions windowed() {
@@ -59,11 +66,21 @@ EngineOptions windowed() {
     return o;
 }
 
-Figures measure(Engine& engine, int warmup, int frames) {
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+Figures measure(Engine& engine, int warmup, int frames, bool keep) {
+    // Kept frames (for the screenshot) cost a copy of the frame each time.
+    engine.renderer().keepFrames(keep);
     for (int i = 0; i < warmup; ++i) engine.runFrame(engine.frameDelta());
     Figures f;
     const long long allocBefore = g_allocations;
     long long calls = 0, drawn = 0;
+    const auto stepped = engine.time().frameCount();
+    const double cpuBefore = cpuSeconds();
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
         engine.runFrame(engine.frameDelta());
@@ -71,17 +88,26 @@ Figures measure(Engine& engine, int warmup, int frames) {
         drawn += engine.renderer().stats().drawn;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    f.ms = seconds * 1000 / frames;
-    f.fps = frames / seconds;
-    f.drawCalls = double(calls) / frames;
-    f.drawn = double(drawn) / frames;
-    f.allocations = double(g_allocations - allocBefore) / frames;
+    const double cpu = cpuSeconds() - cpuBefore;
+    f.frames = (long long)(engine.time().frameCount() - stepped);
+    if (f.frames < frames)
+        std::fprintf(stderr, "render: %lld of %d frames were drawn (the window was away); figures are per frame drawn\n",
+                     f.frames, frames);
+    const double n = double(std::max(1LL, f.frames));
+    f.ms = seconds * 1000 / n;
+    f.cpuMs = cpu * 1000 / n;
+    f.fps = n / seconds;
+    f.drawCalls = double(calls) / n;
+    f.drawn = double(drawn) / n;
+    f.allocations = double(g_allocations - allocBefore) / n;
     return f;
 }
 
 void report(const char* scene, const Figures& f) {
-    std::printf("RESULT render.%s fps=%.1f ms_per_frame=%.3f draw_calls=%.1f drawn=%.1f allocations_per_frame=%.2f\n", scene,
-                f.fps, f.ms, f.drawCalls, f.drawn, f.allocations);
+    std::printf(
+        "RESULT render.%s fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f draw_calls=%.1f drawn=%.1f "
+        "allocations_per_frame=%.2f frames=%lld\n",
+        scene, f.fps, f.ms, f.cpuMs, f.drawCalls, f.drawn, f.allocations, f.frames);
     std::fflush(stdout);
 }
 
@@ -119,19 +145,20 @@ std::string mirrorScene() {
 
 int main(int argc, char** argv) {
     int frames = 600;
-    std::string shots;
+    std::string shots, only;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shots = argv[++i];
+        else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: render [--frames N] [--screenshot DIR]\n");
+            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--screenshot DIR]\n");
             return 2;
         }
     }
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     Registry::global().component<RenderBenchOrbit>("RenderBenchOrbit");
-    {
+    if (only.empty() || only == "mirror") {
         Engine engine(windowed());
         if (engine.headless()) {
             std::fprintf(stderr, "render: no window or OpenGL context (run under Xvfb)\n");
@@ -140,10 +167,10 @@ int main(int argc, char** argv) {
         const BuildResult r = engine.sceneLoader().buildText(engine.world(), mirrorScene(), "mirror.json");
         for (const auto& e : r.errors) std::fprintf(stderr, "render: %s\n", e.c_str());
         if (!r.errors.empty()) return 1;
-        report("mirror", measure(engine, 120, frames));
+        report("mirror", measure(engine, 120, frames, !shots.empty()));
         shoot(engine, shots, "mirror");
     }
-    {
+    if (only.empty() || only == "gameplay") {
         app::registerGameTypes();
         Engine engine(windowed());
         auto faults = engine.loadContent();
@@ -153,7 +180,7 @@ int main(int argc, char** argv) {
         engine.prefs().setInt(keys::Level_Number, 2);
         if (!faults.empty() || !engine.scenes().loadFirst(2)) return 1;
         // Past the story: the level plays with the HUD up.
-        report("gameplay", measure(engine, 300, frames));
+        report("gameplay", measure(engine, 300, frames, !shots.empty()));
         shoot(engine, shots, "gameplay");
     }
     return 0;

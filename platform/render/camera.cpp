@@ -27,9 +27,15 @@ void Camera::awake() {
     if (Render* r = world().service<Render>()) r->addCamera(*this);
 }
 
-float Camera::pixelWidth() const { return rect.z * float(screenOf(world()).width()); }
+glm::vec2 Camera::targetSize() const {
+    if (targetTexture && targetTexture->renderTarget) return {float(targetTexture->width), float(targetTexture->height)};
+    const Screen& s = screenOf(world());
+    return {float(s.width()), float(s.height())};
+}
 
-float Camera::pixelHeight() const { return rect.w * float(screenOf(world()).height()); }
+float Camera::pixelWidth() const { return rect.z * targetSize().x; }
+
+float Camera::pixelHeight() const { return rect.w * targetSize().y; }
 
 float Camera::aspect() const {
     const float h = pixelHeight();
@@ -80,15 +86,15 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::screenToViewportPoint(const glm::vec3& screen) const {
-    const float sw = float(screenOf(world()).width());
-    const float sh = float(screenOf(world()).height());
+    const float sw = targetSize().x;
+    const float sh = targetSize().y;
     const float w = pixelWidth(), h = pixelHeight();
     return {w > 0 ? (screen.x - rect.x * sw) / w : 0.0f, h > 0 ? (screen.y - rect.y * sh) / h : 0.0f, screen.z};
 }
 
 glm::vec3 Camera::viewportToScreenPoint(const glm::vec3& viewport) const {
-    const float sw = float(screenOf(world()).width());
-    const float sh = float(screenOf(world()).height());
+    const float sw = targetSize().x;
+    const float sh = targetSize().y;
     return {rect.x * sw + viewport.x * pixelWidth(), rect.y * sh + viewport.y * pixelHeight(), viewport.z};
 }
 
@@ -116,7 +122,8 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
         .field("rect", &Camera::rect)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("cullingMask", &Camera::cullingMask)
-        .field("depthTextureMode", &Camera::depthTextureMode);
+        .field("depthTextureMode", &Camera::depthTextureMode)
+        .field("targetTexture", &Camera::targetTexture);
 }
 
 }  // namespace hb

@@ -7,15 +7,21 @@
 // service of the window, platform/window/screen.h). For screenToWorldPoint and the results of
 // worldToScreenPoint/worldToViewportPoint, z is the distance in front of the camera along
 // its forward axis. Rays start on the near plane and have unit directions.
+// A camera with a `targetTexture` (a render texture, texture.h) draws into that texture
+// instead of the screen, before the screen's cameras, and its pixel sizes, aspect and
+// screen points are the texture's.
 // Camera::main is the first enabled camera on an active object tagged "MainCamera", in
 // the order the cameras first became active; none when there is no such camera.
 #pragma once
+
+#include <memory>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
 #include "platform/render/ray.h"
+#include "platform/render/texture.h"
 
 namespace hb {
 
@@ -39,6 +45,7 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 0};
     int cullingMask = -1;
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
+    std::shared_ptr<Texture> targetTexture;  // a render texture to draw into; none: the screen
 
     // The main camera of `world` (see above), or nullptr.
     static Camera* main(const World& world);
@@ -65,6 +72,7 @@ public:
 
 private:
     glm::vec3 cameraPoint(const glm::vec3& viewport) const;  // viewport → camera frame (+Z ahead)
+    glm::vec2 targetSize() const;                             // pixels of the screen or the target texture
 };
 
 }  // namespace hb

@@ -7,7 +7,8 @@
 //                      would have drawn (null_render_backend.h).
 //   GlRenderer         OpenGL 3.3 core or OpenGL ES 3.0 (platform/render/gl/).
 // readPixels hands out the last frame (screenshots, render tests): RGBA, 8 bits a
-// channel, rows from the top.
+// channel, rows from the top — of a frame drawn while keepFrames(true) was set; without
+// it a backend may draw straight to the window, which is cheaper and leaves nothing to read.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ class World;
 struct RenderStats {
     int drawCalls = 0;   // draw calls of the last frame, UI included
     int drawn = 0;       // renderers drawn (every camera counted)
+    int culled = 0;      // renderers left out because they are outside a camera's view
     int cameras = 0;
 };
 
@@ -32,6 +34,8 @@ public:
     virtual const RenderStats& stats() const = 0;
     // The last frame; false when the backend keeps no pixels.
     virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
+    // Whether the next frames are kept for readPixels.
+    virtual void keepFrames(bool keep) { (void)keep; }
 };
 
 }  // namespace hb

@@ -20,6 +20,7 @@ void RenderList::gather(Render& render) {
             item.sprite = sprite->sprite.get();
             item.tint = sprite->color;
             item.model = r.transform().localToWorldMatrix();
+            item.center = glm::vec3(item.model[3]);
             if (sprite->flipX || sprite->flipY)
                 item.model = item.model * glm::mat4(glm::vec4(sprite->flipX ? -1 : 1, 0, 0, 0),
                                                     glm::vec4(0, sprite->flipY ? -1 : 1, 0, 0), glm::vec4(0, 0, 1, 0),
@@ -39,6 +40,15 @@ void RenderList::gather(Render& render) {
         }
         if (item.mesh->triangles.empty()) return;
         item.model = r.transform().localToWorldMatrix();
+        item.center = glm::vec3(item.model * glm::vec4(item.mesh->bounds.center, 1));
+        // A mesh made in code whose bounds were never computed has an empty box: not culled.
+        const glm::vec3 e = item.mesh->bounds.extents;
+        if (!item.skin && (e.x > 0 || e.y > 0 || e.z > 0)) {
+            // The box of the transformed box: |M| × extents.
+            const glm::mat3 m(item.model);
+            item.extents = glm::abs(m[0]) * e.x + glm::abs(m[1]) * e.y + glm::abs(m[2]) * e.z;
+            item.bounded = true;
+        }
         if (r.materials.empty()) {
             draws.push_back(item);
             return;

@@ -4,7 +4,7 @@
 // draw (a mesh renderer with a mesh, a skinned renderer with a mesh, a sprite renderer
 // with a sprite), once per material slot — a renderer with more slots than its mesh has
 // parts draws the whole mesh again with each extra material (the highlight of an
-// interactable) — and every enabled light and playing particle system. Each camera then
+// interactable) — with the world-space box of its mesh, and every enabled light and playing particle system. Each camera then
 // draws the items whose layer its culling mask holds. The lists keep their storage from
 // frame to frame: a steady scene gathers without allocating.
 #pragma once
@@ -35,6 +35,11 @@ struct DrawItem {
     glm::mat4 model{1};
     int layer = 0;
     int slot = 0;                                  // material slot of the renderer
+    // The world-space box around what it draws (from the mesh's bounds), for culling;
+    // skinned meshes and sprites have none (bounded false) and are always drawn.
+    bool bounded = false;
+    glm::vec3 center{0};
+    glm::vec3 extents{0};
 };
 
 struct LightItem {

@@ -29,6 +29,7 @@ struct GroupState;
 struct Material;
 struct Mesh;
 struct Rect;
+struct RenderSettings;
 struct Sprite;
 struct Texture;
 struct UiSpace;
@@ -50,10 +51,13 @@ inline void stream(GLuint buffer, std::size_t& capacity, const void* data, std::
 
 struct Program {
     GLuint id = 0;
-    GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightCount = -1, lightPos = -1,
+    GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,
           lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
-          params = -1, screen = -1, camRight = -1, camUp = -1, textured = -1;
+          params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightCount = -1, vertexLightPos = -1,
+          vertexLightColor = -1, vertexLightDir = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
+    std::string name;              // as materials name it (for the log)
+    std::string meshBody;          // a mesh program: its fragment source, compiled again per variant
 };
 
 // How a material draws.
@@ -135,10 +139,18 @@ public:
     void renderFrame(World& world) override;
     const RenderStats& stats() const override { return stats_; }
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    void keepFrames(bool keep) override { keepFrames_ = keep; }
 
 private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // A render texture's colour and depth, kept while anything holds the texture.
+    struct TextureTarget {
+        std::shared_ptr<const Texture> owner;
+        Target target;
+        bool drawn = false;  // a camera has drawn into it this frame (the next clears depth only)
     };
     // What a material shows, by value: renderers with equal looks (and mesh) draw in
     // one call even when each has its own copy of the material.
@@ -159,14 +171,39 @@ private:
         glm::vec4 texST{1, 1, 0, 0};
         glm::vec3 emission{0};
         GLuint texture = 0;
+        bool flipped = false;  // a render texture: its rows run from the bottom
     };
 
     GLuint compile(const std::string& vertex, const std::string& fragment, std::string& error);
     int addProgram(const std::string& vertex, const std::string& fragment, const std::string& what);
+    // A mesh program from its fragment body (kMeshCommon is put in front); -1 when it
+    // does not compile (logged).
+    int addMeshProgram(const std::string& body, const std::string& what);
+    // The variant of mesh program `base` for `key` (lights, fog, texture; see
+    // gl_shaders.h), compiled on first use; the placeholder when it does not compile.
+    int variant(int base, std::uint32_t key);
+    // Picks the lights that reach the box lo..hi: up to kPixelLights spot and point
+    // lights (spot first, then the nearest) lit per pixel, directional lights and the
+    // rest (up to kVertexLights) per vertex; returns the pixel lights' part of a variant key.
+    std::uint32_t chooseLights(const glm::vec3& lo, const glm::vec3& hi);
     Style styleOf(const Material* m);
+    void makeTarget(Target& t, int width, int height);
+    void deleteTarget(Target& t);
     void resizeTargets(int width, int height);
-    void drawCamera(World& world, Render& render, Camera& camera, bool first);
-    void setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
+    void clearFrame(int width, int height);
+    Target& targetOf(const std::shared_ptr<Texture>& texture);
+    // Draws `camera` into `into` (clearing it first when `first`), then its full-screen
+    // passes when `passes`.
+    void drawCamera(Render& render, Camera& camera, bool first, Target& into, bool passes);
+    // Whether a screen camera has a full-screen pass to run this frame.
+    bool screenPasses(Render& render);
+    // Where this frame is drawn: the window itself, or the target holding it.
+    Target& frameTarget() { return direct_ ? windowTarget_ : targets_[current_]; }
+    // Makes `p` current; true when this camera's uniforms were set just now (first use).
+    bool setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
+    // The end of the group of batches_ from i that one instanced call draws.
+    std::size_t groupEnd(std::size_t i) const;
+    void drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     MaterialView viewOf(const DrawItem& item);
     void bindMaterial(Program& p, const MaterialView& m);
     GpuMesh* meshFor(const DrawItem& item);
@@ -178,7 +215,7 @@ private:
     GLuint textureOf(const std::shared_ptr<Sprite>& s);
     GLuint upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba, bool repeat);
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask);
-    void runPasses(World& world, Camera& camera);
+    void runPasses(Camera& camera);
     void drawUi(World& world);
     void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);
     void uiQuad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color, GLuint texture);
@@ -193,14 +230,26 @@ private:
     int width_ = 0, height_ = 0;
     Target targets_[2];
     int current_ = 0;  // the target holding the frame
+    Target windowTarget_;      // the window's own framebuffer (0)
+    bool keepFrames_ = false;   // frames are drawn into targets_ so that readPixels finds them
+    bool direct_ = false;       // this frame is drawn straight to the window
+    bool kept_ = false;         // the last frame is in targets_[current_]
     std::vector<Program> programs_;
     std::unordered_map<std::string, Style> styles_;
     int litProgram_ = 0, unlitProgram_ = 0, highlightProgram_ = 0, placeholderProgram_ = 0, particleProgram_ = 0,
         fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0;
     std::unordered_map<std::string, int> passPrograms_;
+    std::unordered_map<std::uint64_t, int> variants_;
+    static constexpr int kPixelLights = 4, kVertexLights = 4;
+    static constexpr std::size_t kDepthFirstTriangles = 30000;  // views with fewer fill the depth first
+    int lightCount_ = 0, vertexLightCount_ = 0;
+    glm::vec4 lightPos_[kPixelLights], lightColor_[kPixelLights], lightDir_[kPixelLights];
+    glm::vec4 vertexLightPos_[kVertexLights], vertexLightColor_[kVertexLights], vertexLightDir_[kVertexLights];
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const void*, GpuSkin> skins_;
     std::unordered_map<const void*, GpuTexture> textures_;
+    std::unordered_map<const Texture*, TextureTarget> textureTargets_;
+    const Texture* drawingInto_ = nullptr;  // the render texture being drawn, never sampled meanwhile
     std::shared_ptr<Mesh> quad_;
     GLuint white_ = 0;
     GLuint instanceVbo_ = 0, particleVbo_ = 0, emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, particleVao_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -97,11 +98,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &s.vbo);
     }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-    for (Target& t : targets_) {
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.color);
-        glDeleteTextures(1, &t.depth);
-    }
+    for (Target& t : targets_) deleteTarget(t);
+    for (auto& [k, t] : textureTargets_) deleteTarget(t.target);
     for (Program& p : programs_) glDeleteProgram(p.id);
     GLuint buffers[] = {instanceVbo_, particleVbo_, uiVbo_};
     glDeleteBuffers(3, buffers);
@@ -154,6 +152,84 @@ GLuint GlRenderer::compile(const std::string& vertex, const std::string& fragmen
     return p;
 }
 
+int GlRenderer::addMeshProgram(const std::string& body, const std::string& what) {
+    const int p = addProgram(shaders::kMeshVertex, std::string(shaders::kMeshCommon) + body, what);
+    if (p >= 0) programs_[std::size_t(p)].meshBody = body;
+    return p;
+}
+
+int GlRenderer::variant(int base, std::uint32_t key) {
+    if (key == 0 || programs_[std::size_t(base)].meshBody.empty()) return base;
+    const std::uint64_t k = (std::uint64_t(std::uint32_t(base)) << 32) | key;
+    if (auto it = variants_.find(k); it != variants_.end()) return it->second;
+    const int lights = int(key & 7u);
+    std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
+    for (int i = 0; i < lights; ++i)
+        defines += "#define LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (3 + 2 * i)) & 3u) + "\n";
+    defines += "#define FOG_MODE " + std::to_string((key >> 11) & 3u) + "\n";
+    defines += "#define TEXTURED " + std::to_string((key >> 13) & 1u) + "\n";
+    const std::string body = programs_[std::size_t(base)].meshBody, name = programs_[std::size_t(base)].name;
+    int p = addProgram(shaders::kMeshVertex, defines + shaders::kMeshCommon + body, name);
+    if (p < 0) p = placeholderProgram_;
+    variants_.emplace(k, p);
+    return p;
+}
+
+std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi) {
+    // The lights that reach the box, spot lights first (the torch), then point lights by
+    // distance, then directional ones; at most 8 are looked at.
+    struct Candidate {
+        int index, kind;  // kind: 0 spot, 1 point, 2 directional
+        float distance;
+        bool before(const Candidate& o) const { return kind != o.kind ? kind < o.kind : distance < o.distance; }
+    };
+    Candidate best[8];
+    int n = 0;
+    for (std::size_t i = 0; i < list_.lights.size(); ++i) {
+        const LightItem& l = list_.lights[i];
+        Candidate c{int(i), l.type == LightType::Spot ? 0 : l.type == LightType::Directional ? 2 : 1, 0};
+        if (c.kind != 2) {
+            c.distance = glm::length(glm::clamp(l.position, lo, hi) - l.position);
+            if (!(c.distance <= l.range)) continue;  // out of reach (NaN too)
+        }
+        int at = n;
+        while (at > 0 && c.before(best[at - 1])) --at;
+        if (at >= 8) continue;
+        if (n < 8) ++n;
+        for (int k = n - 1; k > at; --k) best[k] = best[k - 1];
+        best[at] = c;
+    }
+    // Pixel slots for the first spot and point lights; the vertex gets the directional
+    // lights and what is left.
+    int pixel = 0;
+    while (pixel < n && pixel < kPixelLights && best[pixel].kind != 2) ++pixel;
+    std::uint32_t key = std::uint32_t(pixel);
+    for (int k = 0; k < pixel; ++k) {
+        const LightItem& l = list_.lights[std::size_t(best[k].index)];
+        const bool spot = best[k].kind == 0;
+        const float cosHalf = std::cos(glm::radians(l.spotAngle) * 0.5f);
+        key |= (spot ? 0u : 2u) << (3 + 2 * k);
+        lightPos_[k] = glm::vec4(l.position, spot ? 1 / std::max(0.25f * (1 - cosHalf), 1e-4f) : 0.0f);
+        lightColor_[k] = glm::vec4(l.color, 1 / std::max(l.range * l.range, 1e-8f));
+        lightDir_[k] = glm::vec4(glm::normalize(l.direction), cosHalf);
+    }
+    lightCount_ = pixel;
+    vertexLightCount_ = 0;
+    auto toVertex = [this](const LightItem& l) {
+        if (vertexLightCount_ >= kVertexLights) return;
+        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
+        vertexLightPos_[vertexLightCount_] = glm::vec4(l.position, type);
+        vertexLightColor_[vertexLightCount_] = glm::vec4(l.color, l.range);
+        vertexLightDir_[vertexLightCount_] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
+        ++vertexLightCount_;
+    };
+    for (int k = pixel; k < n; ++k)
+        if (best[k].kind == 2) toVertex(list_.lights[std::size_t(best[k].index)]);
+    for (int k = pixel; k < n; ++k)
+        if (best[k].kind != 2) toVertex(list_.lights[std::size_t(best[k].index)]);
+    return key;
+}
+
 int GlRenderer::addProgram(const std::string& vertex, const std::string& fragment, const std::string& what) {
     std::string error;
     const GLuint id = compile(vertex, fragment, error);
@@ -165,6 +241,7 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     }
     Program p;
     p.id = id;
+    p.name = what;
     auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
     p.viewProj = loc("uViewProj");
     p.color = loc("uColor");
@@ -172,10 +249,13 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     p.texST = loc("uTexST");
     p.emission = loc("uEmission");
     p.ambient = loc("uAmbient");
-    p.lightCount = loc("uLightCount");
     p.lightPos = loc("uLightPos");
     p.lightColor = loc("uLightColor");
     p.lightDir = loc("uLightDir");
+    p.vertexLightCount = loc("uVertexLightCount");
+    p.vertexLightPos = loc("uVertexLightPos");
+    p.vertexLightColor = loc("uVertexLightColor");
+    p.vertexLightDir = loc("uVertexLightDir");
     p.fogColor = loc("uFogColor");
     p.fog = loc("uFog");
     p.cameraPos = loc("uCameraPos");
@@ -186,7 +266,6 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     p.screen = loc("uScreen");
     p.camRight = loc("uCamRight");
     p.camUp = loc("uCamUp");
-    p.textured = loc("uTextured");
     glUseProgram(id);
     if (p.tex >= 0) glUniform1i(p.tex, 0);
     if (p.scene >= 0) glUniform1i(p.scene, 1);
@@ -205,9 +284,9 @@ bool GlRenderer::init(std::string& error) {
     using namespace shaders;
     const std::string mesh = std::string(kMeshCommon);
     placeholderProgram_ = addProgram(kMeshVertex, mesh + kPlaceholderMain, "placeholder");
-    litProgram_ = addProgram(kMeshVertex, mesh + kLitMain, "Standard");
-    unlitProgram_ = addProgram(kMeshVertex, mesh + kUnlitMain, "Unlit");
-    highlightProgram_ = addProgram(kMeshVertex, mesh + kHighlightMain, "Highlight");
+    litProgram_ = addMeshProgram(kLitMain, "Standard");
+    unlitProgram_ = addMeshProgram(kUnlitMain, "Unlit");
+    highlightProgram_ = addMeshProgram(kHighlightMain, "Highlight");
     particleProgram_ = addProgram(kParticleVertex, kParticleFragment, "Particles");
     fadeProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kFadeMain, "FullScreen");
     distortProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kDistortMain, "ScreenDistortion");
@@ -259,7 +338,7 @@ Style GlRenderer::styleOf(const Material* m) {
                 log_.error("shader \"" + m->shader + "\": " + file.string() + " cannot be read; it draws as the placeholder");
                 s.program = placeholderProgram_;
             } else {
-                const int p = addProgram(shaders::kMeshVertex, std::string(shaders::kMeshCommon) + source, m->shader);
+                const int p = addMeshProgram(source, m->shader);
                 s.program = p < 0 ? placeholderProgram_ : p;
             }
             s.blend = contains(m->shader, "transparent") || contains(m->shader, "fade");
@@ -278,32 +357,64 @@ Style GlRenderer::styleOf(const Material* m) {
     return s;
 }
 
+void GlRenderer::makeTarget(Target& t, int width, int height) {
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenTextures(1, &t.depth);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, t.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    t.width = width;
+    t.height = height;
+}
+
+void GlRenderer::deleteTarget(Target& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteTextures(1, &t.depth);
+    t = {};
+}
+
 void GlRenderer::resizeTargets(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    for (Target& t : targets_) {
-        if (!t.fbo) {
-            glGenFramebuffers(1, &t.fbo);
-            glGenTextures(1, &t.color);
-            glGenTextures(1, &t.depth);
-        }
-        glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, t.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    for (Target& t : targets_) makeTarget(t, width, height);
+}
+
+GlRenderer::Target& GlRenderer::targetOf(const std::shared_ptr<Texture>& texture) {
+    TextureTarget& t = textureTargets_[texture.get()];
+    if (!t.owner) t.owner = texture;
+    if (t.target.width != texture->width || t.target.height != texture->height) {
+        GLint framebuffer = 0, viewport[4] = {};
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        makeTarget(t.target, texture->width, texture->height);
+        // A render texture no camera has drawn yet shows black.
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, texture->width, texture->height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Made while drawing (a material met it first): the frame's target comes back.
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
+    return t.target;
 }
 
 GLuint GlRenderer::upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba,
@@ -323,6 +434,11 @@ GLuint GlRenderer::upload(const void* key, std::shared_ptr<const void> owner, in
 }
 
 GLuint GlRenderer::textureOf(const std::shared_ptr<Texture>& t) {
+    if (t && t->renderTarget) {
+        // A camera never samples the texture it is drawing into (no feedback loop).
+        if (t.get() == drawingInto_) return white_;
+        return targetOf(t).color;
+    }
     if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < std::size_t(t->width * t->height * 4)) return white_;
     if (auto it = textures_.find(t.get()); it != textures_.end()) return it->second.id;
     return upload(t.get(), t, t->width, t->height, t->pixels.data(), true);
@@ -439,6 +555,7 @@ GlRenderer::MaterialView GlRenderer::viewOf(const DrawItem& item) {
         v.texST = {m->mainTextureScale, m->mainTextureOffset};
         v.emission = glm::vec3(m->getColor("_EmissionColor"));
         v.texture = textureOf(m->mainTexture);
+        v.flipped = m->mainTexture && m->mainTexture->renderTarget;
     }
     if (!v.texture) v.texture = white_;
     return v;
@@ -446,9 +563,11 @@ GlRenderer::MaterialView GlRenderer::viewOf(const DrawItem& item) {
 
 void GlRenderer::bindMaterial(Program& p, const MaterialView& m) {
     glUniform4fv(p.color, 1, glm::value_ptr(m.color));
-    glUniform4fv(p.texST, 1, glm::value_ptr(m.texST));
+    // The shaders turn pictures (rows from the top) upright; a render texture's rows
+    // already run from the bottom, so its scale and offset turn it back.
+    const glm::vec4 st = m.flipped ? glm::vec4(m.texST.x, -m.texST.y, m.texST.z, 1 - m.texST.w) : m.texST;
+    glUniform4fv(p.texST, 1, glm::value_ptr(st));
     glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
-    glUniform1i(p.textured, m.texture && m.texture != white_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : white_);
 }
@@ -461,66 +580,98 @@ void GlRenderer::renderFrame(World& world) {
     resizeTargets(w, h);
     time_ = float(world.time().time());
     current_ = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo);
+    bool cleared = false;
+    Render* render = world.service<Render>();
+    // Without full-screen passes or a reader, the frame goes straight to the window: no
+    // copy of a whole screen of pixels each frame.
+    direct_ = !keepFrames_ && !(render && screenPasses(*render));
+    kept_ = !direct_;
+    windowTarget_.width = w;
+    windowTarget_.height = h;
+    if (render) {
+        list_.gather(*render);
+        // Render textures first: the screen's cameras may show them.
+        for (auto& [key, t] : textureTargets_) t.drawn = false;
+        render->forEachCamera([&](Camera& camera) {
+            const std::shared_ptr<Texture>& texture = camera.targetTexture;
+            if (!texture || !texture->renderTarget) return;
+            Target& target = targetOf(texture);
+            TextureTarget& t = textureTargets_[texture.get()];
+            drawingInto_ = texture.get();
+            drawCamera(*render, camera, !t.drawn, target, false);
+            drawingInto_ = nullptr;
+            t.drawn = true;
+            ++stats_.cameras;
+        });
+        render->forEachCamera([&](Camera& camera) {
+            if (camera.targetTexture && camera.targetTexture->renderTarget) return;
+            // A first camera covering the whole screen clears it itself.
+            const bool whole = camera.rect == glm::vec4(0, 0, 1, 1);
+            if (!cleared && !whole) clearFrame(w, h);
+            drawCamera(*render, camera, !cleared, frameTarget(), !direct_);
+            cleared = true;
+            ++stats_.cameras;
+        });
+    }
+    if (!cleared) clearFrame(w, h);
+    drawUi(world);
+    if (!direct_) {
+        // To the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (frame_ % 600 == 0) evict();
+}
+
+void GlRenderer::clearFrame(int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget().fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (Render* render = world.service<Render>()) {
-        list_.gather(*render);
-        bool first = true;
-        render->forEachCamera([&](Camera& camera) {
-            drawCamera(world, *render, camera, first);
-            first = false;
-            ++stats_.cameras;
-        });
-    }
-    drawUi(world);
-    // To the window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (frame_ % 600 == 0) evict();
 }
 
-void GlRenderer::setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view) {
+bool GlRenderer::setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view) {
     glUseProgram(p.id);
-    if (p.configured == pass_) return;
+    if (p.configured == pass_) return false;
     p.configured = pass_;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
     glUniform1f(p.time, time_);
-    // Lights, ambient and fog: the same for every program of this camera.
-    const std::size_t n = std::min<std::size_t>(list_.lights.size(), 8);
-    glm::vec4 pos[8], col[8], dir[8];
-    for (std::size_t i = 0; i < n; ++i) {
-        const LightItem& l = list_.lights[i];
-        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
-        pos[i] = glm::vec4(l.position, type);
-        col[i] = glm::vec4(l.color, l.range);
-        dir[i] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
-    }
-    glUniform1i(p.lightCount, int(n));
-    if (n) {
-        glUniform4fv(p.lightPos, GLsizei(n), glm::value_ptr(pos[0]));
-        glUniform4fv(p.lightColor, GLsizei(n), glm::value_ptr(col[0]));
-        glUniform4fv(p.lightDir, GLsizei(n), glm::value_ptr(dir[0]));
-    }
     (void)view;
+    return true;
 }
 
-void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool first) {
+bool GlRenderer::screenPasses(Render& render) {
+    bool any = false;
+    render.forEachCamera([&any](Camera& camera) {
+        if (any || (camera.targetTexture && camera.targetTexture->renderTarget)) return;
+        for (const auto& holder : camera.gameObject().components()) {
+            const Component* c = holder.get();
+            if (!c->enabled()) continue;
+            if (auto* pass = dynamic_cast<const FullScreenPass*>(c)) any = any || pass->material;
+            else any = any || dynamic_cast<const ScreenDistortion*>(c);
+        }
+    });
+    return any;
+}
+
+void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& target, bool passes) {
     ++pass_;
     const RenderSettings& rs = render.settings();
-    const int w = width_, h = height_;
+    const int w = target.width, h = target.height;
     const int vx = int(camera.rect.x * float(w)), vy = int(camera.rect.y * float(h));
     const int vw = std::max(1, int(camera.rect.z * float(w))), vh = std::max(1, int(camera.rect.w * float(h)));
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_[current_].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    const bool whole = vx <= 0 && vy <= 0 && vx + vw >= w && vy + vh >= h;
+    if (!whole) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    }
     glDepthMask(GL_TRUE);
     if (first) {
         const glm::vec4 bg = camera.backgroundColor;
@@ -534,17 +685,32 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
     const glm::mat4 viewProj = camera.projectionMatrix() * view;
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
+    // The view's six planes (left, right, bottom, top, near, far), pointing inwards.
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(viewProj);
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = t[3] + t[i];
+        planes[2 * i + 1] = t[3] - t[i];
+    }
+    auto visible = [&planes](const DrawItem& d) {
+        if (!d.bounded) return true;
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, d.center) + p.w < -glm::dot(d.extents, glm::abs(n))) return false;
+        }
+        return true;
+    };
 
-    // Per-camera uniforms that every mesh program shares.
-    const glm::vec4 fogParams = rs.fog ? glm::vec4(float(int(rs.fogMode)), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity)
-                                       : glm::vec4(0);
     batches_.clear();
     for (const DrawItem& d : list_.draws) {
         if (!((camera.cullingMask >> d.layer) & 1)) continue;
+        if (!visible(d)) {
+            ++stats_.culled;
+            continue;
+        }
         Style s = d.sprite                            ? Style{unlitProgram_, true, false}
                   : d.mesh && d.mesh->placeholder ? Style{placeholderProgram_, false, false}
                                                   : styleOf(d.material);
-        const glm::vec3 at(d.model[3]);
         Look look;
         if (const Material* m = d.material) {
             look.texture = m->mainTexture.get();
@@ -553,7 +719,7 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
                                  m->mainTextureOffset.x, m->mainTextureOffset.y, e.r, e.g, e.b};
             std::copy(std::begin(v), std::end(v), look.values);
         }
-        batches_.push_back({&d, s, glm::dot(at - eye, forward), look});
+        batches_.push_back({&d, s, glm::dot(d.center - eye, forward), look});
     }
     // Opaque first, grouped so that one call draws every renderer of a mesh and
     // material; then blended ones from far to near.
@@ -570,12 +736,31 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
     });
     instances_.clear();
     for (const Batch& b : batches_) instances_.push_back(b.item->skin ? glm::mat4(1) : b.item->model);
-    if (instances_.empty()) {
-        runPasses(world, camera);
-        return;
+    if (!instances_.empty()) {
+        stream(instanceVbo_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(glm::mat4));
+        drawBatches(rs, viewProj, eye, view);
     }
-    stream(instanceVbo_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(glm::mat4));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    drawParticles(view, viewProj, camera.cullingMask);
+    glDisable(GL_DEPTH_TEST);
+    if (passes) runPasses(camera);
+}
 
+std::size_t GlRenderer::groupEnd(std::size_t i) const {
+    const Batch& b = batches_[i];
+    std::size_t j = i + 1;
+    if (!b.style.blend && !b.item->skin && !b.item->sprite)
+        while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
+               batches_[j].style.program == b.style.program && batches_[j].item->mesh == b.item->mesh &&
+               batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
+            ++j;
+    return j;
+}
+
+void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view) {
+    const glm::vec4 fogParams = rs.fog ? glm::vec4(float(int(rs.fogMode)), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity)
+                                       : glm::vec4(0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The camera space mirrors Z (the game's frame is left-handed): front faces turn
@@ -584,23 +769,73 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    // Spot and point lights are lit per pixel: when the view has few triangles, its
+    // opaque meshes first fill the depth buffer alone, so each pixel is lit once, not
+    // once for every surface drawn over it.
+    bool pixelLights = false;
+    for (const LightItem& l : list_.lights) pixelLights = pixelLights || l.type != LightType::Directional;
+    std::size_t triangles = 0;
+    for (const Batch& b : batches_)
+        if (!b.style.blend && !b.item->skin && !b.item->sprite) triangles += b.item->mesh->triangles.size() / 3;
+    if (pixelLights && triangles <= kDepthFirstTriangles) {
+        Program& p = programs_[std::size_t(placeholderProgram_)];
+        setCameraUniforms(p, viewProj, eye, view);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (std::size_t i = 0, j = 0; i < batches_.size(); i = j) {
+            j = groupEnd(i);
+            const Batch& b = batches_[i];
+            // A custom shader may discard pixels: its surfaces fill the depth as they draw.
+            if (b.style.blend || b.item->skin || b.item->sprite || b.style.program > uiProgram_) continue;
+            GpuMesh* mesh = meshFor(*b.item);
+            if (!mesh) continue;
+            glBindVertexArray(mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            instanceAttributes(GLsizeiptr(i * sizeof(glm::mat4)));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+            ++stats_.drawCalls;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     std::size_t i = 0;
     while (i < batches_.size()) {
         const Batch& b = batches_[i];
-        std::size_t j = i + 1;
-        if (!b.style.blend && !b.item->skin && !b.item->sprite)
-            while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
-                   batches_[j].style.program == b.style.program && batches_[j].item->mesh == b.item->mesh &&
-                   batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
-                ++j;
+        const std::size_t j = groupEnd(i);
         GpuMesh* mesh = meshFor(*b.item);
         if (mesh) {
-            Program& p = programs_[std::size_t(b.style.program)];
-            setCameraUniforms(p, viewProj, eye, view);
-            glUniform3fv(p.ambient, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
-            glUniform4fv(p.fogColor, 1, glm::value_ptr(rs.fogColor));
-            glUniform4fv(p.fog, 1, glm::value_ptr(fogParams));
-            bindMaterial(p, viewOf(*b.item));
+            // The lights that reach this group's box choose the variant, with fog and texture.
+            glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (std::size_t k = i; k < j; ++k) {
+                const DrawItem& d = *batches_[k].item;
+                if (!d.bounded) {
+                    lo = glm::vec3(-std::numeric_limits<float>::max());
+                    hi = glm::vec3(std::numeric_limits<float>::max());
+                    break;
+                }
+                lo = glm::min(lo, d.center - d.extents);
+                hi = glm::max(hi, d.center + d.extents);
+            }
+            const MaterialView look = viewOf(*b.item);
+            std::uint32_t key = chooseLights(lo, hi) | (std::uint32_t(int(fogParams.x)) & 3u) << 11;
+            if (look.texture && look.texture != white_) key |= 1u << 13;
+            Program& p = programs_[std::size_t(variant(b.style.program, key))];
+            glUseProgram(p.id);
+            if (lightCount_) {
+                glUniform4fv(p.lightPos, lightCount_, glm::value_ptr(lightPos_[0]));
+                glUniform4fv(p.lightColor, lightCount_, glm::value_ptr(lightColor_[0]));
+                glUniform4fv(p.lightDir, lightCount_, glm::value_ptr(lightDir_[0]));
+            }
+            glUniform1i(p.vertexLightCount, vertexLightCount_);
+            if (vertexLightCount_) {
+                glUniform4fv(p.vertexLightPos, vertexLightCount_, glm::value_ptr(vertexLightPos_[0]));
+                glUniform4fv(p.vertexLightColor, vertexLightCount_, glm::value_ptr(vertexLightColor_[0]));
+                glUniform4fv(p.vertexLightDir, vertexLightCount_, glm::value_ptr(vertexLightDir_[0]));
+            }
+            if (setCameraUniforms(p, viewProj, eye, view)) {
+                glUniform3fv(p.ambient, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
+                glUniform4fv(p.fogColor, 1, glm::value_ptr(rs.fogColor));
+                glUniform4fv(p.fog, 1, glm::value_ptr(fogParams));
+            }
+            bindMaterial(p, look);
             if (b.style.blend) {
                 glEnable(GL_BLEND);
                 if (b.style.additive) glBlendFunc(GL_ONE, GL_ONE);
@@ -610,7 +845,6 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
             const GLuint vao = vaoFor(*b.item, *mesh);
             glBindVertexArray(vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-            glm::mat4 spriteScale(1);
             if (b.item->sprite) {
                 // A sprite is its picture's size in world units, a quad facing −Z.
                 const float ppu = b.item->sprite->pixelsPerUnit > 0 ? b.item->sprite->pixelsPerUnit : 100;
@@ -632,9 +866,6 @@ void GlRenderer::drawCamera(World& world, Render& render, Camera& camera, bool f
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
-    drawParticles(view, viewProj, camera.cullingMask);
-    glDisable(GL_DEPTH_TEST);
-    runPasses(world, camera);
 }
 
 void GlRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask) {
@@ -700,8 +931,7 @@ void GlRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj,
     glBindVertexArray(0);
 }
 
-void GlRenderer::runPasses(World& world, Camera& camera) {
-    (void)world;
+void GlRenderer::runPasses(Camera& camera) {
     for (const auto& holder : camera.gameObject().components()) {
         Component* c = holder.get();
         if (!c->enabled()) continue;
@@ -763,7 +993,7 @@ void GlRenderer::runPasses(World& world, Camera& camera) {
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    if (!width_ || !height_) return false;
+    if (!width_ || !height_ || !kept_) return false;
     width = width_;
     height = height_;
     readback_.resize(std::size_t(width_) * std::size_t(height_) * 4);
@@ -794,6 +1024,14 @@ void GlRenderer::evict() {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             it = skins_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textureTargets_.begin(); it != textureTargets_.end();) {
+        if (it->second.owner.use_count() == 1) {
+            deleteTarget(it->second.target);
+            it = textureTargets_.erase(it);
         } else {
             ++it;
         }

@@ -1,23 +1,28 @@
 // GlRenderer — the drawing backend on OpenGL 3.3 core or OpenGL ES 3.0.
 //
 // Uses only what OpenGL ES 3.0 also has, so the phone port draws with the same code:
-// shaders in GLSL 3.30 / GLSL ES 3.00 from one source. Every frame it draws each
-// camera (by depth; the first clears to its background colour, the later ones the depth
-// only) into an off-screen target with a depth texture, runs the camera's full-screen
-// passes (FullScreenPass materials, ScreenDistortion) through a second target, draws the
-// UI of the root canvases on top and copies the result to the window.
-// - Meshes are uploaded once per asset; renderers that share a mesh and a material are
-//   drawn as one instanced call, so draw calls grow with the kinds of props, not their
-//   number. Skinned meshes are posed on the CPU from their bones each frame.
-// - Materials: colour × main texture (offset and scale), "_EmissionColor", alpha
-//   blending for colours with alpha below 1 and for shaders named …Transparent…/…Fade…,
-//   "Unlit…" shaders, "…Highlight…"/"…Outline…" shaders drawn additively over the
-//   object (the interactables' highlight slot). A material whose shader names a file
-//   <content>/shaders/<name>.frag uses that fragment shader; one that fails to compile
-//   is logged with its compiler log and draws as the placeholder (magenta), as does a
-//   renderer without a material.
-// - Up to 8 lights (directional, point, spot), ambient light and the scene's fog
-//   (linear, exponential, exponential squared) by distance from the camera.
+// shaders in GLSL 3.30 / GLSL ES 3.00 from one source. Every frame it first draws the
+// cameras that have a render texture as their target, then each screen camera (by depth;
+// the first clears to its background colour, the later ones the depth only), runs the
+// screen cameras' full-screen passes (FullScreenPass materials, ScreenDistortion) through
+// a second target, and draws the UI of the root canvases on top. A frame without passes
+// goes straight to the window unless frames are kept for readPixels (keepFrames).
+// - Meshes are uploaded once per asset; renderers with the same mesh and look are drawn
+//   as one instanced call, so draw calls grow with the kinds of props, not their number.
+//   What lies outside a camera's view is not drawn. Skinned meshes are posed on the CPU
+//   from their bones each frame.
+// - Materials: colour × main texture (offset and scale; a render texture too),
+//   "_EmissionColor", alpha blending for colours with alpha below 1 and for shaders named
+//   …Transparent…/…Fade…, "Unlit…" shaders, "…Highlight…"/"…Outline…" shaders drawn
+//   additively over the object (the interactables' highlight slot). A material whose
+//   shader names a file <content>/shaders/<name>.frag uses that fragment shader; one that
+//   fails to compile is logged with its compiler log and draws as the placeholder
+//   (magenta), as does a renderer without a material.
+// - Lights (directional, point, spot), ambient light and the scene's fog (linear,
+//   exponential, exponential squared) by distance from the camera. Shaders are compiled
+//   per variant so each pixel pays only for its draw's lights, fog and texture: ambient
+//   and directional light per vertex, up to four spot and point lights that reach the
+//   draw per pixel (the torch first), any more per vertex.
 // - Particles are billboards computed from each system's time (no per-particle state).
 // - UI: images (sprites, tint, horizontal fill), text through FreeType into a glyph
 //   atlas (wrapped inside its rectangle, cut at its edges), alpha groups.

@@ -4,6 +4,9 @@
 
 namespace hb::gl::shaders {
 
+// Ambient light, directional lights (exact per vertex on flat faces) and the lights a
+// draw has no pixel slot for are lit per vertex (vLight); LIGHT_COUNT spot and point
+// lights (the torch first) per pixel.
 inline const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -13,83 +16,143 @@ layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 uniform mat4 uViewProj;
+uniform vec3 uAmbient;
+uniform int uVertexLightCount;
+uniform vec4 uVertexLightPos[4];    // xyz, w: type (0 spot, 1 directional, 2 point)
+uniform vec4 uVertexLightColor[4];  // rgb, w: range
+uniform vec4 uVertexLightDir[4];    // xyz, w: cosine of half the spot angle
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vLight;
+invariant gl_Position;  // the depth-first pass and the lit one meet exactly
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(m) * aNormal;
     vUv = aUv;
+    vec3 n = normalize(vNormal);
+    vec3 sum = uAmbient;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uVertexLightCount) break;
+        int type = int(uVertexLightPos[i].w);
+        vec3 L = -uVertexLightDir[i].xyz;
+        float att = 1.0;
+        if (type != 1) {
+            vec3 d = uVertexLightPos[i].xyz - w.xyz;
+            float dist = length(d);
+            L = d / max(dist, 1e-4);
+            float r = dist / max(uVertexLightColor[i].w, 1e-4);
+            att = clamp(1.0 - r * r, 0.0, 1.0);
+            att *= att;
+            if (type == 0) {
+                float e = uVertexLightDir[i].w;
+                att *= smoothstep(e, mix(e, 1.0, 0.25), dot(-L, uVertexLightDir[i].xyz));
+            }
+        }
+        sum += uVertexLightColor[i].rgb * max(dot(n, L), 0.0) * att;
+    }
+    vLight = sum;
     gl_Position = uViewProj * w;
 }
 )";
 
-// What every mesh fragment shader may use, custom ones included.
+// What every mesh fragment shader may use, custom ones included. Each program is
+// compiled per variant, so a pixel pays only for what its draw needs: LIGHT_COUNT
+// (0..4) pixel lights of the types LIGHT_TYPE_0..3 (0 spot, 2 point), FOG_MODE
+// (0 none, 1 linear, 2 exponential, 3 exponential squared) and TEXTURED (0 or 1).
+// lighting(n) is the light reaching the surface: the vertex part plus the pixel lights.
 inline const char* const kMeshCommon = R"(
+#ifndef LIGHT_COUNT
+#define LIGHT_COUNT 0
+#endif
+#ifndef FOG_MODE
+#define FOG_MODE 0
+#endif
+#ifndef TEXTURED
+#define TEXTURED 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec4 uTexST;
-uniform int uTextured;
 uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightDir[8];
+uniform vec4 uLightPos[4];    // xyz, w: 1 / the spot's smoothing width
+uniform vec4 uLightColor[4];  // rgb, w: 1 / range²
+uniform vec4 uLightDir[4];    // xyz, w: cosine of half the spot angle
 uniform vec4 uFogColor;
 uniform vec4 uFog;
 uniform vec3 uCameraPos;
 uniform float uTime;
 out vec4 fragColor;
 vec4 baseColor() {
-    if (uTextured == 0) return uColor;  // no picture: no sampling (software rasterisers feel it)
+#if TEXTURED
     vec2 uv = vUv * uTexST.xy + uTexST.zw;
     return uColor * texture(uTex, vec2(uv.x, 1.0 - uv.y));
+#else
+    return uColor;
+#endif
 }
 vec3 surfaceNormal() {
     vec3 n = normalize(vNormal);
     return gl_FrontFacing ? n : -n;
 }
-vec3 lighting(vec3 n) {
-    vec3 sum = uAmbient;
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        vec3 L;
-        float att = 1.0;
-        int type = int(uLightPos[i].w);
-        if (type == 1) {
-            L = -uLightDir[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            L = d / max(dist, 1e-4);
-            float r = dist / max(uLightColor[i].w, 1e-4);
-            att = clamp(1.0 - r * r, 0.0, 1.0);
-            att *= att;
-            if (type == 0) {
-                float c = dot(-L, uLightDir[i].xyz);
-                att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), c);
-            }
-        }
-        sum += uLightColor[i].rgb * max(dot(n, L), 0.0) * att;
+// Pixel light i of a type known when the variant is compiled (the other branch folds
+// away). No division and one square root: what a software rasteriser feels per pixel.
+vec3 lightFrom(int i, int type, vec3 n) {
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float d2 = dot(d, d);
+    vec3 L = d * inversesqrt(max(d2, 1e-8));
+    float att = clamp(1.0 - d2 * uLightColor[i].w, 0.0, 1.0);
+    att *= att;
+    if (type == 0) {
+        float t = clamp((dot(-L, uLightDir[i].xyz) - uLightDir[i].w) * uLightPos[i].w, 0.0, 1.0);
+        att *= t * t * (3.0 - 2.0 * t);
     }
+    return uLightColor[i].rgb * max(dot(n, L), 0.0) * att;
+}
+vec3 lighting(vec3 n) {
+    vec3 sum = vLight;
+#if LIGHT_COUNT > 0
+    sum += lightFrom(0, LIGHT_TYPE_0, n);
+#endif
+#if LIGHT_COUNT > 1
+    sum += lightFrom(1, LIGHT_TYPE_1, n);
+#endif
+#if LIGHT_COUNT > 2
+    sum += lightFrom(2, LIGHT_TYPE_2, n);
+#endif
+#if LIGHT_COUNT > 3
+    sum += lightFrom(3, LIGHT_TYPE_3, n);
+#endif
     return sum;
 }
 float fogFactor() {
-    int mode = int(uFog.x);
-    if (mode == 0) return 1.0;
+#if FOG_MODE == 0
+    return 1.0;
+#else
     float d = length(vWorld - uCameraPos);
-    if (mode == 1) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-    if (mode == 2) return clamp(exp(-uFog.w * d), 0.0, 1.0);
+#if FOG_MODE == 1
+    return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return clamp(exp(-uFog.w * d), 0.0, 1.0);
+#else
     float e = uFog.w * d;
     return clamp(exp(-e * e), 0.0, 1.0);
+#endif
+#endif
 }
-vec3 fogged(vec3 c) { return mix(uFogColor.rgb, c, fogFactor()); }
+vec3 fogged(vec3 c) {
+#if FOG_MODE == 0
+    return c;
+#else
+    return mix(uFogColor.rgb, c, fogFactor());
+#endif
+}
 )";
 
 inline const char* const kLitMain = R"(

@@ -146,7 +146,7 @@ void GlRenderer::drawUi(World& world) {
     uiScreen_ = screen->size();
     uiVertices_.clear();
     uiTexture_ = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_[current_].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget().fbo);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -157,6 +157,7 @@ TEST_P(RenderTest, AShaderThatDoesNotCompileIsLoggedAndDrawsThePlaceholder) {
     EXPECT_EQ(good.r, 0) << good;
     EXPECT_EQ(good.g, 255) << good;
     EXPECT_TRUE(engine->log().contains("shader \"Broken\" does not compile")) << lastLog();
+    EXPECT_TRUE(engine->log().contains("oops")) << "the compiler's own words: " << lastLog();
     frame();
     int errors = 0;
     for (const auto& line : engine->log().lines())

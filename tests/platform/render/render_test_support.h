@@ -58,6 +58,7 @@ protected:
 
     // Runs a frame and keeps its pixels.
     void frame() {
+        engine->renderer().keepFrames(true);
         engine->runFrames(1);
         int w = 0, h = 0;
         ASSERT_TRUE(engine->renderer().readPixels(w, h, pixels_));
