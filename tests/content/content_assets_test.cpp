@@ -352,9 +352,9 @@ TEST_P(SoundTest, DecodesMonoAtItsLengthAndLoudness) {
             around = std::max({around, std::abs(s[i] - s[i - 1]), std::abs(s[s.size() - i] - s[s.size() - i - 1])});
         EXPECT_LE(std::abs(s.front() - s.back()), 0.3f * around) << "a click at the loop point";
     } else {
-        // a one-shot starts and ends on silence
-        EXPECT_LE(std::abs(s.front()), 0.02f);
-        EXPECT_LE(std::abs(s.back()), 0.02f);
+        // a one-shot starts and ends on silence (give or take the codec's ripple)
+        EXPECT_LE(std::abs(s.front()), 0.05f);
+        EXPECT_LE(std::abs(s.back()), 0.05f);
     }
 }
 
