@@ -13,7 +13,8 @@ Handle<ReviveDanger> ReviveDanger::pending;
 
 namespace {
 
-// The player's controls as the interaction manager switches them (movement and look).
+// The player's controls as the interaction manager switches them: movement, look and
+// the reticle (which would sit over the revive panel).
 void setControls(GameObject& player, bool on) {
     auto* controls = player.getComponentInChildren<VeskInteractionManagerScript>(true);
     if (!controls) {
@@ -23,9 +24,11 @@ void setControls(GameObject& player, bool on) {
     if (on) {
         controls->enableMovement();
         controls->enableMouseLook();
+        controls->showReticleAndInteractionLabel();
     } else {
         controls->disableMovement();
         controls->disableMouseLook();
+        controls->hideReticleAndInteractionLabel();
     }
 }
 

@@ -74,10 +74,13 @@ for child in sounds["children"]:
         source["fields"]["clip"], source["fields"]["loop"] = CLIPS[child["name"]]
 
 settings = next(c for c in sounds["children"] if c["name"] == "Settings")
+# laid out as tools/scenes/front_end_scenes.py lays out the other rows, check mark included
 toggle = obj("captionsToggle", [
     rect((0.5, 0.5), None, (0, 240 - 3 * 80), (440, 64)), image(BUTTON),
-    {"type": "Toggle", "fields": {"isOn": False, "onValueChanged": [handler("captions", "Captions", "CaptionsController")]}},
-], [label("Captions")], id="captionsToggle")
+    {"type": "Toggle", "fields": {"isOn": False, "graphic": "@captionsToggleCheck",
+                                  "onValueChanged": [handler("captions", "Captions", "CaptionsController")]}},
+], [label("Captions"), obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
+    obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id="captionsToggleCheck")])], id="captionsToggle")
 rows = [c for c in settings["children"] if c["name"] != "captionsToggle"]
 rows.insert(3, toggle)  # after music, sound and vibration
 settings["children"] = rows
