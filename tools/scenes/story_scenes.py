@@ -144,8 +144,8 @@ popup("YouAreRewarded", "youAreRewarded", "You are back on your feet. Mind the r
 
 # The danger: rotten floorboards in the storage room's north-east corner, under the
 # window (the storage room is behind the locked door on the upper floor, y = 2.8).
-# Stepping on them opens the revive offer; the safe point is inside the door, facing into
-# the room (south), away from the hole.
+# Stepping on them opens the revive offer; the safe point stands in the middle of the room,
+# clear of the door's swing, the shelves and the table, facing the door (west).
 RED = [0.05, 0.035, 0.03, 1]
 WOOD = [0.22, 0.15, 0.1, 1]
 
@@ -170,7 +170,7 @@ danger = {
     ],
 }
 safe = {"id": "rottenFloorboardsSafePoint", "name": "RottenFloorboardsSafePoint",
-        "position": [8.3, 2.8, 9.0], "rotation": [0, 180, 0]}
+        "position": [9.0, 2.8, 7.6], "rotation": [0, -90, 0]}
 for new in (danger, safe):
     for i, existing in enumerate(objects):
         if existing.get("id") == new["id"]:
