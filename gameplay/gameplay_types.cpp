@@ -23,7 +23,7 @@ void registerGameplayTypes() {
     r.component<ReviveTimer>("ReviveTimer");
     r.record<CaptionLine>("CaptionLine");
     r.component<Captions>("Captions");
-    registerSoundsManager();
+    r.component<SoundsManager>("SoundsManager");
 }
 
 }  // namespace hb

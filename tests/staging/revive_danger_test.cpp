@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "monetisation/mob_ads_network.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 #include "staging/revive_danger.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
