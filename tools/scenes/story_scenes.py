@@ -142,8 +142,9 @@ popup("YouAreRewarded", "youAreRewarded", "You are back on your feet. Mind the r
     button("Ok", "OK", [handler(M, "gameManager", "ok_RewardedPannel")], rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0))),
 ], extra=[{"type": "RewardRevive"}])
 
-# The danger: rotten floorboards in the storage room's north-east corner, under the
-# window (the storage room is behind the locked door on the upper floor, y = 2.8).
+# The danger: rotten floorboards in the storage room (upper floor, y = 2.8, behind the
+# locked door), along the north wall under the window, between the door's swing and the
+# crate in the corner. A straight walk from the door to the shelves passes south of them.
 # Stepping on them opens the revive offer; the safe point stands in the middle of the room,
 # clear of the door's swing, the shelves and the table, facing the door (west).
 RED = [0.05, 0.035, 0.03, 1]
@@ -158,15 +159,15 @@ def box(name, pos, scale, color, rot=(0, 0, 0)):
 
 danger = {
     "id": "rottenFloorboards", "name": "RottenFloorboards", "layer": "Ignore Raycast",
-    "position": [10.6, 2.8, 9.3],
+    "position": [9.75, 2.8, 9.47],
     "components": [
-        {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1.2, 1.0, 0.8], "isTrigger": True}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1.0, 1.0, 0.65], "isTrigger": True}},
         {"type": "ReviveDanger", "fields": {"SafePoint": "@rottenFloorboardsSafePoint"}},
     ],
     "children": [
-        box("Hole", (0, 0.005, 0), (1.1, 0.01, 0.7), RED),
-        box("BrokenBoardA", (-0.3, 0.02, 0.05), (0.16, 0.03, 0.8), WOOD, (6, 4, -14)),
-        box("BrokenBoardB", (0.32, 0.02, -0.05), (0.16, 0.03, 0.75), WOOD, (-5, -7, 11)),
+        box("Hole", (0, 0.005, 0), (0.95, 0.01, 0.6), RED),
+        box("BrokenBoardA", (-0.28, 0.02, 0.03), (0.16, 0.03, 0.62), WOOD, (6, 4, -14)),
+        box("BrokenBoardB", (0.3, 0.02, -0.03), (0.16, 0.03, 0.58), WOOD, (-5, -7, 11)),
     ],
 }
 safe = {"id": "rottenFloorboardsSafePoint", "name": "RottenFloorboardsSafePoint",
