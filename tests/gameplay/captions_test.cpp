@@ -102,6 +102,18 @@ TEST_F(CaptionsTest, TheGameplaySettingsReachTheSameToggleAndCaptionsShowInALeve
     SoundsManager::instance->SettingsPanelOk();
     SoundsManager::instance->Play_Sound(SoundsLocation::ShookingSound);
     EXPECT_EQ(caption(), "[A shrill sting]");
+
+    // Back in the menu, whose own sound manager and captions go at once: the first ones
+    // carry on, still switched on.
+    Captions* first = Captions::instance.get();
+    engine.scenes().loadScene(sceneBuild::MainMenu);
+    engine.runSeconds(4);
+    ASSERT_EQ(engine.scenes().activeSceneName(), "02_MainMenu");
+    EXPECT_EQ(Captions::instance.get(), first);
+    EXPECT_EQ(engine.world().findObjectsOfType<Captions>(true).size(), 1u);
+    EXPECT_TRUE(toggle().isOn);
+    SoundsManager::instance->Play_Sound(SoundsLocation::DoorKnocking);
+    EXPECT_EQ(caption(), "[Someone knocks on a door]");
 }
 
 TEST(CaptionsSaved, TheChoiceIsRestoredAtTheNextStart) {

@@ -89,7 +89,7 @@ captions = obj("Captions", [stretch(), {"type": "Captions", "fields": {
     "CaptionsToggle": "@captionsToggle", "CaptionBox": "@captionBox", "CaptionText": "@captionText",
     "ShowSeconds": 3.5, "Lines": [{"clip": c, "text": t} for c, t in CAPTIONS]}}], [
     # a strip at the bottom centre, above the on-screen controls' row
-    obj("CaptionBox", [rect((0.5, 0), None, (0, 150), (860, 52), (0.5, 0)), image([0, 0, 0, 0.65], raycast=False)], [
+    obj("CaptionBox", [rect((0.5, 0), None, (0, 150), (720, 52), (0.5, 0)), image([0, 0, 0, 0.65], raycast=False)], [
         obj("CaptionText", [stretch(), text("", 26)], id="captionText"),
     ], id="captionBox", active=False),
 ], id="captions")
