@@ -1,6 +1,7 @@
 #include "gameplay/gameplay_types.h"
 
 #include "gameplay/activities.h"
+#include "gameplay/captions.h"
 #include "gameplay/enums.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
@@ -20,6 +21,8 @@ void registerGameplayTypes() {
     r.component<GameManager>("GameManager");
     r.component<GameLogic>("GameLogic");
     r.component<ReviveTimer>("ReviveTimer");
+    r.record<CaptionLine>("CaptionLine");
+    r.component<Captions>("Captions");
     r.component<SoundsManager>("SoundsManager");
 }
 

@@ -15,6 +15,8 @@ inline constexpr const char* Sound = "Sound";
 inline constexpr const char* Vibration = "Vibration";
 inline constexpr const char* G_Sound = "G_Sound";  // float, written only
 inline constexpr const char* G_Music = "G_Music";  // float, written only
+// 1: captions of the story's sounds shown; 0 or absent: off (gameplay/captions.h)
+inline constexpr const char* Captions = "Captions";
 
 // Privacy and consent ("ConsentSet" absent is different from 0)
 inline constexpr const char* Privacy = "Privacy";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/captions.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
 #include "platform/core/world.h"
@@ -77,8 +78,12 @@ AudioSource* SoundsManager::music(std::string_view doing) {
 }
 
 void SoundsManager::playCue(const Handle<AudioSource>& source, SoundsLocation cue) {
-    if (AudioSource* s = source.get()) s->play();
-    else engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
+    if (AudioSource* s = source.get()) {
+        s->play();
+        captionSound(*s);
+    } else {
+        engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
+    }
 }
 
 void SoundsManager::pauseCue(const Handle<AudioSource>& source, SoundsLocation cue) {

@@ -3,6 +3,7 @@
 #include "platform/anim/state_behaviour.h"
 #include "staging/baby_behaviours.h"
 #include "staging/ragdoll_switch.h"
+#include "staging/revive_danger.h"
 #include "staging/story_triggers.h"
 #include "staging/visual_effects.h"
 
@@ -27,6 +28,8 @@ void registerStagingTypes() {
     r.component<HorrorbabyFire>("HorrorbabyFire");
     r.component<StartOfTheGame>("StartOfTheGame");
     r.component<upStairsTrigger>("upStairsTrigger");
+    r.component<ReviveDanger>("ReviveDanger");
+    r.component<RewardRevive>("RewardRevive");
     r.enumeration<FogController::EnvironmentType>("EnvironmentType", {{"City", 0}, {"Desert", 1}, {"Subway", 2}, {"Beach", 3}});
     r.component<flasher>("flasher");
     r.component<ColorBlinker>("ColorBlinker");

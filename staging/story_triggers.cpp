@@ -1,5 +1,6 @@
 #include "staging/story_triggers.h"
 
+#include "gameplay/captions.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
@@ -113,7 +114,10 @@ void canYouseeMeSound::start() {
 
 void canYouseeMeSound::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (AudioSource* s = canYouSeeMe.get()) s->play();
+    if (AudioSource* s = canYouSeeMe.get()) {
+        s->play();
+        captionSound(*s);
+    }
     startRoutine(removeLater());
 }
 

@@ -2,12 +2,20 @@
 """Synthesises every sound and music loop of the game with sox into content/audio/.
 
 Ogg Vorbis, mono, 22050 Hz. Each clip is built from sox's own generators (sine, square,
-pluck, noise), shaped with its effects, then peak-normalised (effects to -3 dBFS, music
-and ambience to -6 dBFS) so the cues sit at one loudness. sox runs in repeatable mode
-(-R: fixed seeds for noise) without dither (-D), so every run writes the same bytes.
+pluck, noise) and shaped with its effects. The clips are then brought to one loudness,
+measured as the RMS of their loudest 0.4 s (what the ear takes a short cue's loudness
+to be): effects at EFFECT_LOUDNESS, music and ambience quieter at BED_LOUDNESS, so a
+knock is not lost next to a sting and the music sits under both. No clip peaks above
+PEAK_CEILING. Loops (the music tracks and the ambience) are rendered twice through
+and cut from the second pass, with the start of the third crossfaded over the cut, so
+the reverb tails of the end ring on into the start and the loop point has no click.
+sox runs in repeatable mode (-R: fixed seeds for noise) without dither (-D), so every
+run writes the same bytes.
 
 Usage: gen_sounds.py AUDIO_DIR   (needs sox and libsox-fmt-all)
 """
+import array
+import math
 import os
 import shutil
 import subprocess
@@ -15,6 +23,11 @@ import sys
 import tempfile
 
 RATE = "22050"
+SAMPLE_RATE = 22050
+EFFECT_LOUDNESS = -16.0  # dBFS, RMS of the loudest 0.4 s
+BED_LOUDNESS = -22.0     # music, ambience and static sit under the cues
+PEAK_CEILING = -1.0      # dBFS
+LOOP_CROSSFADE = 1.0     # seconds of the third pass faded over the loop point
 
 
 def sox(*args):
@@ -59,12 +72,75 @@ class Builder:
         return out
 
 
-def save(src, dest, level, length=None):
+def read_samples(path):
+    """The mono samples of a sound file as floats in -1..1."""
+    raw = subprocess.run(["sox", "-R", "-D", "-V1", path, "-t", "f32", "-r", RATE, "-c", "1", "-"],
+                         check=True, stdout=subprocess.PIPE).stdout
+    samples = array.array("f")
+    samples.frombytes(raw)
+    return samples
+
+
+def write_samples(samples, path):
+    raw = os.path.splitext(path)[0] + ".f32"
+    with open(raw, "wb") as f:
+        samples.tofile(f)
+    sox("-t", "f32", "-r", RATE, "-c", "1", raw, "-b", "16", path)
+    os.remove(raw)
+
+
+def loudness(samples):
+    """dBFS: the RMS of the loudest 0.4 s window (hop 0.1 s); the whole clip when shorter.
+    The content test measures clips the same way."""
+    window, hop = int(0.4 * SAMPLE_RATE), int(0.1 * SAMPLE_RATE)
+    squares = array.array("d", (x * x for x in samples))
+    if len(squares) <= window:
+        mean = sum(squares) / max(1, len(squares))
+    else:
+        acc = sum(squares[:window])
+        best = acc
+        for start in range(hop, len(squares) - window + 1, hop):
+            acc += sum(squares[start - hop + window:start + window]) - sum(squares[start - hop:start])
+            best = max(best, acc)
+        mean = best / window
+    return 10 * math.log10(max(mean, 1e-12))
+
+
+def peak_db(samples):
+    return 20 * math.log10(max(max(abs(x) for x in samples), 1e-9))
+
+
+def seamless(samples, length):
+    """From a piece rendered twice through and a little more: the second pass, with the
+    start of the third crossfaded over its first LOOP_CROSSFADE seconds. The last sample
+    then runs on into the first, and the tails of the end ring on into the start."""
+    n, fade = int(length * SAMPLE_RATE), int(LOOP_CROSSFADE * SAMPLE_RATE)
+    assert len(samples) >= 2 * n + fade, "a loop needs two passes and the crossfade"
+    out = array.array("f", samples[n:2 * n])
+    for i in range(fade):
+        w = i / fade
+        out[i] = samples[n + i] * w + samples[2 * n + i] * (1 - w)
+    return out
+
+
+def save(src, dest, target, loop_length=None):
     os.makedirs(os.path.dirname(dest), exist_ok=True)
-    effects = ["rate", RATE, "channels", "1"]
-    if length:
-        effects += ["trim", "0", "%.3f" % length]
-    sox(src, "-C", "3", dest, *effects, "norm", str(level))
+    samples = read_samples(src)
+    if loop_length:
+        samples = seamless(samples, loop_length)
+    else:
+        # one-shots start and end on silence: no click when a source starts or stops
+        fade_in, fade_out = int(0.003 * SAMPLE_RATE), int(0.03 * SAMPLE_RATE)
+        for i in range(min(fade_in, len(samples))):
+            samples[i] *= i / fade_in
+        for i in range(min(fade_out, len(samples))):
+            samples[-1 - i] *= i / fade_out
+    gain = min(target - loudness(samples), PEAK_CEILING - peak_db(samples))
+    scale = 10 ** (gain / 20)
+    samples = array.array("f", (x * scale for x in samples))
+    wav = os.path.splitext(src)[0] + "-out.wav"
+    write_samples(samples, wav)
+    sox(wav, "-C", "3", dest)
 
 
 # ------------------------------------------------------------------ effects --------
@@ -135,9 +211,11 @@ def flush(b):
 
 
 def static(b):
-    hiss = b.part("synth", "3.0", "whitenoise", "bandpass", "2200", "1800", "tremolo", "13", "35")
-    hum = b.part("synth", "3.0", "sine", "50", "gain", "-18")
-    whistle = b.part("synth", "3.0", "sine", "2900-3300", "gain", "-26")
+    # the radio's hiss, hum and a drifting whistle; the radio loops it
+    span = "%.3f" % loop_span(3.0)
+    hiss = b.part("synth", span, "whitenoise", "bandpass", "2200", "1800", "tremolo", "13", "35")
+    hum = b.part("synth", span, "sine", "50", "gain", "-18")
+    whistle = b.part("synth", span, "sine", "2900-3300", "tremolo", "0.333", "40", "gain", "-26")
     return b.mix([hiss, hum, whistle])
 
 
@@ -157,11 +235,73 @@ def click(b):
                  "pad", "0", "0.05")
 
 
+def loop_span(length):
+    """How long a loop is rendered: two passes and the crossfade (see seamless())."""
+    return 2 * length + LOOP_CROSSFADE + 0.1
+
+
 def ambience(b, seconds=24):
-    rumble = b.part("synth", str(seconds), "brownnoise", "lowpass", "180", "tremolo", "0.125", "30")
-    drone = b.part("synth", str(seconds), "sine", "55", "sine", "amod", "0.0833", "60", "gain", "-9")
-    air = b.part("synth", str(seconds), "pinknoise", "bandpass", "800", "600", "tremolo", "0.25", "60", "gain", "-20")
-    return b.mix([rumble, drone, air], "fade", "q", "0.5", str(seconds), "0.5")
+    # night air: a low rumble, a slow drone and a breath of wind, all in cycles of 24 s
+    span = "%.3f" % loop_span(seconds)
+    rumble = b.part("synth", span, "brownnoise", "lowpass", "180", "tremolo", "0.125", "30")
+    drone = b.part("synth", span, "sine", "55", "sine", "amod", "0.0833", "60", "gain", "-9")
+    air = b.part("synth", span, "pinknoise", "bandpass", "800", "600", "tremolo", "0.25", "60", "gain", "-20")
+    return b.mix([rumble, drone, air])
+
+
+def laugh(b):
+    # the baby's giggle: five short bright "hee"s, falling, with a breath before
+    hees = []
+    for i, f in enumerate((720, 690, 660, 620, 560)):
+        d = 0.13 if i < 4 else 0.3
+        h = b.part("synth", "%.2f" % d, "sawtooth", "%d-%d" % (f + 60, f), "sine", "amod", "28", "60",
+                   "bandpass", "1500", "900", "lowpass", "3200", "fade", "q", "0.015", "%.2f" % d, "%.2f" % (d * 0.6))
+        hees.append(b.at(0.15 + i * 0.19, h))
+    breath = b.part("synth", "0.18", "pinknoise", "bandpass", "2000", "1500", "fade", "q", "0.05", "0.18", "0.1",
+                    "gain", "-14")
+    return b.mix(hees + [breath], "reverb", "45", "50", "70", "pad", "0", "0.4")
+
+
+def rustle(b):
+    # the frock pulled over: cloth brushing in three strokes
+    strokes = []
+    for i, d in enumerate((0.35, 0.28, 0.45)):
+        st = b.part("synth", "%.2f" % d, "pinknoise", "highpass", "900", "lowpass", "5000", "tremolo", "23", "60",
+                    "fade", "q", "0.08", "%.2f" % d, "0.15")
+        strokes.append(b.at((0, 0.4, 0.75)[i], st))
+    return b.mix(strokes, "reverb", "15", "pad", "0", "0.2")
+
+
+def pickup(b):
+    # something lifted: a soft handling thump and a small rattle of the object
+    grab = b.mix([b.part("synth", "0.12", "brownnoise", "fade", "q", "0.004", "0.12", "0.1", "lowpass", "700"),
+                  b.part("synth", "0.1", "sine", "180-140", "fade", "q", "0.003", "0.1", "0.09", "gain", "-6")])
+    tick = b.part("synth", "0.05", "square", "1300", "fade", "q", "0", "0.05", "0.045", "gain", "-16")
+    return b.mix([grab, b.at(0.08, tick)], "reverb", "10", "pad", "0", "0.1")
+
+
+def play_button(b):
+    # the menu's play: a low bell with a music-box partial above it
+    bell = b.part("synth", "1.2", "pluck", "220", "fade", "q", "0.003", "1.2", "1.0")
+    over = b.part("synth", "1.2", "sine", "660", "fade", "q", "0.003", "1.2", "1.1", "gain", "-14")
+    return b.mix([bell, over], "reverb", "40", "50", "60", "pad", "0", "0.2")
+
+
+def page_turn(b):
+    # next / previous: a quick paper swish
+    return b.mix([b.part("synth", "0.16", "whitenoise", "bandpass", "3000", "2500", "fade", "q", "0.03", "0.16", "0.1"),
+                  b.part("synth", "0.03", "sine", "900", "fade", "q", "0", "0.03", "0.025", "gain", "-10")],
+                 "pad", "0", "0.05")
+
+
+def horror_swell(b):
+    # the cutscene's dread: a cluster rising from the floor over three seconds, then a thud
+    cluster = [b.part("synth", "3.5", "sawtooth", "%.1f-%.1f" % (f, f * 1.06), "lowpass", "1200",
+                      "fade", "h", "3.0", "3.5", "0.4") for f in (55, 58.3, 82.4, 87.3)]
+    air = b.part("synth", "3.5", "pinknoise", "bandpass", "400", "300", "fade", "h", "3.0", "3.5", "0.4", "gain", "-8")
+    thud = b.mix([b.part("synth", "0.8", "sine", "60-35", "fade", "q", "0.002", "0.8", "0.7"),
+                  b.part("synth", "0.4", "brownnoise", "fade", "q", "0.002", "0.4", "0.35", "lowpass", "250")])
+    return b.mix(cluster + [air, b.at(3.3, thud)], "tremolo", "5", "25", "reverb", "70", "50", "90", "pad", "0", "0.5")
 
 
 # ------------------------------------------------------------------ music ----------
@@ -188,33 +328,46 @@ def melody(b, notes, beat, voice, length):
     return b.mix(parts, "trim", "0", "%.3f" % length)
 
 
+def repeated(notes, beats_per_pass, passes=3):
+    """A note list played `passes` times in a row (loops are rendered more than once)."""
+    return [(start + k * beats_per_pass, name, beats) for k in range(passes) for start, name, beats in notes]
+
+
+LULLABY_LENGTH = 24.0
+GAMEPLAY_LENGTH = 32.0
+
+
 def lullaby(b):
     # a music-box lullaby in A minor, 8 bars of 3/4 at 60 bpm: 24 s, loops on the bar
-    beat, length = 1.0, 24.0
+    beat, length = 1.0, LULLABY_LENGTH
+    span = loop_span(length)
     tune = ["E4", "A4", "C5", "B4", "A4", "E4", "F4", "E4", "D4", "E4", "A3", "C4",
             "E4", "A4", "C5", "D5", "C5", "B4", "A4", "G#4", "B4", "A4", "E4", "A4"]
-    notes = [(i, n, 1) for i, n in enumerate(tune)]
-    bass = [(i * 3, n, 3) for i, n in enumerate(["A2", "A2", "D3", "A2", "A2", "F3", "E3", "A2"])]
-    box = melody(b, notes, beat, "musicbox", length)
-    low = melody(b, bass, beat, "pad", length)
+    notes = repeated([(i, n, 1) for i, n in enumerate(tune)], length / beat)
+    bass = repeated([(i * 3, n, 3) for i, n in enumerate(["A2", "A2", "D3", "A2", "A2", "F3", "E3", "A2"])],
+                    length / beat)
+    box = melody(b, notes, beat, "musicbox", span)
+    low = melody(b, bass, beat, "pad", span)
     return b.mix([box, low], "chorus", "0.6", "0.9", "50", "0.4", "0.25", "2", "-t", "reverb", "50", "50", "90",
-                 "trim", "0", str(length))
+                 "trim", "0", "%.3f" % span)
 
 
 def gameplay_music(b):
     # a slow pulse and a detuned drone with sparse, falling piano-like notes: 32 s
-    length, beat = 32.0, 0.8
+    length, beat = GAMEPLAY_LENGTH, 0.8
+    span = loop_span(length)
     pulse = []
-    for i in range(int(length / (beat * 2))):
+    for i in range(int(span / (beat * 2)) + 1):
         p = b.part("synth", "0.5", "sine", "55-45", "fade", "q", "0.01", "0.5", "0.45", "gain", "-3")
         pulse.append(b.at(i * beat * 2, p))
-    beat_track = b.mix(pulse, "trim", "0", str(length))
-    drone = b.part("synth", str(length), "sawtooth", "110", "sawtooth", "110.7", "lowpass", "400", "tremolo",
+    beat_track = b.mix(pulse, "trim", "0", "%.3f" % span)
+    # 110 Hz and 110.75 Hz: whole cycles in 32 s, so the beating of the pair lines up at the loop
+    drone = b.part("synth", "%.3f" % span, "sawtooth", "110", "sawtooth", "110.75", "lowpass", "400", "tremolo",
                    "0.0625", "50", "gain", "-10")
-    plinks = [(2, "E5", 2), (5, "C5", 3), (11, "B4", 2), (14, "F4", 4), (22, "E5", 2), (25, "D5", 3),
-              (31, "A4", 2), (34, "G#4", 4)]
-    tops = melody(b, plinks, beat, "musicbox", length)
-    return b.mix([beat_track, drone, tops], "reverb", "60", "50", "100", "trim", "0", str(length))
+    plinks = repeated([(2, "E5", 2), (5, "C5", 3), (11, "B4", 2), (14, "F4", 4), (22, "E5", 2), (25, "D5", 3),
+                       (31, "A4", 2), (34, "G#4", 4)], length / beat)
+    tops = melody(b, plinks, beat, "musicbox", span)
+    return b.mix([beat_track, drone, tops], "reverb", "60", "50", "100", "trim", "0", "%.3f" % span)
 
 
 def jingle(b):
@@ -225,14 +378,27 @@ def jingle(b):
 
 # ------------------------------------------------------------------ main -----------
 
+def fail_jingle(b):
+    # level failed: the lullaby's first notes, slowed and sinking a semitone
+    notes = [(0, "E4", 2), (2, "D4", 2), (4, "C4", 2), (6, "A3", 4)]
+    sink = b.part("synth", "2.6", "sine", "110-104", "fade", "q", "0.3", "2.6", "1.2", "gain", "-8")
+    return b.mix([melody(b, notes, 0.3, "musicbox", 3.2), b.at(0.9, sink)], "reverb", "60", "50", "90")
+
+
+E, B = EFFECT_LOUDNESS, BED_LOUDNESS
+# (clip, generator, loudness, loop length in seconds or None)
 CLIPS = [
-    ("sfx/baby_crying", crying, -3), ("sfx/knock", knock, -3), ("sfx/sting", sting, -3),
-    ("sfx/throw_thud", throw_thud, -3), ("sfx/door_creak_open", lambda b: creak(b, False), -3),
-    ("sfx/door_creak_close", lambda b: creak(b, True), -3), ("sfx/locked_rattle", rattle, -3),
-    ("sfx/toilet_flush", flush, -3), ("sfx/radio_static", static, -6), ("sfx/footsteps", footsteps, -3),
-    ("sfx/button_click", click, -3), ("ambience/night_loop", ambience, -6),
-    ("music/menu_loop", lullaby, -6), ("music/gameplay_loop", gameplay_music, -6),
-    ("music/level_complete", jingle, -4),
+    ("sfx/baby_crying", crying, E, None), ("sfx/knock", knock, E, None), ("sfx/sting", sting, E, None),
+    ("sfx/baby_laugh", laugh, E, None), ("sfx/throw_thud", throw_thud, E, None),
+    ("sfx/door_creak_open", lambda b: creak(b, False), E, None),
+    ("sfx/door_creak_close", lambda b: creak(b, True), E, None), ("sfx/locked_rattle", rattle, E, None),
+    ("sfx/toilet_flush", flush, E, None), ("sfx/radio_static", static, B, 3.0), ("sfx/footsteps", footsteps, E, None),
+    ("sfx/frock", rustle, E, None), ("sfx/pickup", pickup, E, None), ("sfx/horror_swell", horror_swell, E, None),
+    ("sfx/button_click", click, E, None), ("sfx/play_button", play_button, E, None),
+    ("sfx/page_turn", page_turn, E, None),
+    ("ambience/night_loop", ambience, B, 24.0),
+    ("music/menu_loop", lullaby, B, LULLABY_LENGTH), ("music/gameplay_loop", gameplay_music, B, GAMEPLAY_LENGTH),
+    ("music/level_complete", jingle, E, None), ("music/level_fail", fail_jingle, E, None),
 ]
 
 
@@ -241,12 +407,12 @@ def main():
     if not shutil.which("sox"):
         raise SystemExit("gen_sounds: sox is not installed (scripts/deps.sh tools)")
     only = set(sys.argv[2:])
-    for name, make, level in CLIPS:
+    for name, make, level, loop in CLIPS:
         if only and name not in only:
             continue
         with tempfile.TemporaryDirectory(prefix="hb-sound-") as tmp:
             src = make(Builder(tmp))
-            save(src, os.path.join(out, name + ".ogg"), level)
+            save(src, os.path.join(out, name + ".ogg"), level, loop)
         print("  %s.ogg" % name)
 
 

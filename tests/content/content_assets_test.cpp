@@ -267,18 +267,47 @@ TEST_P(TextureTest, DecodesSmallDarkAndTileable) {
 INSTANTIATE_TEST_SUITE_P(Content, TextureTest, ::testing::ValuesIn(kTextures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Effects are mixed to one loudness, the beds (music, ambience, radio static) under them.
+enum class Mix { Effect, Bed };
+
 struct SoundCase {
     const char* name;  // under content/audio/, as scenes name clips
     float minSeconds, maxSeconds;
+    Mix mix;
+    bool loop;  // played looping: the end must run on into the start
 };
 
 const SoundCase kSounds[] = {
-    {"sfx/baby_crying", 2, 8},         {"sfx/knock", 0.5f, 3},          {"sfx/sting", 1, 5},
-    {"sfx/throw_thud", 0.3f, 2},       {"sfx/door_creak_open", 0.5f, 3}, {"sfx/door_creak_close", 0.5f, 3},
-    {"sfx/locked_rattle", 0.4f, 3},    {"sfx/toilet_flush", 2, 6},      {"sfx/radio_static", 1, 6},
-    {"sfx/footsteps", 1, 4},           {"sfx/button_click", 0.03f, 0.5f}, {"ambience/night_loop", 20, 40},
-    {"music/menu_loop", 20, 40},       {"music/gameplay_loop", 20, 40}, {"music/level_complete", 1, 6},
+    {"sfx/baby_crying", 2, 8, Mix::Effect, false},        {"sfx/knock", 0.5f, 3, Mix::Effect, false},
+    {"sfx/sting", 1, 5, Mix::Effect, false},              {"sfx/baby_laugh", 0.6f, 3, Mix::Effect, false},
+    {"sfx/throw_thud", 0.3f, 2, Mix::Effect, false},      {"sfx/door_creak_open", 0.5f, 3, Mix::Effect, false},
+    {"sfx/door_creak_close", 0.5f, 3, Mix::Effect, false}, {"sfx/locked_rattle", 0.4f, 3, Mix::Effect, false},
+    {"sfx/toilet_flush", 2, 6, Mix::Effect, false},       {"sfx/radio_static", 2, 6, Mix::Bed, true},
+    {"sfx/footsteps", 1, 4, Mix::Effect, false},          {"sfx/frock", 0.5f, 3, Mix::Effect, false},
+    {"sfx/pickup", 0.1f, 1, Mix::Effect, false},          {"sfx/horror_swell", 2, 8, Mix::Effect, false},
+    {"sfx/button_click", 0.03f, 0.5f, Mix::Effect, false}, {"sfx/play_button", 0.3f, 3, Mix::Effect, false},
+    {"sfx/page_turn", 0.05f, 1, Mix::Effect, false},      {"ambience/night_loop", 20, 40, Mix::Bed, true},
+    {"music/menu_loop", 20, 40, Mix::Bed, true},          {"music/gameplay_loop", 20, 40, Mix::Bed, true},
+    {"music/level_complete", 1, 6, Mix::Effect, false},   {"music/level_fail", 1, 6, Mix::Effect, false},
 };
+
+// dBFS of the loudest 0.4 s (hop 0.1 s; the whole clip when shorter), as tools/gen_sounds.py
+// measures it.
+double loudnessDb(const std::vector<float>& s) {
+    const std::size_t window = std::size_t(0.4 * 22050), hop = std::size_t(0.1 * 22050);
+    double best = 0;
+    if (s.size() <= window) {
+        for (float x : s) best += double(x) * x;
+        best /= double(std::max<std::size_t>(1, s.size()));
+    } else {
+        for (std::size_t start = 0; start + window <= s.size(); start += hop) {
+            double sum = 0;
+            for (std::size_t i = start; i < start + window; ++i) sum += double(s[i]) * s[i];
+            best = std::max(best, sum / double(window));
+        }
+    }
+    return 10 * std::log10(std::max(best, 1e-12));
+}
 
 class SoundTest : public ::testing::TestWithParam<SoundCase> {};
 
@@ -306,11 +335,28 @@ TEST_P(SoundTest, DecodesMonoAtItsLengthAndLoudness) {
         decoded = hb::decodeOggVorbis(bytes, error);
         ASSERT_TRUE(decoded) << error;
     }
+    const std::vector<float>& s = decoded->samples;
+    ASSERT_GT(s.size(), 100u);
     float peak = 0;
-    for (float s : decoded->samples) peak = std::max(peak, std::abs(s));
-    // normalised: loud enough to be heard next to the others, never clipping hard
-    EXPECT_GT(peak, 0.35f);
-    EXPECT_LE(peak, 1.0f);
+    for (float x : s) peak = std::max(peak, std::abs(x));
+    EXPECT_LE(peak, 0.95f) << "headroom: no clip peaks near full scale";
+    // one loudness for the cues, a quieter one for the beds under them
+    const double target = c.mix == Mix::Effect ? -16 : -22;
+    EXPECT_NEAR(loudnessDb(s), target, 1.5) << "mixed to the loudness of its kind";
+    if (c.loop) {
+        // Going round, the last sample is followed by the first. A cut that does not run
+        // on makes a step there far larger than the signal's own steps around it (10 ms
+        // either side); a seamless loop stays well inside them.
+        const std::size_t n = 220;
+        float around = 1e-6f;
+        for (std::size_t i = 1; i < n; ++i)
+            around = std::max({around, std::abs(s[i] - s[i - 1]), std::abs(s[s.size() - i] - s[s.size() - i - 1])});
+        EXPECT_LE(std::abs(s.front() - s.back()), 0.3f * around) << "a click at the loop point";
+    } else {
+        // a one-shot starts and ends on silence (give or take the codec's ripple)
+        EXPECT_LE(std::abs(s.front()), 0.05f);
+        EXPECT_LE(std::abs(s.back()), 0.05f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, SoundTest, ::testing::ValuesIn(kSounds), [](const auto& info) {

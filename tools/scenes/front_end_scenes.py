@@ -58,13 +58,22 @@ kids = [c for c in sounds["children"] if c["name"] not in ("RateUs",)]
 for c in kids:
     if c["name"] == "Settings":
         c["components"] = [stretch(), image(DIM)]
+        # (the captions toggle is added by tools/scenes/story_scenes.py)
         rows = {"musicToggle": ("Music", 0), "soundToggle": ("Sound", 1), "vibrationToggle": ("Vibration", 2),
-                "soundsSlider": ("Sound level", 3), "musicSlider": ("Music level", 4), "OkButton": ("OK", 5)}
+                "captionsToggle": ("Captions", 3), "soundsSlider": ("Sound level", 4),
+                "musicSlider": ("Music level", 5), "OkButton": ("OK", 6)}
         for child in c["children"]:
             caption, row = rows[child["name"]]
             child["components"] = [x for x in child["components"] if x["type"] not in ("RectTransform", "Image")]
-            child["components"][0:0] = [rect((0.5, 0.5), None, (0, 200 - row * 80), (440, 64)), image(BUTTON)]
+            child["components"][0:0] = [rect((0.5, 0.5), None, (0, 240 - row * 80), (440, 64)), image(BUTTON)]
             child["children"] = [label(caption)]
+            toggle = next((x for x in child["components"] if x["type"] == "Toggle"), None)
+            if toggle:
+                # the check mark shows whether the setting is on
+                check = child["id"] + "Check"
+                toggle["fields"]["graphic"] = "@" + check
+                child["children"].append(obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
+                    obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id=check)]))
 kids.append(obj("RateUs", [{"type": "RateUs", "fields": {"RateUsPopup": "@rateUsPopup"}}], [
     dialog("RateUsPopup", "Enjoying Hushabye? Rate it on the store.", [
         button("Rate", "Rate now", [handler("rateUs", "RateUs", "GoToStoreLink")], pair(True)),

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Writes the story's own objects into the shipped scenes, in place (run it again and
+nothing changes):
+
+- main menu: the clips of the sound manager's sources, the captions strip beside the
+  sound manager (it lives on with it into the gameplay scene) and the captions toggle of
+  its settings panel;
+- gameplay: the revive panel of "Dialogs", the three pop-ups of the rewarded video (the
+  reward panel revives the player) and the danger that offers the revive: rotten
+  floorboards in the storage room.
+
+Run from the repository root after tools/scenes/front_end_scenes.py:
+python3 tools/scenes/story_scenes.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from ui import *  # noqa: E402,F401,F403
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+
+def load(path):
+    with open(os.path.join(CONTENT, path)) as f:
+        return json.load(f)
+
+
+def write(path, data):
+    with open(os.path.join(CONTENT, path), "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def replace_or_append(children, new):
+    for i, c in enumerate(children):
+        if c.get("name") == new["name"]:
+            children[i] = new
+            return
+    children.append(new)
+
+
+# --- the sound manager (main menu) ---------------------------------------------------
+
+# source object → (clip, loops). Cues that nothing pauses never loop.
+CLIPS = {
+    "menuMusic": ("music/menu_loop", True), "gameMusic": ("music/gameplay_loop", True),
+    "ButtonSound": ("sfx/button_click", False), "PlayButtonSound": ("sfx/play_button", False),
+    "N_P_ButtonSound": ("sfx/page_turn", False), "LevelComplete_DS": ("music/level_complete", False),
+    "LevelFail_DS": ("music/level_fail", False), "PickupSound": ("sfx/pickup", False),
+    "HorrorCutSceneSound": ("sfx/horror_swell", False), "findCryingBaby": ("sfx/baby_crying", True),
+    "DoorKnocking": ("sfx/knock", False), "Shooking": ("sfx/sting", False), "Frok": ("sfx/frock", False),
+    "LockedDoor": ("sfx/locked_rattle", False), "BabyCryingSound": ("sfx/baby_crying", False),
+    "anyThingThroughSound": ("sfx/throw_thud", False),
+}
+
+# What the player reads for each story sound (by clip, whoever plays it).
+CAPTIONS = [
+    ("sfx/baby_crying", "[A baby is crying somewhere in the house]"),
+    ("sfx/knock", "[Someone knocks on a door]"),
+    ("sfx/sting", "[A shrill sting]"),
+    ("sfx/baby_laugh", "[The baby giggles]"),
+    ("sfx/locked_rattle", "[The handle rattles. Locked.]"),
+    ("sfx/horror_swell", "[A low drone rises]"),
+]
+
+menu = load("scenes/main_menu.json")
+sounds = next(o for o in menu["objects"] if o["name"] == "SoundsManager")
+for child in sounds["children"]:
+    if child["name"] in CLIPS:
+        source = next(c for c in child["components"] if c["type"] == "AudioSource")
+        source["fields"]["clip"], source["fields"]["loop"] = CLIPS[child["name"]]
+
+settings = next(c for c in sounds["children"] if c["name"] == "Settings")
+# laid out as tools/scenes/front_end_scenes.py lays out the other rows, check mark included
+toggle = obj("captionsToggle", [
+    rect((0.5, 0.5), None, (0, 240 - 3 * 80), (440, 64)), image(BUTTON),
+    {"type": "Toggle", "fields": {"isOn": False, "graphic": "@captionsToggleCheck",
+                                  "onValueChanged": [handler("captions", "Captions", "CaptionsController")]}},
+], [label("Captions"), obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
+    obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id="captionsToggleCheck")])], id="captionsToggle")
+rows = [c for c in settings["children"] if c["name"] != "captionsToggle"]
+rows.insert(3, toggle)  # after music, sound and vibration
+settings["children"] = rows
+
+captions = obj("Captions", [stretch(), {"type": "Captions", "fields": {
+    "CaptionsToggle": "@captionsToggle", "CaptionBox": "@captionBox", "CaptionText": "@captionText",
+    "ShowSeconds": 3.5, "Lines": [{"clip": c, "text": t} for c, t in CAPTIONS]}}], [
+    # a strip at the bottom centre, above the on-screen controls' row
+    obj("CaptionBox", [rect((0.5, 0), None, (0, 150), (720, 52), (0.5, 0)), image([0, 0, 0, 0.65], raycast=False)], [
+        obj("CaptionText", [stretch(), text("", 26)], id="captionText"),
+    ], id="captionBox", active=False),
+], id="captions")
+# before the settings panel, so the panel draws over a caption
+kids = [c for c in sounds["children"] if c["name"] != "Captions"]
+kids.insert(kids.index(settings), captions)
+sounds["children"] = kids
+write("scenes/main_menu.json", menu)
+
+# --- the revive offer (gameplay) -----------------------------------------------------
+
+M = "mgr"
+game = load("scenes/gameplay.json")
+objects = game["objects"]
+by_name = {o["name"]: o for o in objects}
+
+# The count and the button are the panel's own children (drawn over the box), as the
+# mission manager's and the countdown's references name them.
+revive = obj("RevivePanel", [stretch(), image(DIM), {"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "@reviveTimeText"}}], [
+    obj("Box", [rect(size=(720, 460)), image(BOX)], [
+        obj("Message", [rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)),
+                        text("The rotten boards gave way under you.\nWatch a short video to get back up.", 26)]),
+    ]),
+    obj("ReviveTimeText", [rect((0.5, 0.5), None, (0, 10), (200, 110)), text("10", 84)], id="reviveTimeText"),
+    button("WatchVideoButton", "Watch video", [handler(M, "gameManager", "WatchVideo")],
+           rect((0.5, 0.5), None, (0, -154), (360, 80)), id="watchVideoBtn"),
+], id="revivePanel", active=False)
+replace_or_append(by_name["Dialogs"]["children"], revive)
+
+
+def popup(name, id, message, buttons, extra=()):
+    """A pop-up over the dialogs: its own canvas, switched as one object."""
+    o = obj(name, [canvas(20)] + list(extra), [dialog("Dialog", message, buttons, active=True)], id=id, active=False)
+    for i, existing in enumerate(objects):
+        if existing.get("id") == id:
+            objects[i] = o
+            return
+    objects.append(o)
+
+
+popup("PermissionForAd", "permissionForAd", "Watch a short video to be revived?", [
+    button("Yes", "Watch", [handler(M, "gameManager", "WatchVideo_yes")], pair(True)),
+    button("No", "No, thanks", [handler(M, "gameManager", "WatchVideo_No")], pair(False)),
+])
+popup("CheckInternet", "checkInternet", "No video could be loaded. Check your internet connection.", [
+    button("Ok", "OK", [handler(M, "gameManager", "Ok_CheckInternet")], rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0))),
+])
+# Shown the moment the reward is earned: RewardRevive brings the player back up there and then.
+popup("YouAreRewarded", "youAreRewarded", "You are back on your feet. Mind the rotten boards.", [
+    button("Ok", "OK", [handler(M, "gameManager", "ok_RewardedPannel")], rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0))),
+], extra=[{"type": "RewardRevive"}])
+
+# The danger: rotten floorboards in the storage room (upper floor, y = 2.8, behind the
+# locked door), along the north wall under the window, between the door's swing and the
+# crate in the corner. A straight walk from the door to the shelves passes south of them.
+# Stepping on them opens the revive offer; the safe point stands in the middle of the room,
+# clear of the door's swing, the shelves and the table, facing the door (west).
+RED = [0.05, 0.035, 0.03, 1]
+WOOD = [0.22, 0.15, 0.1, 1]
+
+
+def box(name, pos, scale, color, rot=(0, 0, 0)):
+    return {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale), "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"color": color}]}}]}
+
+
+danger = {
+    "id": "rottenFloorboards", "name": "RottenFloorboards", "layer": "Ignore Raycast",
+    "position": [9.75, 2.8, 9.47],
+    "components": [
+        {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1.0, 1.0, 0.65], "isTrigger": True}},
+        {"type": "ReviveDanger", "fields": {"SafePoint": "@rottenFloorboardsSafePoint"}},
+    ],
+    "children": [
+        box("Hole", (0, 0.005, 0), (0.95, 0.01, 0.6), RED),
+        box("BrokenBoardA", (-0.28, 0.02, 0.03), (0.16, 0.03, 0.62), WOOD, (6, 4, -14)),
+        box("BrokenBoardB", (0.3, 0.02, -0.03), (0.16, 0.03, 0.58), WOOD, (-5, -7, 11)),
+    ],
+}
+safe = {"id": "rottenFloorboardsSafePoint", "name": "RottenFloorboardsSafePoint",
+        "position": [9.0, 2.8, 7.6], "rotation": [0, -90, 0]}
+for new in (danger, safe):
+    for i, existing in enumerate(objects):
+        if existing.get("id") == new["id"]:
+            objects[i] = new
+            break
+    else:
+        objects.append(new)
+write("scenes/gameplay.json", game)
