@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/game_types.h"
 #include "app/options.h"
 #include "app/run_digest.h"
+#include "bot/autoplay.h"
 #include "gameplay/progress.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
@@ -129,14 +131,25 @@ int main(int argc, char** argv) {
         engine.input().setBackend(std::move(recorder));
     }
 
+    // The bot plays until the last level's complete panel, or gives up with its reason.
+    std::unique_ptr<Autoplay> bot;
+    if (opt.autoplay) {
+        AutoplayOptions ao;
+        if (opt.stallSeconds) ao.stallSeconds = *opt.stallSeconds;
+        ao.shotsDir = opt.shotsDir;
+        bot = std::make_unique<Autoplay>(engine, ao);
+    }
+
     // Headless runs, runs with a length and scripted runs step the fixed frame delta, so
     // that the same options give the same frames (and the same screenshot); an
     // open-ended windowed run steps real time until the window is closed. A script
     // without --frames or --seconds plays out, then one more second.
-    const bool timed = engine.headless() || opt.frames || opt.seconds || scriptEnd;
+    // The bot's run, windowed too, steps the fixed delta and has no length of its own.
+    const bool timed = engine.headless() || opt.frames || opt.seconds || scriptEnd || bot;
     const double seconds = opt.seconds.value_or(opt.frames || scriptEnd ? 0.0 : 5.0);
     long frames = opt.frames ? *opt.frames : long(seconds / engine.frameDelta() + 0.5);
     if (!opt.frames && !opt.seconds && scriptEnd) frames = scriptEnd + long(1 / engine.frameDelta() + 0.5);
+    if (!opt.frames && !opt.seconds && bot) frames = std::numeric_limits<long>::max();
     const int cap = std::max(0, int(engine.settings().getNumber("frameRateCap", 0)));
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -155,10 +168,18 @@ int main(int argc, char** argv) {
             continue;
         }
         ran = presented + 1;
+        if (bot && bot->step() != Autoplay::State::Running) break;
         const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : cap;
         if (!engine.headless() && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
     if (!open) engine.log().info("window: closed by the player");
+    if (bot && bot->state() != Autoplay::State::Finished) {
+        const std::string why = bot->state() == Autoplay::State::Failed ? bot->error()
+                                                                       : "the run ended before the last level was complete";
+        std::fprintf(stderr, "hushabye: autoplay: %s\n", why.c_str());
+        engine.analytics().flush();
+        return 1;
+    }
     if (!opt.screenshot.empty()) {
         if (!engine.screenshot(opt.screenshot, error)) {
             std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());
