@@ -197,14 +197,18 @@ void Autoplay::gameplay() {
         fail("level " + std::to_string(level_) + " failed: " + where());
         return;
     }
-    if (mgr.gameStatus == GameStatus::LevelComplete && mgr.IsCompleted) {
+    // The complete panel on screen (it comes up a moment after the cutscene ends).
+    bool panel = false;
+    for (std::size_t i : {std::size_t(1), std::size_t(2)})
+        if (i < mgr.Dialogs.size() && mgr.Dialogs[i] && mgr.Dialogs[i]->activeInHierarchy()) panel = true;
+    if (mgr.gameStatus == GameStatus::LevelComplete && mgr.IsCompleted && panel) {
         stopMoving();
         if (!completeSeen_) {
             completeSeen_ = true;
             madeProgress();
             say("level " + std::to_string(level_) + " complete in " + fixed1(engine_.time().time() - levelStart_) + " s");
             if (levelCompleted) levelCompleted(level_);
-            nextClick_ = now() + 1.0;  // the panel comes up after a moment
+            nextClick_ = now() + 0.5;
         }
         if (mgr.IsLastLevel) {
             if (now() >= nextClick_) {
