@@ -46,7 +46,50 @@ void setLine(const Handle<Text>& line, const std::string& text, const glm::vec4*
     if (color) t->color = *color;
 }
 
-// Faults a level would only hit when it is played: lists shorter than the task count.
+// The tag by which the interaction manager reports an objective's object, or nullptr
+// where any tag will do (the key card is reported as an inventory item).
+const char* reportingTag(levelObjectives objective) {
+    switch (objective) {
+        case levelObjectives::HaveDoll:
+        case levelObjectives::ClothChanged:
+        case levelObjectives::HammerGiven: return "baby";
+        case levelObjectives::DollPlacedOnBed: return "BedPutBack";
+        case levelObjectives::DollPlacedInWashroom: return "WashroomPutBack";
+        case levelObjectives::ChillScene: return "chillBoy";
+        case levelObjectives::GetCloth: return "nappy";
+        case levelObjectives::TakeHammer: return "MagicalStick";
+        default: return nullptr;
+    }
+}
+
+// Why the level could never finish the task on `task`, or "" when it can: no operation
+// reports the objective, the object is never interactable, it carries another tag than
+// the one its report needs, or it stays inactive while the level plays (an inactive
+// ancestor that is not the level's own root).
+std::string taskObjectProblem(const Activities& level, levelObjectives objective, GameObject& task) {
+    const std::string name = "'" + task.path() + "'";
+    if (objective == levelObjectives::isDownStairs || objective == levelObjectives::killedMonster)
+        return "nothing reports it, so the level would never get past it";
+    if (!task.getComponent<TaskInteractable>() && !task.getComponent<BoxCollider>())
+        return "its task object " + name + " has neither an interactable nor a box collider to switch on";
+    if (const char* tag = reportingTag(objective); tag && task.tag() != tag)
+        return "its task object " + name + " is tagged \"" + task.tag() + "\", but only an object tagged \"" + tag +
+               "\" reports it";
+    GameObject* levelRoot = nullptr;  // the ancestor of the level's markers that the level activates
+    if (GameObject* markers = level.Indication.get()) {
+        for (Transform* t = &markers->transform(); t; t = t->parent())
+            if (!t->gameObject().activeSelf()) levelRoot = &t->gameObject();
+    }
+    for (Transform* t = &task.transform(); t; t = t->parent()) {
+        GameObject& o = t->gameObject();
+        if (!o.activeSelf() && &o != levelRoot)
+            return "its task object " + name + " stays inactive while the level plays ('" + o.path() + "' is inactive)";
+    }
+    return "";
+}
+
+// Faults a level would only hit when it is played: lists shorter than the task count,
+// and tasks that could never be finished.
 void checkLevels(const GameLogic& g, LoadContext& ctx) {
     const std::string base = ctx.field();
     auto fault = [&](const std::string& field, const std::string& message) {
@@ -66,10 +109,14 @@ void checkLevels(const GameLogic& g, LoadContext& ctx) {
                                           std::to_string(tasks) + " task(s) in textValue");
         for (std::size_t k = 0; k < level.AssignTask.size() && k < tasks; ++k) {
             const int index = int(level.AssignTask[k]);
-            if (index < 0 || std::size_t(index) >= g.taskArray.size() || g.taskArray[std::size_t(index)].isNull())
-                fault(at + ".AssignTask[" + std::to_string(k) + "]",
-                      "objective " + enumName(level.AssignTask[k]) + " has no task object at taskArray[" +
-                          std::to_string(index) + "]");
+            const std::string task = at + ".AssignTask[" + std::to_string(k) + "]";
+            const std::string objective = "objective " + enumName(level.AssignTask[k]);
+            if (index < 0 || std::size_t(index) >= g.taskArray.size() || g.taskArray[std::size_t(index)].isNull()) {
+                fault(task, objective + " has no task object at taskArray[" + std::to_string(index) + "]");
+                continue;
+            }
+            const std::string problem = taskObjectProblem(level, level.AssignTask[k], *g.taskArray[std::size_t(index)]);
+            if (!problem.empty()) fault(task, objective + ": " + problem);
         }
         if (tasks == 0) continue;
         if (!level.Indication)

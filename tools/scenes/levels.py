@@ -1,0 +1,458 @@
+#!/usr/bin/env python3
+"""Writes the five levels of the gameplay scene into content/scenes/gameplay.json: the
+task records and story texts, the task objects placed in the house, the baby, the
+player's placement, the opening, closing and mid-level cutscenes, and each level's
+scares. Every other object of the scene (the house, the atmosphere, the HUD, the
+dialogs, the sound objects) is kept as it is.
+
+Coordinates are world metres of the house (x east, z north, y up; ground floor at 0,
+upper floor at 2.8). Each level's root holds its start points, its task markers and its
+scares; a marker carries, besides its beacon, the scares that belong to its task, so
+they exist only while that task is the current one.
+
+Run from the repository root: python3 tools/scenes/levels.py
+"""
+import json
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCENE = os.path.join(ROOT, "content", "scenes", "gameplay.json")
+UPPER = 2.8  # the upper floor's top
+TRIGGER_LAYER = "Ignore Raycast"  # volumes the look ray and the carry test must not meet
+
+
+def obj(name, components=(), children=(), id=None, **kw):
+    o = {}
+    if id:
+        o["id"] = id
+    o["name"] = name
+    o.update(kw)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, enabled=True, **fields):
+    c = {"type": type_}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def box(size, center=None, trigger=False):
+    f = {"size": list(size)}
+    if center:
+        f["center"] = list(center)
+    if trigger:
+        f["isTrigger"] = True
+    return comp("BoxCollider", **f)
+
+
+def looks(mesh, material):
+    return [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", materials=[material])]
+
+
+def sound(clip, loop=False, play=False):
+    return comp("AudioSource", clip=clip, loop=loop, playOnAwake=play)
+
+
+def volume(name, position, size, components, id=None, tag=None, active=True):
+    kw = {"layer": TRIGGER_LAYER, "position": list(position)}
+    if tag:
+        kw["tag"] = tag
+    if not active:
+        kw["active"] = False
+    return obj(name, [box(size, trigger=True)] + list(components), id=id, **kw)
+
+
+def track(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [{"t": t, "v": v} for t, v in keys]}
+
+
+def cutscene_animator(name, length, tracks, loop=False):
+    return comp("Animator", controller={"defaultState": "Playing", "states": [
+        {"name": "Playing", "clip": {"name": name, "length": length, "loop": loop, "tracks": tracks}}]})
+
+
+def camera_path(position, rotation):
+    # The cutscene's own camera: the player is switched off while a cutscene plays.
+    return obj("CameraPath", [comp("Camera", fieldOfView=50, nearClipPlane=0.05, farClipPlane=40,
+                                   backgroundColor=[0, 0, 0, 1])],
+               tag="MainCamera", position=list(position), rotation=list(rotation))
+
+
+def doll(position, rotation, material="baby_skin_pale"):
+    # The doll as a figure of a cutscene (the baby itself is switched off at a level's end).
+    return obj("Doll", looks("baby", material), position=list(position), rotation=list(rotation))
+
+
+def cutscene(id, name, length, camera, doll_keys, end_component, extra=(), camera_keys=None, material="baby_skin_pale",
+             active=False, sting=None):
+    """A cutscene: its camera travels, its doll figure moves, and at `length` s its end
+    child (holding the hook) is shown."""
+    (p0, r0), (p1, r1) = camera
+    cam_keys = camera_keys or [(0, p0, r0), (length, p1, r1)]
+    tracks = [track("CameraPath", "localPosition", [(t, p) for t, p, _ in cam_keys]),
+              track("CameraPath", "localRotation", [(t, r) for t, _, r in cam_keys])]
+    children = [camera_path(p0, r0)]
+    if doll_keys:
+        tracks.append(track("Doll", "localPosition", [(t, p) for t, p, _ in doll_keys]))
+        tracks.append(track("Doll", "localRotation", [(t, r) for t, _, r in doll_keys]))
+        children.append(doll(doll_keys[0][1], doll_keys[0][2], material))
+    children += list(extra)
+    children.append(obj("CutSceneEnd", [end_component], active=False))
+    tracks.append(track("CutSceneEnd", "active", [(0, False), (length, True)]))
+    components = [cutscene_animator(name, length, tracks)]
+    if sting:
+        components.append(sound(sting, play=True))
+    return obj(name, components, children, id=id, active=active)
+
+
+# --- the task objects ------------------------------------------------------------------
+# taskArray is indexed by objective number; the objectives that use a held object on the
+# baby (ClothChanged, HammerGiven) name the baby, so its interactable is on for them.
+
+BED = (10.9, 0.5, 7.0)          # the parents' bed, head to the east wall
+BATH = (11.55, 0.12, 1.75)      # inside the tub
+CRIB = (1.2, 3.2, 9.4)          # the nursery crib's mattress
+KITCHEN_TABLE = (2.25, 0.76, 7.6)
+CHANGING_TABLE = (3.5, 3.7, 9.6)
+STORAGE_TABLE = (9.5, 3.56, 5.0)
+TOY_CHEST = (2.5, 3.3, 4.45)
+
+KEY = (2.75, KITCHEN_TABLE[1] + 0.01, 7.45)
+FROCK = (CHANGING_TABLE[0], CHANGING_TABLE[1] + 0.02, CHANGING_TABLE[2])
+HAMMER = (STORAGE_TABLE[0], STORAGE_TABLE[1] + 0.02, STORAGE_TABLE[2])
+MUSIC_BOX = (TOY_CHEST[0], TOY_CHEST[1], TOY_CHEST[2] + 0.05)
+
+
+def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, marker_text):
+    return obj(name, [box(size, trigger=True),
+                      comp("VeskPutBackScript", myPickupObject="@baby", putBackLocation="@" + id + "Place",
+                           SetPutBackLocation=True, IntractionDistance=4)],
+               [obj(marker_text, id=id + "Place", position=list(lay_at), rotation=list(lay_rotation))],
+               id=id, tag=tag, position=list(at))
+
+
+task_objects = obj("TaskObjects", children=[
+    put_back_spot("bed", "Bed", "BedPutBack", (BED[0], BED[1] + 0.25, BED[2]), (1.5, 0.5, 1.4),
+                  (0, 0.2, 0), (0, 90, 0), "BabyOnBed"),
+    put_back_spot("washroom", "Washroom", "WashroomPutBack", (BATH[0], BATH[1] + 0.35, BATH[2]), (0.7, 0.6, 1.6),
+                  (0, -0.05, 0), (0, 0, 0), "BabyInBath"),
+    obj("ChillBoy", [box((0.32, 0.2, 0.16), center=(0, 0.1, 0)),
+                     comp("VeskInteractableStaticScript", interactionString="Wind the music box", interactionDistance=2.5)]
+        + looks("radio", "prop_wood"),
+        id="chillBoy", tag="chillBoy", position=list(MUSIC_BOX), rotation=[0, 180, 0], scale=[1, 0.4, 1]),
+    obj("Nappy", [box((0.3, 0.05, 0.24), center=(0, 0.025, 0)), comp("Rigidbody", mass=0.3),
+                  comp("AudioSource", playOnAwake=False),
+                  comp("VeskInteractablePickupScript", interactionString="Take the clean frock",
+                       putBackString="Put the frock back", interactionDistance=2.5, canInteractWithWhileHolding=False)]
+        + looks("frock", "prop_fabric"),
+        id="nappy", tag="nappy", position=list(FROCK)),
+    obj("Hammer", [box((0.31, 0.05, 0.15), center=(0, 0.025, 0.015)), comp("Rigidbody", mass=0.5),
+                   comp("AudioSource", playOnAwake=False),
+                   comp("VeskInteractablePickupScript", interactionString="Take the hammer",
+                        putBackString="Put the hammer back", interactionDistance=2.5)]
+        + looks("hammer", "prop_wood"),
+        id="hammer", tag="MagicalStick", position=list(HAMMER), rotation=[0, 30, 0]),
+    obj("Key", [box((0.2, 0.05, 0.14), center=(0, 0.02, 0)), comp("AudioSource", playOnAwake=False),
+                comp("VeskInteractableInventoryItemScript", interactionString="Take the key card", interactionDistance=2.5)]
+        + looks("key_card", "prop_metal"),
+        id="key", position=list(KEY), rotation=[0, 20, 0]),
+    obj("Stairs", id="stairs"),
+    obj("Monster", id="monster"),
+])
+
+TASK_ARRAY = ["@baby", "@bed", "@washroom", "@chillBoy", "@baby", "@nappy", "@hammer", "@baby", "@key",
+              "@stairs", "@monster"]
+
+# --- the baby ---------------------------------------------------------------------------
+# The doll lies on its back along the baby's +Z (head first), its skeleton under the
+# mesh object; the head bone is a child of its own that turns towards the player once a
+# level switches it on.
+
+DOLL_SKELETON = [  # name, parent, position (the mesh's frame; X mirrored from the file)
+    ("root", None, (0, 0, 0)), ("hips", "root", (0, 0.26, 0)), ("spine", "hips", (0, 0.1, 0)),
+    ("head", "spine", (0, 0.16, 0)), ("upperArm.L", "spine", (-0.1, 0.13, 0)), ("lowerArm.L", "upperArm.L", (0, -0.1, 0)),
+    ("upperArm.R", "spine", (0.1, 0.13, 0)), ("lowerArm.R", "upperArm.R", (0, -0.1, 0)),
+    ("upperLeg.L", "hips", (-0.055, -0.02, 0)), ("lowerLeg.L", "upperLeg.L", (0, -0.12, 0)),
+    ("upperLeg.R", "hips", (0.055, -0.02, 0)), ("lowerLeg.R", "upperLeg.R", (0, -0.12, 0)),
+]
+
+
+def bone_id(name):
+    return "dollBone_" + name.replace(".", "")
+
+
+def skeleton():
+    nodes = {}
+    for name, parent, pos in DOLL_SKELETON:
+        node = obj(name, id=bone_id(name), position=list(pos))
+        if name == "head":
+            # Switched on by the levels whose baby watches the player.
+            node["active"] = False
+            node["components"] = [comp("AILookUpdated", TargetTag=["MainCamera"], Distance=3.5)]
+        nodes[name] = node
+    for name, parent, _ in DOLL_SKELETON:
+        if parent:
+            nodes[parent].setdefault("children", []).append(nodes[name])
+    return nodes["root"]
+
+
+def update_baby(baby):
+    mesh = {"id": "dollMesh", "name": "DollMesh", "position": [0, 0, -0.345], "rotation": [-90, 180, 0],
+            "components": [comp("SkinnedMeshRenderer", sharedMesh="baby", materials=["baby_skin_pale"],
+                                rootBone="@" + bone_id("root"), bones=["@" + bone_id(n) for n, _, _ in DOLL_SKELETON])],
+            "children": [skeleton()]}
+    light = {"id": "babyLight", "name": "BabyLight", "position": [0, 0.5, 0],
+             "components": [comp("Light", type="Point", color=[0.55, 0.6, 1.0, 1], intensity=0.6, range=2.5)]}
+    kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight")]
+    baby["children"] = [mesh, light] + kept
+    return baby
+
+
+# --- markers ------------------------------------------------------------------------------
+
+def marker(index, at, extra=()):
+    """Marker n of a level: a pulsing beacon above the task's place, and the scares of
+    that task."""
+    beacon = obj("Beacon", looks("Sphere", "task_marker") + [comp("flasher", speed=1.2, col1=[1, 0, 0, 1],
+                                                                   col2=[1, 0.92, 0.02, 1])],
+                 position=[at[0], at[1] + 0.45, at[2]], scale=[0.07, 0.07, 0.07])
+    return obj("Marker%d" % index, children=[beacon] + list(extra))
+
+
+# --- scares ---------------------------------------------------------------------------------
+
+def knock(name, position, size):
+    # A knock from somewhere in the house when the player walks in; the volume goes 3 s later.
+    return volume(name, position, size, [sound("sfx/knock"), comp("canYouseeMeSound")])
+
+
+def slam(name, position, size, door, locked=False):
+    return volume(name, position, size,
+                  [sound("sfx/door_creak_close"),
+                   comp("AutoCloseTrigger", cabinet=door, cabinetClose="sfx/door_creak_close", PlayerCamera="@playerHead")],
+                  tag="LockedDoor" if locked else None)
+
+
+def flicker(name, lamp, at, color=(1, 0.78, 0.5, 1), speed=3.0):
+    # The house's lamp goes out and a flickering one burns in its place (the count of
+    # lights stays the same).
+    return obj(name, [comp("SetActiveStatusMultiObj", activeStatus="DeActive", Delay=0, Obj=[lamp])], [
+        obj("Flicker", [comp("Light", type="Point", color=list(color), intensity=1, range=6),
+                        comp("flasher", speed=speed, col1=[1, 1, 1, 1], col2=[1, 1, 1, 1])], position=list(at))])
+
+
+def baby_watches():
+    return obj("BabyWatchesThePlayer", [comp("AutoActive", activeStatus="Active", TargetObj="@" + bone_id("head"),
+                                             Delay=0.5)])
+
+
+def chair(name, id, at, rotation):
+    # Seen, not felt: a chair that moves must never block the way.
+    return obj(name, looks("chair", "prop_wood"), id=id, position=list(at), rotation=list(rotation))
+
+
+def moves(name, position, size, what, to):
+    return volume(name, position, size, [comp("ChangingPlaceTrigger", ObjectRefrence=what, objectPlace=to)])
+
+
+def blinking_night_light(at):
+    return obj("NightLight", looks("Sphere", "NightLightMaterial")
+               + [comp("ColorBlinker", FadeDuration=0.18, Color1=[0.05, 0.05, 0.08, 1], Color2=[1, 0.85, 0.4, 1])],
+               position=list(at), scale=[0.12, 0.12, 0.12])
+
+
+# --- the levels -------------------------------------------------------------------------------
+
+def closing(level, length, camera, doll_keys, material="baby_skin_pale", sting=None):
+    return cutscene("closing%d" % level, "ClosingCutScene", length, camera, doll_keys, comp("Enabler"),
+                    material=material, sting=sting)
+
+
+def level(index, player, baby, markers, scares, closing_scene):
+    return obj("Level%d" % index, children=[
+        obj("PlayerStart", id="playerStart%d" % index, position=list(player)),
+        obj("BabyStart", id="babyStart%d" % index, position=list(baby[0]), rotation=list(baby[1])),
+        obj("Indication", id="indication%d" % index, children=markers),
+        closing_scene,
+    ] + list(scares), id="level%d" % index, active=False)
+
+
+HALL_START = (6.0, 0.05, 1.2)
+U = UPPER
+
+LEVELS = []
+RECORDS = []
+STORIES = []
+
+
+def add(index, story, tasks, player, baby, markers, scares, closing_scene):
+    STORIES.append(story)
+    RECORDS.append({"playerStartPosition": "@playerStart%d" % index, "babyStartPosition": "@babyStart%d" % index,
+                    "AssignTask": [t for t, _ in tasks], "textValue": [s for _, s in tasks],
+                    "CutSCene": "@closing%d" % index, "Indication": "@indication%d" % index})
+    LEVELS.append(level(index, player, baby, markers, scares, closing_scene))
+
+
+# Level 0: the crying baby in the living room goes to bed. Knocking at the front door.
+BABY0 = (1.6, 0.2, 3.9)
+add(0, "The baby will not stop crying. Find it and put it to bed.",
+    [("HaveDoll", "Pick up the crying baby"), ("DollPlacedOnBed", "Put the baby on the bed")],
+    HALL_START, (BABY0, (0, 30, 0)),
+    [marker(0, BABY0), marker(1, BED)],
+    [knock("FrontDoorKnock", (6.0, 1.0, 2.4), (3.0, 2.0, 0.6))],
+    closing(0, 4, (((8.4, 1.5, 6.2), (10, 60, 0)), ((9.2, 1.3, 6.6), (15, 70, 0))),
+            [(0, (10.9, 0.62, 7.0), (-90, 90, 0)), (2.5, (10.9, 0.62, 7.0), (-90, 90, 0)),
+             (4, (10.8, 0.55, 7.0), (-20, -90, 0))]))
+
+# Level 1: something moved upstairs; the baby to bed, then the key card from the kitchen,
+# where the cabinet shakes again.
+BABY1 = (1.8, U + 0.15, 7.6)
+add(1, "Something moved in the nursery. Bring the baby down to bed, then find the key card.",
+    [("HaveDoll", "Find the baby upstairs"), ("DollPlacedOnBed", "Put the baby on the bed"),
+     ("FindKey", "Find the key card")],
+    HALL_START, (BABY1, (0, 120, 0)),
+    [marker(0, BABY1), marker(1, BED), marker(2, KEY)],
+    [moves("LandingSting", (6.0, U + 1.0, 9.2), (3.0, 2.0, 1.4), "@nurseryChair", "@nurseryChairMoved"),
+     chair("NurseryChair", "nurseryChair", (0.6, U, 4.6), (0, 45, 0)),
+     obj("NurseryChairMoved", id="nurseryChairMoved", position=[3.7, U, 6.0], rotation=[0, 90, 0]),
+     obj("ScaryCabinet", [cutscene_animator("CabinetShakes", 0.4, [
+         track("Body", "localRotation", [(0, [0, 0, 0]), (0.1, [0, 3, 2]), (0.2, [0, -2, -1]), (0.3, [0, 2, -2]),
+                                         (0.4, [0, 0, 0])])], loop=True)], [
+         obj("Body", looks("cabinet", "prop_wood")),
+         obj("CabinetParticles", [comp("ParticleSystem", duration=2, looping=True, playOnAwake=True, startLifetime=1.5,
+                                       startSpeed=0.3, startSize=0.05, startColor=[0.55, 0.5, 0.45, 0.6],
+                                       emissionRate=12, maxParticles=30)],
+             id="cabParticles", position=[0, 0.9, 0.2]),
+     ], id="scaryCab", position=[3.9, 0, 9.55], rotation=[0, 180, 0])],
+    closing(1, 4, (((4.0, 1.5, 8.0), (15, -100, 0)), ((3.4, 1.4, 8.3), (10, -60, 0))),
+            [(0, (3.9, 0.95, 9.5), (0, 180, 0)), (4, (3.9, 0.95, 9.5), (0, 150, 0))]))
+
+# Level 2: a fresh frock in the nursery, then the bath downstairs. The nursery door slams
+# behind the player; the hall lamp flickers on the way down; a night light blinks.
+BABY2 = (CRIB[0], CRIB[1] + 0.2, CRIB[2])
+add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
+    [("GetCloth", "Find a clean frock"), ("ClothChanged", "Change the baby's frock"),
+     ("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath")],
+    HALL_START, (BABY2, (0, 0, 0)),
+    [marker(0, FROCK), marker(1, BABY2), marker(2, BABY2),
+     marker(3, BATH, [flicker("HallLampFlickers", "@hallLamp", (6.0, 1.95, 2.5))])],
+    [slam("NurseryDoorSlam", (3.5, U + 1.0, 7.0), (1.2, 2.0, 1.4), "@nurseryDoor"),
+     blinking_night_light((0.3, U + 0.5, 9.7))],
+    closing(2, 4, (((10.2, 1.4, 2.6), (25, 120, 0)), ((10.6, 1.3, 2.3), (30, 110, 0))),
+            [(0, (11.55, 0.3, 1.75), (-90, 0, 0)), (2, (11.55, 0.3, 1.75), (-90, 0, 0)),
+             (4, (11.55, 0.35, 1.75), (0, -90, 0))], material="baby_skin_dark"))
+
+# Level 3: the baby watches the player. Bath, key card (the mid-level cutscene in the
+# kitchen), the hammer behind the locked door, and the hammer to the baby in its crib.
+BABY3 = (2.25, 0.62, 0.8)
+add(3, "The baby wants a toy. Bathe it, then bring it the hammer \u2014 you will need the key card.",
+    [("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath"),
+     ("FindKey", "Find the key card"), ("TakeHammer", "Fetch the hammer from the storage room"),
+     ("HammerGiven", "Give the hammer to the baby")],
+    (5.5, 0.05, 2.0), (BABY3, (0, 90, 0)),
+    [marker(0, BABY3), marker(1, BATH),
+     marker(2, KEY, [volume("KitchenCutSceneTrigger", (2.25, 1.0, 7.6), (3.4, 2.0, 3.4), [comp("thirdlevelCutScene")])]),
+     marker(3, HAMMER), marker(4, CRIB)],
+    [baby_watches()],
+    closing(3, 4, (((3.0, 4.3, 7.6), (20, -60, 0)), ((2.0, 4.1, 8.6), (25, -40, 0))),
+            [(0, (1.2, U + 0.4, 9.4), (0, 150, 0)), (4, (1.2, U + 0.4, 9.4), (0, 150, 0))],
+            material="baby_skin_dark", sting="sfx/sting"))
+
+# Level 4: everything at once. The music box, the key card, the hammer, the hammer to the
+# baby, and the baby to its parents' bed; the storage door slams, the nursery lamp
+# flickers, a chair moves in the bedroom, and the front door must not be touched.
+BABY4 = (CRIB[0], CRIB[1] + 0.2, CRIB[2])
+add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, and put it to bed. "
+       "Whatever knocks, keep away from the front door.",
+    [("ChillScene", "Wind the music box in the nursery"), ("FindKey", "Find the key card"),
+     ("TakeHammer", "Fetch the hammer from the storage room"), ("HammerGiven", "Give the hammer to the baby"),
+     ("HaveDoll", "Pick up the baby"), ("DollPlacedOnBed", "Put the baby in its parents' bed")],
+    (5.5, 0.05, 3.0), (BABY4, (0, 0, 0)),
+    [marker(0, MUSIC_BOX), marker(1, KEY), marker(2, HAMMER),
+     marker(3, BABY4, [flicker("NurseryLampFlickers", "@nurseryLamp", (2.25, 4.75, 7.0), speed=4.0)]),
+     marker(4, BABY4),
+     marker(5, BED, [moves("BedroomSting", (8.3, 1.0, 4.5), (1.2, 2.0, 1.2), "@bedroomChair", "@bedroomChairMoved")])],
+    [baby_watches(),
+     knock("FrontDoorKnock", (5.5, 1.0, 4.2), (2.0, 2.0, 0.6)),
+     volume("FrontDoor", (6.0, 1.0, 0.3), (1.2, 2.0, 0.4), [], tag="LevelFail"),
+     slam("StorageDoorSlam", (8.4, U + 1.0, 9.3), (1.2, 2.0, 1.2), "@lockedDoor", locked=True),
+     chair("BedroomChair", "bedroomChair", (11.5, 0, 9.5), (0, 225, 0)),
+     obj("BedroomChairMoved", id="bedroomChairMoved", position=[9.0, 0, 5.6], rotation=[0, 270, 0])],
+    closing(4, 5, (((8.6, 1.6, 5.6), (10, 60, 0)), ((9.6, 1.5, 6.4), (5, 75, 0))),
+            [(0, (10.9, 0.55, 7.0), (0, -90, 0)), (3, (10.9, 0.55, 7.0), (0, -90, 0)),
+             (5, (10.3, 0.55, 6.9), (0, -70, 0))], material="baby_skin_dark", sting="sfx/sting"))
+
+# --- the opening and mid-level cutscenes --------------------------------------------------
+
+start_cutscene = cutscene(
+    "startCutScene", "StartCutScene", 6, (((6.0, 1.6, 0.6), (5, 0, 0)), ((5.0, 1.5, 2.7), (15, -80, 0))),
+    [(0, BABY0, (0, 30, 0)), (6, (BABY0[0] + 0.2, BABY0[1] - 0.2, BABY0[2]), (0, 70, 0))], comp("CutSceneEnabler"),
+    camera_keys=[(0, (6.0, 1.6, 0.6), (5, 0, 0)), (3, (6.0, 1.6, 2.2), (5, -30, 0)), (6, (5.0, 1.5, 2.7), (15, -80, 0))])
+second_cutscene = cutscene(
+    "secondLevelCutScene", "SecondLevelCutScene", 6, (((3.8, U + 1.5, 5.0), (20, -30, 0)), ((3.0, U + 1.3, 6.2), (25, -60, 0))),
+    [(0, (1.0, U, 9.0), (0, 160, 0)), (6, (BABY1[0], U, BABY1[2]), (0, 120, 0))], comp("CutSceneEnabler"))
+third_cutscene = cutscene(
+    "thirdLevelCutScene", "ThirdLevelCutScene", 5, (((4.1, 1.55, 8.1), (20, -100, 0)), ((3.3, 1.35, 7.9), (28, -100, 0))),
+    None, comp("offThirdLevelCutScene"), sting="sfx/sting")
+
+# The baby lies on the kitchen table while the mid-level cutscene shows it, and is in its
+# crib when the cutscene ends.
+third_place = obj("ThirdLevelBabyPlace", id="thirdLevelBabyPlace", position=[1.8, KITCHEN_TABLE[1] + 0.2, 7.75])
+level4_place = obj("BabyPosForLevel4", id="babyPosLevel4", position=[CRIB[0], CRIB[1] + 0.2, CRIB[2]])
+
+# --- writing ----------------------------------------------------------------------------------
+
+
+def main():
+    with open(SCENE) as f:
+        scene = json.load(f)
+    objects = scene["objects"]
+    replaced = {
+        "levels": obj("Levels", children=LEVELS, id="levels"),
+        "startCutScene": start_cutscene,
+        "secondLevelCutScene": second_cutscene,
+        "thirdLevelCutScene": third_cutscene,
+        "thirdLevelBabyPlace": third_place,
+        "babyPosLevel4": level4_place,
+    }
+    out = []
+    for o in objects:
+        key = o.get("id") or o.get("name")
+        if key == "scaryCab":
+            continue  # now a part of level 1
+        if o.get("name") == "TaskObjects":
+            out.append(task_objects)
+        elif key in replaced:
+            out.append(replaced[key])
+        elif key == "baby":
+            out.append(update_baby(o))
+        elif key == "mgr":
+            for c in o["components"]:
+                if c["type"] == "gameManager":
+                    c["fields"]["StoryTxt"] = STORIES
+            out.append(o)
+        elif key == "logic":
+            for c in o["components"]:
+                if c["type"] == "GameLogic":
+                    c["fields"]["taskArray"] = TASK_ARRAY
+                    c["fields"]["Levels"] = RECORDS
+                    c["fields"]["dollMaterial"] = "baby_skin_pale"
+                    c["fields"]["dollNewMaterial"] = "baby_skin_dark"
+            out.append(o)
+        else:
+            out.append(o)
+    scene["objects"] = out
+    with open(SCENE, "w") as f:
+        json.dump(scene, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
