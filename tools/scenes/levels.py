@@ -145,23 +145,23 @@ task_objects = obj("TaskObjects", children=[
                   (0, -0.05, 0), (0, 0, 0), "BabyInBath"),
     obj("ChillBoy", [box((0.32, 0.2, 0.16), center=(0, 0.1, 0)),
                      comp("VeskInteractableStaticScript", interactionString="Wind the music box", interactionDistance=2.5)]
-        + looks("radio", "prop_wood"),
+        + looks("radio", "HouseDarkWood"),
         id="chillBoy", tag="chillBoy", position=list(MUSIC_BOX), rotation=[0, 180, 0], scale=[1, 0.4, 1]),
     obj("Nappy", [box((0.3, 0.05, 0.24), center=(0, 0.025, 0)), comp("Rigidbody", mass=0.3),
                   comp("AudioSource", playOnAwake=False),
                   comp("VeskInteractablePickupScript", interactionString="Take the clean frock",
                        putBackString="Put the frock back", interactionDistance=2.5, canInteractWithWhileHolding=False)]
-        + looks("frock", "prop_fabric"),
+        + looks("frock", "HouseLinen"),
         id="nappy", tag="nappy", position=list(FROCK)),
     obj("Hammer", [box((0.31, 0.05, 0.15), center=(0, 0.025, 0.015)), comp("Rigidbody", mass=0.5),
                    comp("AudioSource", playOnAwake=False),
                    comp("VeskInteractablePickupScript", interactionString="Take the hammer",
                         putBackString="Put the hammer back", interactionDistance=2.5)]
-        + looks("hammer", "prop_wood"),
+        + looks("hammer", "HouseDarkWood"),
         id="hammer", tag="MagicalStick", position=list(HAMMER), rotation=[0, 30, 0]),
     obj("Key", [box((0.2, 0.05, 0.14), center=(0, 0.02, 0)), comp("AudioSource", playOnAwake=False),
                 comp("VeskInteractableInventoryItemScript", interactionString="Take the key card", interactionDistance=2.5)]
-        + looks("key_card", "prop_metal"),
+        + looks("key_card", "HouseMetal"),
         id="key", position=list(KEY), rotation=[0, 20, 0]),
     obj("Stairs", id="stairs"),
     obj("Monster", id="monster"),
@@ -255,7 +255,7 @@ def baby_watches():
 
 def chair(name, id, at, rotation):
     # Seen, not felt: a chair that moves must never block the way.
-    return obj(name, looks("chair", "prop_wood"), id=id, position=list(at), rotation=list(rotation))
+    return obj(name, looks("chair", "HouseDarkWood"), id=id, position=list(at), rotation=list(rotation))
 
 
 def moves(name, position, size, what, to):
@@ -325,7 +325,7 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
      obj("ScaryCabinet", [cutscene_animator("CabinetShakes", 0.4, [
          track("Body", "localRotation", [(0, [0, 0, 0]), (0.1, [0, 3, 2]), (0.2, [0, -2, -1]), (0.3, [0, 2, -2]),
                                          (0.4, [0, 0, 0])])], loop=True)], [
-         obj("Body", looks("cabinet", "prop_wood")),
+         obj("Body", looks("cabinet", "HouseDarkWood")),
          obj("CabinetParticles", [comp("ParticleSystem", duration=2, looping=True, playOnAwake=True, startLifetime=1.5,
                                        startSpeed=0.3, startSize=0.05, startColor=[0.55, 0.5, 0.45, 0.6],
                                        emissionRate=12, maxParticles=30)],
