@@ -49,9 +49,11 @@ glm::vec3 aimPoint(GameObject& o) {
     return n ? sum / float(n) : o.transform().position();
 }
 
-bool isDoorPart(const Collider& c) {
+// A closed door's leaf counts as passable (the bot opens it on its way); an open one
+// stands where it swung to, and is in the way there.
+bool isClosedDoor(const Collider& c) {
     for (const GameObject* o = &c.gameObject(); o; o = o->parentObject())
-        if (o->getComponent<DoorBase>() || o->getComponent<DoorOpenerBase>()) return true;
+        if (const DoorBase* door = o->getComponent<DoorBase>()) return !door->isCabinetOpen();
     return false;
 }
 
@@ -185,6 +187,7 @@ void Autoplay::gameplay() {
     if (&mgr != missionFor_.get()) {  // a new load of the gameplay scene: a new level
         missionFor_ = &mgr;
         nav_.reset();
+        navLevel_ = -1;
         level_ = mgr.LevelNumber;
         task_ = -1;
         won_ = completeSeen_ = false;
@@ -303,22 +306,24 @@ void Autoplay::playTask(GameLogic& logic) {
     target_ = target;
 
     if (!nav_) {
+        const bool rebuilt = navLevel_ == level_;
+        navLevel_ = level_;
         CharacterController* body = logic.Player->getComponent<CharacterController>();
         NavAgent agent;
         if (body) {
-            agent.radius = body->radius() + 0.05f;
+            agent.radius = body->radius();
             agent.height = body->height();
             agent.climb = std::max(0.1f, body->stepOffset());
         }
         std::string error;
         nav_ = NavMesh::build(collisionTriangles(engine_.world(), [&](const Collider& c) {
-            return isDoorPart(c) || c.gameObject().transform().isChildOf(logic.Player->transform());
+            return isClosedDoor(c) || c.gameObject().transform().isChildOf(logic.Player->transform());
         }), agent, error);
         if (!nav_) {
             fail("level " + std::to_string(level_) + ": no navigation mesh: " + error);
             return;
         }
-        say("level " + std::to_string(level_) + ": navigation mesh of " + std::to_string(nav_->polygonCount()) + " polygons");
+        if (!rebuilt) say("level " + std::to_string(level_) + ": navigation mesh of " + std::to_string(nav_->polygonCount()) + " polygons");
     }
 
     const glm::vec3 aim = aimPoint(*target);
@@ -326,14 +331,17 @@ void Autoplay::playTask(GameLogic& logic) {
         case Act::Plan: plan(aim); break;
         case Act::Walk: walk(aim); break;
         case Act::Door:
+            // Pressed only while its label offers to open it: a second press would shut it.
             if (door_ && aimAt(aimPoint(*door_), 1.5f)) {
-                if (!labelShown().empty()) {
+                const std::string label = labelShown();
+                if (!label.empty() && label.find("Close") == std::string::npos) {
                     engine_.input().scripted().tap(key::E);
-                    say("opens \"" + door_->path() + "\"");
+                    say("opens \"" + door_->path() + "\" (\"" + label + "\")");
                 }
                 act_ = Act::Wait;
                 actUntil_ = now() + 1.5;
-            } else if (!door_) {
+                rebuild_ = true;  // the leaf will stand elsewhere
+            } else if (!door_ || now() > actUntil_) {
                 act_ = Act::Plan;
             }
             break;
@@ -363,7 +371,11 @@ void Autoplay::playTask(GameLogic& logic) {
         }
         case Act::Wait:
             doing_ = "waiting after interacting with \"" + target->path() + "\"";
-            if (now() > actUntil_) act_ = Act::Plan;
+            if (now() > actUntil_) {
+                act_ = Act::Plan;
+                if (rebuild_) nav_.reset();
+                rebuild_ = false;
+            }
             break;
     }
 }
@@ -372,17 +384,10 @@ void Autoplay::plan(const glm::vec3& aim) {
     stopMoving();
     doing_ = "finding a way to \"" + target_->path() + "\"";
     const glm::vec3 from = feet();
-    // Stand as close as the walker may to the object, a little nearer at each new try.
-    std::optional<glm::vec3> goal;
-    for (float reach : {1.0f, 2.0f, 3.5f})
-        if ((goal = nav_->nearest(aim, {reach, 3.0f, reach}))) break;
-    if (!goal) {
-        doing_ = "finding no floor near \"" + target_->path() + "\" at " + pointText(aim);
-        return;
-    }
-    if (!nav_->findPath(from, *goal, path_, {1.0f, 2.0f, 1.0f})) {
-        doing_ = "finding no way on the navigation mesh from " + pointText(from) + " to \"" + target_->path() + "\" at " +
-                 pointText(*goal);
+    // As close as the walker may come to the object: beside a table or a bed, not on it.
+    if (!nav_->findPathToward(from, aim, path_, {2.5f, 2.0f, 2.5f})) {
+        doing_ = "finding no way on the navigation mesh from " + pointText(from) + " towards \"" + target_->path() + "\" at " +
+                 pointText(aim);
         return;
     }
     corner_ = path_.size() > 1 ? 1 : 0;
@@ -477,6 +482,7 @@ bool Autoplay::openDoorNearby() {
     door_ = &best->gameObject();
     doing_ = "opening \"" + best->gameObject().path() + "\"";
     act_ = Act::Door;
+    actUntil_ = now() + 3;
     return true;
 }
 

@@ -89,6 +89,8 @@ private:
     // Gameplay.
     std::unique_ptr<NavMesh> nav_;
     Handle<gameManager> missionFor_;  // the mission manager of the level being played
+    int navLevel_ = -1;     // the level the mesh was first built for
+    bool rebuild_ = false;  // a door moved: the mesh is built again after the wait
     int level_ = -1;
     int task_ = -1;
     bool won_ = false;

@@ -229,6 +229,16 @@ std::optional<glm::vec3> NavMesh::nearest(const glm::vec3& p, const glm::vec3& e
 
 bool NavMesh::findPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
                        const glm::vec3& extents) const {
+    return route(from, to, corners, extents, false);
+}
+
+bool NavMesh::findPathToward(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                             const glm::vec3& extents) const {
+    return route(from, to, corners, extents, true);
+}
+
+bool NavMesh::route(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners, const glm::vec3& extents,
+                    bool partial) const {
     corners.clear();
     dtNavMeshQuery& q = *impl_->query;
     dtPolyRef startRef = 0, endRef = 0;
@@ -237,9 +247,13 @@ bool NavMesh::findPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
     if (dtStatusFailed(q.findNearestPoly(&to.x, &extents.x, &impl_->filter, &endRef, end)) || !endRef) return false;
     std::vector<dtPolyRef> path(kMaxPolys);
     int count = 0;
-    if (dtStatusFailed(q.findPath(startRef, endRef, start, end, &impl_->filter, path.data(), &count, kMaxPolys)) || count == 0 ||
-        path[std::size_t(count - 1)] != endRef)
+    if (dtStatusFailed(q.findPath(startRef, endRef, start, end, &impl_->filter, path.data(), &count, kMaxPolys)) || count == 0)
         return false;
+    if (const dtPolyRef last = path[std::size_t(count - 1)]; last != endRef) {
+        if (!partial) return false;
+        // The nearest the way comes: the end moves onto the last polygon it reaches.
+        if (dtStatusFailed(q.closestPointOnPoly(last, end, end, nullptr))) return false;
+    }
     constexpr int kMaxCorners = 256;
     std::vector<float> straight(kMaxCorners * 3);
     int ncorners = 0;

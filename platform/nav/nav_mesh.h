@@ -27,9 +27,9 @@ class World;
 struct NavAgent {
     float radius = 0.3f;
     float height = 1.8f;
-    float climb = 0.4f;     // the highest step it takes
+    float climb = 0.4f;      // the highest step it takes
     float maxSlope = 45;
-    float cellSize = 0.1f;  // the grid the mesh is built on
+    float cellSize = 0.05f;  // the grid the mesh is built on: a tenth of a doorway's width
     float cellHeight = 0.05f;
 };
 
@@ -62,12 +62,19 @@ public:
     // `extents`), the start and the end included. False when there is no full way.
     bool findPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
                   const glm::vec3& extents = {1, 2, 1}) const;
+    // As findPath, but when `to` cannot be reached the way ends at the reachable point
+    // nearest to it (say, beside a bed whose top is walkable but out of a step's reach).
+    // False only when `from` is off the mesh or `to` has no mesh within `extents`.
+    bool findPathToward(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                        const glm::vec3& extents = {1, 2, 1}) const;
     int polygonCount() const;
     const NavAgent& agent() const { return agent_; }
 
 private:
     struct Impl;
     explicit NavMesh(const NavAgent& agent);
+    bool route(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners, const glm::vec3& extents,
+               bool partial) const;
     NavAgent agent_;
     std::unique_ptr<Impl> impl_;
 };

@@ -25,6 +25,12 @@ namespace {
 // opening cutscenes and the story included, with room for detours and doors.
 constexpr double kLevelBound = 150;
 
+AutoplayOptions stallAfter(double seconds) {
+    AutoplayOptions o;
+    o.stallSeconds = seconds;
+    return o;
+}
+
 class AutoplayTest : public ::testing::Test {
 protected:
     AutoplayTest() {
@@ -59,7 +65,7 @@ struct LevelSeen {
 
 TEST_F(AutoplayTest, PlaysEveryLevelInOrderFromAFreshDataFolder) {
     ASSERT_TRUE(engine.scenes().loadFirst(sceneBuild::Splash));
-    Autoplay bot(engine, {.stallSeconds = 60});
+    Autoplay bot(engine, stallAfter(60));
     bot.progress = [&](const std::string& l) { lines.push_back(l); };
     std::vector<LevelSeen> seen;
     bot.levelCompleted = [&](int level) {
@@ -130,7 +136,7 @@ TEST_F(AutoplayTest, ABotStuckOnBrokenContentGivesUpWithinItsBound) {
     buildScene(engine, R"({"objects": [)" + walls + "]}");
 
     const double bound = 20;
-    Autoplay bot(engine, {.stallSeconds = bound});
+    Autoplay bot(engine, stallAfter(bound));
     bot.progress = [&](const std::string& l) { lines.push_back(l); };
     EXPECT_EQ(play(bot, long((bound + 30) * 60)), Autoplay::State::Failed);
     EXPECT_LE(engine.time().realtimeSinceStartup(), bound + 15) << "gives up within its bound after the last progress";
