@@ -96,7 +96,8 @@ def _cross(a, b):
 
 def save_mesh(out, name, shape):
     """Writes `shape` as content/meshes/<name>.glb (mirrored into glTF's frame)."""
-    m = gm.Mesh(shape.material)
+    # the glTF material names the picture the game's material draws with
+    m = gm.Mesh(MATERIALS[shape.material].get("mainTexture", "ceiling_plaster"))
     m.pos = [(-x, y, z) for x, y, z in shape.pos]
     m.nrm = [(-x, y, z) for x, y, z in shape.nrm]
     m.uv = list(shape.uv)
@@ -183,6 +184,7 @@ class House:
     def __init__(self):
         self.shapes = {}          # material -> Shape (the merged shell)
         self.colliders = []       # (name, centre, size)
+        self.ramps = []           # (name, centre, rotation, size): tilted boxes
 
     def shape(self, material):
         if material not in self.shapes:
@@ -346,7 +348,6 @@ def build_stairs(house):
         wood.box((sx0 + sx1) / 2, top - 0.02, z0 + STAIR_RUN / 2, sx1 - sx0, 0.04, STAIR_RUN, faces="Yz")
         wood.upright("z", z0, sx0, sx1, top - STAIR_RISE, top, -1)
         wood.upright("x", sx0, z0, z0 + STAIR_RUN, 0, top, -1)
-        house.solid("Step%02d" % i, sx0, sx1, 0, top, z0, z0 + STAIR_RUN)
     # banisters along the open (west) side of the flight, a handrail stepping with them
     for i in range(STAIR_STEPS):
         z = sz0 + (i + 0.5) * STAIR_RUN
@@ -362,6 +363,13 @@ def build_stairs(house):
         wood.box(sx0 - 0.05, U_FLOOR + 0.45, sz0 + k * 0.3, 0.04, 0.9, 0.04, faces="xXzZ")
     wood.box(sx0 - 0.05, U_FLOOR + 0.92, (sz0 + sz1) / 2, 0.07, 0.05, run)
     wood.box((sx0 + sx1) / 2, U_FLOOR + 0.92, sz0 - 0.05, sx1 - sx0, 0.05, 0.07)
+    # the flight collides as one ramp through the nosings (the capsule glides up it
+    # where it would catch on every step's edge)
+    rise = STAIR_STEPS * STAIR_RISE
+    slope = math.atan2(rise, run)
+    thick = 0.1
+    mid = ((sx0 + sx1) / 2, rise / 2 - math.cos(slope) * thick / 2, (sz0 + sz1) / 2 + math.sin(slope) * thick / 2)
+    house.ramps = [("StairRamp", mid, (-math.degrees(slope), 0, 0), (sx1 - sx0, thick, math.hypot(rise, run)))]
     # one rail collider from the hall floor to the landing rail's top: the flight is
     # entered from its foot only, and nobody falls into the stairwell from above
     house.solid("StairRail", sx0 - 0.1, sx0 + 0.06, 0, U_FLOOR + 1.0, sz0 - 0.1, sz1)
@@ -788,7 +796,7 @@ def rooms():
         piece("Bookshelf", "house_shelf", (3.7, g, 5.23), 180, (0.96, 1.8, 0.3)),
         piece("BooksLow", "house_books", (3.7, g + 0.515, 5.23), 180),
         piece("BooksHigh", "house_books", (3.62, g + 1.415, 5.23), 180),
-        piece("Armchair", "house_armchair", (3.75, g, 3.3), -90, (0.9, 0.9, 0.85), (0, 0.45, 0)),
+        piece("Armchair", "house_armchair", (3.75, g, 4.1), -90, (0.9, 0.9, 0.85), (0, 0.45, 0)),
         piece("Rug", "house_rug", (2.25, g, 2.0), 0, scale=(2.2, 1, 1.6)),
         clutter_frame("PictureOverSofa", "z", 0, +1, 3.4, 1.7, 0.5, 0.4),
         clutter_frame("PictureWest", "x", 0, +1, 4.6, 1.6, 0.45, 0.6),
@@ -982,6 +990,7 @@ def main():
             json.dump(material, f)
             f.write("\n")
     colliders = [obj(name, centre, components=[box(size)]) for name, centre, size in house.colliders]
+    colliders += [obj(name, centre, rot, components=[box(size)]) for name, centre, rot, size in house.ramps]
     # the locked door names the player's inventory, an object of the scene: it is
     # written into the scene's "House" object, beside the template
     doors = [door(*d) for d in DOORS if not d[5]] + [arch(*a) for a in ARCHES]

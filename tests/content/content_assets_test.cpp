@@ -118,6 +118,7 @@ TEST(ContentMeshes, EveryGlbInTheFolderIsAKnownMesh) {
     std::set<std::string> known;
     for (const auto& c : kMeshes) known.insert(c.name);
     for (const auto& e : fs::directory_iterator(kContent / "meshes")) {
+        if (e.path().stem().string().rfind("house_", 0) == 0) continue;  // the house's own: house_content_test.cpp
         EXPECT_EQ(e.path().extension(), ".glb") << e.path();
         EXPECT_TRUE(known.count(e.path().stem().string())) << e.path() << " is not checked by the content test";
     }

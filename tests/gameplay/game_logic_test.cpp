@@ -72,9 +72,9 @@ TEST_F(GameLogicSetupTest, PlacesThePlayerAndTheBabyAtTheLevelsStartPoints) {
     for (int frame = 0; frame < 400 && !active("Player"); ++frame) engine.runFrames(1);
     EXPECT_TRUE(active("Player"));
     EXPECT_TRUE(active("Player/VeskInteractionManager"));
-    EXPECT_EQ(object("Player").transform().position(), glm::vec3(3, 1, 1));
+    EXPECT_EQ(object("Player").transform().position(), object("Levels/Level3/PlayerStart").transform().position());
     EXPECT_TRUE(glm::all(glm::epsilonEqual(object("Player").transform().eulerAngles(), glm::vec3(0, 30, 0), 1e-3f)));
-    EXPECT_EQ(object("Baby").transform().position(), glm::vec3(4, 0.5f, 2));
+    EXPECT_EQ(object("Baby").transform().position(), object("Levels/Level3/BabyStart").transform().position());
     EXPECT_TRUE(glm::all(glm::epsilonEqual(object("Baby").transform().eulerAngles(), glm::vec3(0, 90, 0), 1e-3f)));
     EXPECT_EQ(logic().Levels[3].Indication_Array.size(), 5u);
 }

@@ -157,14 +157,14 @@ TEST_F(LevelFlowTest, OkBeforeTheStorysTimeSetsTheLevelUpOnlyOnce) {
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
     EXPECT_TRUE(active("HUD"));
     // The player walks away and finishes the first task.
-    object("Player").transform().setPosition({9, 1, 9});
-    object("Baby").transform().setPosition({8, 0.3f, 8});
+    object("Player").transform().setPosition({6, 1, 3});
+    object("Baby").transform().setPosition({5.5f, 0.3f, 4.5f});
     logic().doneWithGetFrok();
     engine.runSeconds(2.5);  // past the scheduled 3 s
     // Not placed again at the level's start points (they fall to the floor where they are).
     const glm::vec3 player = object("Player").transform().position(), baby = object("Baby").transform().position();
-    EXPECT_LT(glm::distance(glm::vec2(player.x, player.z), glm::vec2(9, 9)), 0.1f);
-    EXPECT_LT(glm::distance(glm::vec2(baby.x, baby.z), glm::vec2(8, 8)), 0.3f);
+    EXPECT_LT(glm::distance(glm::vec2(player.x, player.z), glm::vec2(6, 3)), 0.1f);
+    EXPECT_LT(glm::distance(glm::vec2(baby.x, baby.z), glm::vec2(5.5f, 4.5f)), 0.3f);
     EXPECT_EQ(logic().nextTaskIndex, 1);
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
     EXPECT_FALSE(active("Story"));

@@ -89,7 +89,8 @@ TEST_F(LevelPlaythroughTest, LevelThreeFromItsFirstTaskToItsClosingCutScene) {
     EXPECT_TRUE(logic().DollPlacedInWashRoom);
     EXPECT_EQ(text("HUD/Task_3").text, "Find the hammer");
     const glm::vec3 babyInTub = at("Baby");
-    EXPECT_LT(glm::distance(glm::vec2(babyInTub.x, babyInTub.z), glm::vec2(7, 4)), 0.6f) << "lies in the tub";
+    const glm::vec3 tub = at("TaskObjects/Washroom");
+    EXPECT_LT(glm::distance(glm::vec2(babyInTub.x, babyInTub.z), glm::vec2(tub.x, tub.z)), 0.6f) << "lies in the tub";
     EXPECT_GT(babyInTub.y, 0.3f);
 
     // 3. Fetch the hammer from the floor.

@@ -75,7 +75,8 @@ TEST_F(LevelStoryTest, WalkingIntoTheCellarPitFailsTheLevelOnce) {
     playToTasks(0);
     const glm::vec3 pit = object("House/CellarPit").transform().position();
     walkTo(pit, 0.3f);
-    EXPECT_EQ(mgr().gameStatus, GameStatus::GameOver);
+    const glm::vec3 endAt = object("Player").transform().position();
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GameOver) << endAt.x << " " << endAt.y << " " << endAt.z;
     engine.runSeconds(1.1);
     EXPECT_TRUE(active("Dialogs/LevelFailedPanel"));
     EXPECT_FALSE(active("HUD"));
@@ -114,11 +115,11 @@ TEST_P(GoalVolumeTest, CompletesTheLevelExceptInLevelZeroWhereItSwitchesOff) {
 INSTANTIATE_TEST_SUITE_P(Levels, GoalVolumeTest, ::testing::Values(GoalCase{0, false}, GoalCase{3, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
-// The house's doors and props as shipped: the cellar door needs the key from the table.
-TEST_F(LevelStoryTest, TheCellarDoorOpensOnlyWithTheKeyCardAndThePantryDoorSlamsBehindThePlayer) {
+// The house's doors as shipped: the storage room's door needs the key card.
+TEST_F(LevelStoryTest, TheStorageDoorOpensOnlyWithTheKeyCardAndTheKitchenDoorSlamsBehindThePlayer) {
     playToTasks(3);
-    auto& cellar = *object("House/Doors/CellarDoor/Handle").getComponent<IntractionLockedDoor>();
-    auto& cellarLeaf = *object("House/Doors/CellarDoor").getComponent<LockedDoor>();
+    auto& cellar = *object("House/StorageDoorFrame/StorageDoor/Handle").getComponent<IntractionLockedDoor>();
+    auto& cellarLeaf = *object("House/StorageDoorFrame/StorageDoor").getComponent<LockedDoor>();
     cellar.activate();
     engine.runSeconds(1.2);
     EXPECT_FALSE(cellarLeaf.isCabinetOpen());
@@ -127,16 +128,16 @@ TEST_F(LevelStoryTest, TheCellarDoorOpensOnlyWithTheKeyCardAndThePantryDoorSlams
     engine.runSeconds(1.2);
     EXPECT_TRUE(cellarLeaf.isCabinetOpen());
 
-    object("House/Doors/PantryDoor/Handle").getComponent<DoorIntractionScript>()->activate();
+    object("House/Doors/KitchenDoorFrame/KitchenDoor/Handle").getComponent<DoorIntractionScript>()->activate();
     engine.runSeconds(1.2);
-    ASSERT_TRUE(object("House/Doors/PantryDoor").getComponent<DoorScript>()->isCabinetOpen());
-    object("Player").transform().setPosition(object("House/Doors/PantrySlam").transform().position() - glm::vec3(0, 0.5f, 0));
+    ASSERT_TRUE(object("House/Doors/KitchenDoorFrame/KitchenDoor").getComponent<DoorScript>()->isCabinetOpen());
+    object("Player").transform().setPosition(object("House/KitchenSlam").transform().position() - glm::vec3(0, 0.5f, 0));
     engine.runFrames(3);
     auto* glitch = object("Player/FirstPersonCharacter").getComponent<ScreenDistortion>();
     EXPECT_TRUE(glitch->enabled());
     engine.runSeconds(1.2);
     EXPECT_FALSE(glitch->enabled());
-    EXPECT_FALSE(object("House/Doors/PantryDoor").getComponent<DoorScript>()->isCabinetOpen());
+    EXPECT_FALSE(object("House/Doors/KitchenDoorFrame/KitchenDoor").getComponent<DoorScript>()->isCabinetOpen());
 }
 
 }  // namespace
