@@ -14,6 +14,8 @@
 #include "app/options.h"
 #include "app/run_digest.h"
 #include "bot/autoplay.h"
+#include "bot/reachability.h"
+#include "gameplay/scene_build.h"
 #include "gameplay/progress.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     EngineOptions eo;
     eo.contentDir = opt.contentDir.empty() ? defaultContentDir(argv[0]) : std::filesystem::path(opt.contentDir);
     eo.dataDir = opt.dataDir.empty() ? Preferences::defaultDataDir() : std::filesystem::path(opt.dataDir);
+    // The content check loads the gameplay scene: it must not touch a player's saved data.
+    if (opt.checkContent) eo.dataDir.clear();
     // A window when there is a display to show it on; --headless forces the headless run.
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     eo.headless = opt.headless || opt.checkContent || !display;
@@ -81,6 +85,12 @@ int main(int argc, char** argv) {
         faults.insert(faults.end(), more.begin(), more.end());
         more = registryFaults(Registry::global(), reflectedClasses());
         faults.insert(faults.end(), more.begin(), more.end());
+        // Sound content: every level's tasks within reach of a walker from its start.
+        if (const SceneEntry* gameplay = engine.scenes().entry(sceneBuild::Gameplay); faults.empty() && gameplay) {
+            if (engine.scenes().loadFirst(sceneBuild::Gameplay)) more = unreachableTasks(engine, gameplay->file);
+            else more = {gameplay->file + ": the gameplay scene does not load"};
+            faults.insert(faults.end(), more.begin(), more.end());
+        }
         for (const auto& f : faults) std::printf("%s\n", f.c_str());
         std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)\n", engine.scenes().buildList().size(),
                     engine.templates().names().size(), faults.size());

@@ -1,5 +1,7 @@
 #include "bot/autoplay.h"
 
+#include "bot/reachability.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +16,7 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -36,26 +38,6 @@ std::string fixed1(double v) {
 }
 
 std::string pointText(const glm::vec3& p) { return "(" + fixed1(p.x) + ", " + fixed1(p.y) + ", " + fixed1(p.z) + ")"; }
-
-// The centre of an object's solid parts (its colliders and its children's), or its origin.
-glm::vec3 aimPoint(GameObject& o) {
-    glm::vec3 sum{0};
-    int n = 0;
-    for (Collider* c : o.getComponentsInChildren<Collider>()) {
-        if (!c->enabled()) continue;
-        sum += c->gameObject().transform().transformPoint(c->center());
-        ++n;
-    }
-    return n ? sum / float(n) : o.transform().position();
-}
-
-// A closed door's leaf counts as passable (the bot opens it on its way); an open one
-// stands where it swung to, and is in the way there.
-bool isClosedDoor(const Collider& c) {
-    for (const GameObject* o = &c.gameObject(); o; o = o->parentObject())
-        if (const DoorBase* door = o->getComponent<DoorBase>()) return !door->isCabinetOpen();
-    return false;
-}
 
 bool sameOrRelated(const GameObject* hit, const GameObject* target) {
     for (const GameObject* o = hit; o; o = o->parentObject())
@@ -308,17 +290,8 @@ void Autoplay::playTask(GameLogic& logic) {
     if (!nav_) {
         const bool rebuilt = navLevel_ == level_;
         navLevel_ = level_;
-        CharacterController* body = logic.Player->getComponent<CharacterController>();
-        NavAgent agent;
-        if (body) {
-            agent.radius = body->radius();
-            agent.height = body->height();
-            agent.climb = std::max(0.1f, body->stepOffset());
-        }
         std::string error;
-        nav_ = NavMesh::build(collisionTriangles(engine_.world(), [&](const Collider& c) {
-            return isClosedDoor(c) || c.gameObject().transform().isChildOf(logic.Player->transform());
-        }), agent, error);
+        nav_ = levelNavMesh(engine_, logic.Player.get(), error);
         if (!nav_) {
             fail("level " + std::to_string(level_) + ": no navigation mesh: " + error);
             return;
@@ -453,6 +426,7 @@ void Autoplay::walk(const glm::vec3& aim) {
             if (openDoorNearby()) return;
             if (blocked_ > 4) {
                 act_ = Act::Plan;
+                nav_.reset();  // something moved into the way: the ground as it stands now
                 return;
             }
             sidestep_ = blocked_ % 2 ? 1 : -1;
@@ -466,9 +440,14 @@ void Autoplay::walk(const glm::vec3& aim) {
 bool Autoplay::openDoorNearby() {
     DoorOpenerBase* best = nullptr;
     float bestDistance = 2.5f;
+    const Camera* cam = Camera::main(engine_.world());
+    const glm::vec3 facing = cam ? cam->transform().rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
     for (DoorOpenerBase* opener : engine_.world().findObjectsOfType<DoorOpenerBase>()) {
         if (!opener->enabled()) continue;
-        const float d = glm::distance(aimPoint(opener->gameObject()), eye());
+        // Only a door ahead is in the way, not a cabinet beside the walker.
+        const glm::vec3 to = aimPoint(opener->gameObject()) - eye();
+        if (glm::dot(glm::normalize(glm::vec2(to.x, to.z)), glm::normalize(glm::vec2(facing.x, facing.z))) < 0.5f) continue;
+        const float d = glm::length(to);
         if (d < bestDistance) {
             bestDistance = d;
             best = opener;

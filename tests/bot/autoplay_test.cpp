@@ -8,6 +8,7 @@
 
 #include "bot/autoplay.h"
 #include "frontend/frontend_types.h"
+#include "gameplay/game_logic.h"
 #include "gameplay/gameplay_types.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
@@ -142,7 +143,8 @@ TEST_F(AutoplayTest, ABotStuckOnBrokenContentGivesUpWithinItsBound) {
     EXPECT_LE(engine.time().realtimeSinceStartup(), bound + 15) << "gives up within its bound after the last progress";
     const std::string& why = bot.error();
     EXPECT_NE(why.find("no progress for 20.0 s"), std::string::npos) << why;
-    EXPECT_NE(why.find("level 0, task 0 \"Find the crying baby\""), std::string::npos) << why;
+    const std::string task = engine.world().findObjectOfType<GameLogic>(true)->Levels.at(0).textValue.at(0);
+    EXPECT_NE(why.find("level 0, task 0 \"" + task + "\""), std::string::npos) << why;
     EXPECT_NE(why.find("standing at ("), std::string::npos) << why;
 }
 
