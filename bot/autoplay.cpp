@@ -10,6 +10,8 @@
 #include "gameplay/game_manager.h"
 #include "interaction/doors.h"
 #include "interaction/interactable.h"
+#include "interaction/pickup.h"
+#include "interaction/put_back.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/input/key_codes.h"
@@ -170,6 +172,7 @@ void Autoplay::gameplay() {
         missionFor_ = &mgr;
         nav_.reset();
         navLevel_ = -1;
+        tried_.clear();
         level_ = mgr.LevelNumber;
         task_ = -1;
         won_ = completeSeen_ = false;
@@ -285,6 +288,26 @@ void Autoplay::playTask(GameLogic& logic) {
              " marks no object");
         return;
     }
+    // A task done with something in hand (put the baby down, give it the hammer): when
+    // that thing is no longer in the hands, it is picked up again first.
+    GameObject* needed = nullptr;
+    if (const auto* spot = target->getComponent<VeskPutBackScript>()) needed = spot->myPickupObject.get();
+    else if (index > 0 && std::size_t(index - 1) < L.AssignTask.size()) {
+        const auto before = std::size_t(L.AssignTask[std::size_t(index - 1)]);
+        GameObject* previous = before < logic.taskArray.size() ? logic.taskArray[before].get() : nullptr;
+        if (previous && previous != target && previous->getComponent<VeskInteractablePickupScript>()) needed = previous;
+    }
+    // In the hands, a carried object is drawn on the layer of held things.
+    const int heldLayer = engine_.world().layerFromName("VeskObjectExamination");
+    if (needed && act_ != Act::Wait && needed->activeInHierarchy() && needed->layer() != heldLayer) {
+        if (target_.get() != needed) {
+            say("picks up \"" + needed->path() + "\" again");
+            act_ = Act::Plan;
+        }
+        target = needed;
+    } else if (target_.get() != target && target_) {
+        act_ = Act::Plan;
+    }
     target_ = target;
 
     if (!nav_) {
@@ -307,9 +330,11 @@ void Autoplay::playTask(GameLogic& logic) {
             // Pressed only while its label offers to open it: a second press would shut it.
             if (door_ && aimAt(aimPoint(*door_), 1.5f)) {
                 const std::string label = labelShown();
-                if (!label.empty() && label.find("Close") == std::string::npos) {
+                if (!label.empty() && label.find("Close") == std::string::npos &&
+                    (!tried_.count(door_->path()) || now() - tried_[door_->path()] > 10)) {
                     engine_.input().scripted().tap(key::E);
                     say("opens \"" + door_->path() + "\" (\"" + label + "\")");
+                    if (label.find("Open") == std::string::npos) tried_[door_->path()] = now();  // locked: again later
                 }
                 act_ = Act::Wait;
                 actUntil_ = now() + 1.5;
@@ -327,9 +352,12 @@ void Autoplay::playTask(GameLogic& logic) {
             RaycastHit hit;
             const Camera* cam = Camera::main(engine_.world());
             const glm::vec3 forward = cam ? cam->transform().rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
-            const bool onTarget = engine_.physics().raycast(eye() + forward * 0.05f, forward, hit, 6.0f) &&
+            // The bot's own look along the view, past what it carries.
+            int mask = layers::DefaultRaycast;
+            if (const int held = engine_.world().layerFromName("VeskObjectExamination"); held >= 0) mask &= ~(1 << held);
+            const bool onTarget = engine_.physics().raycast(eye() + forward * 0.05f, forward, hit, 6.0f, mask) &&
                                   sameOrRelated(hit.gameObject, target);
-            if (!labelShown().empty() && (onTarget || tries_ > 2)) {
+            if (!labelShown().empty() && onTarget) {
                 engine_.input().scripted().tap(key::E);
                 say("presses interact on \"" + target->path() + "\" (\"" + labelShown() + "\")");
                 act_ = Act::Wait;

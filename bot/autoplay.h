@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ private:
     bool holdingW_ = false;
     int sidestep_ = 0;
     Handle<GameObject> door_;
+    std::map<std::string, double> tried_;  // doors that did not offer to open (locked), and when
 };
 
 }  // namespace hb

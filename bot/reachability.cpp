@@ -33,6 +33,8 @@ std::string pointText(const glm::vec3& p) {
 // The eyes above the feet, and how far short of the reach the walker stops.
 constexpr float kEyeHeight = 1.6f;
 constexpr float kPutBackReach = 2.0f;
+// Kept between the walker's capsule and a volume that fails the level.
+constexpr float kHazardMargin = 0.3f;
 
 bool related(const GameObject* a, const GameObject* b) {
     for (const GameObject* o = a; o; o = o->parentObject())
@@ -75,13 +77,19 @@ std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::s
             agent.height = body->height();
             agent.climb = std::max(0.1f, body->stepOffset());
         }
-    return NavMesh::build(collisionTriangles(engine.world(),
-                                             [&](const Collider& c) {
-                                                 return isClosedDoor(c) ||
-                                                        (player && (&c.gameObject() == player ||
-                                                                    c.gameObject().transform().isChildOf(player->transform())));
-                                             }),
-                          agent, error);
+    // Left out: closed doors, the player, and every body (a carried object is kinematic
+    // while held, and would stand where the player is).
+    NavTriangles ground = collisionTriangles(engine.world(), [&](const Collider& c) {
+        return isClosedDoor(c) || c.attachedRigidbody() ||
+               (player && (&c.gameObject() == player || c.gameObject().transform().isChildOf(player->transform())));
+    });
+    // A volume that fails the level is as good as a wall.
+    for (GameObject* hazard : engine.world().findAllWithTag("LevelFail"))
+        for (Collider* c : hazard->getComponents<Collider>())
+            if (const auto* b = dynamic_cast<BoxCollider*>(c); b && b->enabled())
+                ground.addBox(hazard->transform().localToWorldMatrix(), b->center(),
+                              b->size() * 0.5f + glm::vec3(kHazardMargin) / hazard->transform().lossyScale());
+    return NavMesh::build(ground, agent, error);
 }
 
 glm::vec3 aimPoint(GameObject& o, bool includeInactive) {

@@ -134,7 +134,9 @@ def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, marker_text):
     return obj(name, [box(size, trigger=True),
                       comp("VeskPutBackScript", myPickupObject="@baby", putBackLocation="@" + id + "Place",
                            SetPutBackLocation=True, IntractionDistance=4)],
-               [obj(marker_text, id=id + "Place", position=list(lay_at), rotation=list(lay_rotation))],
+               # The place carries the spot's tag too: with SetPutBackLocation the put-back
+               # reads the tag of the place, not of the spot.
+               [obj(marker_text, id=id + "Place", tag=tag, position=list(lay_at), rotation=list(lay_rotation))],
                id=id, tag=tag, position=list(at))
 
 
