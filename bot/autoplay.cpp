@@ -173,6 +173,7 @@ void Autoplay::gameplay() {
         nav_.reset();
         navLevel_ = -1;
         tried_.clear();
+        blockedAt_.clear();
         level_ = mgr.LevelNumber;
         task_ = -1;
         won_ = completeSeen_ = false;
@@ -314,7 +315,7 @@ void Autoplay::playTask(GameLogic& logic) {
         const bool rebuilt = navLevel_ == level_;
         navLevel_ = level_;
         std::string error;
-        nav_ = levelNavMesh(engine_, logic.Player.get(), error);
+        nav_ = levelNavMesh(engine_, logic.Player.get(), error, blockedAt_);
         if (!nav_) {
             fail("level " + std::to_string(level_) + ": no navigation mesh: " + error);
             return;
@@ -391,6 +392,7 @@ void Autoplay::plan(const glm::vec3& aim) {
                  pointText(aim);
         return;
     }
+    { std::string c; for (auto& p : path_) c += pointText(p) + " "; say("DEBUG path " + c); }
     corner_ = path_.size() > 1 ? 1 : 0;
     act_ = Act::Walk;
     lastMoveCheck_ = now();
@@ -427,7 +429,7 @@ void Autoplay::walk(const glm::vec3& aim) {
         actUntil_ = now() + 3.0;
         return;
     }
-    while (corner_ + 1 < path_.size() && horizontal(at, path_[corner_]) < 0.3f) ++corner_;
+    while (corner_ + 1 < path_.size() && horizontal(at, path_[corner_]) < 0.15f) ++corner_;
     const glm::vec3 next = path_[corner_];
     // Steer with the mouse, level with the eyes; walk while facing the way.
     const Camera* cam = Camera::main(engine_.world());
@@ -453,8 +455,15 @@ void Autoplay::walk(const glm::vec3& aim) {
             ++blocked_;
             if (openDoorNearby()) return;
             if (blocked_ > 4) {
+                // The mesh lets the walker through where its capsule does not pass (a gap
+                // an armchair narrows): the spot ahead is kept out of the next mesh.
+                const glm::vec3 ahead = path_[corner_] - at;
+                const glm::vec2 flat(ahead.x, ahead.z);
+                blockedAt_.push_back(at + (glm::length(flat) > 1e-3f ? glm::vec3(flat.x, 0, flat.y) / glm::length(flat) * 0.45f
+                                                                      : glm::vec3(0)));
+                say("stuck at " + pointText(at) + ": tries another way");
                 act_ = Act::Plan;
-                nav_.reset();  // something moved into the way: the ground as it stands now
+                nav_.reset();
                 return;
             }
             sidestep_ = blocked_ % 2 ? 1 : -1;

@@ -110,6 +110,7 @@ private:
     bool holdingW_ = false;
     int sidestep_ = 0;
     Handle<GameObject> door_;
+    std::vector<glm::vec3> blockedAt_;  // where the walker got stuck in this level
     std::map<std::string, double> tried_;  // doors that did not offer to open (locked), and when
 };
 

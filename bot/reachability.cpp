@@ -18,6 +18,12 @@ namespace hb {
 
 namespace {
 
+bool isDoor(const Collider& c) {
+    for (const GameObject* o = &c.gameObject(); o; o = o->parentObject())
+        if (o->getComponent<DoorBase>()) return true;
+    return false;
+}
+
 bool isClosedDoor(const Collider& c) {
     for (const GameObject* o = &c.gameObject(); o; o = o->parentObject())
         if (const DoorBase* door = o->getComponent<DoorBase>()) return !door->isCabinetOpen();
@@ -35,6 +41,8 @@ constexpr float kEyeHeight = 1.6f;
 constexpr float kPutBackReach = 2.0f;
 // Kept between the walker's capsule and a volume that fails the level.
 constexpr float kHazardMargin = 0.3f;
+constexpr float kClearance = 0.0f;
+constexpr float kLeafMargin = 0.1f;
 
 bool related(const GameObject* a, const GameObject* b) {
     for (const GameObject* o = a; o; o = o->parentObject())
@@ -69,20 +77,35 @@ bool inSight(Engine& engine, glm::vec3 eye, const glm::vec3& aim, const GameObje
 
 }  // namespace
 
-std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::string& error) {
+std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::string& error,
+                                      const std::vector<glm::vec3>& blocked) {
     NavAgent agent;
     if (player)
         if (const CharacterController* body = player->getComponent<CharacterController>()) {
-            agent.radius = body->radius();
+            // A little wider than the capsule: a way drawn along the mesh's edge would
+            // otherwise brush door jambs and corners, where the capsule catches.
+            agent.radius = body->radius() + kClearance;
             agent.height = body->height();
             agent.climb = std::max(0.1f, body->stepOffset());
         }
     // Left out: closed doors, the player, and every body (a carried object is kinematic
     // while held, and would stand where the player is).
+    std::vector<const BoxCollider*> leaves;  // open doors: added below with room to spare
     NavTriangles ground = collisionTriangles(engine.world(), [&](const Collider& c) {
-        return isClosedDoor(c) || c.attachedRigidbody() ||
+        if (isDoor(c)) {
+            if (!isClosedDoor(c))
+                if (const auto* b = dynamic_cast<const BoxCollider*>(&c)) leaves.push_back(b);
+            return true;
+        }
+        return c.attachedRigidbody() ||
                (player && (&c.gameObject() == player || c.gameObject().transform().isChildOf(player->transform())));
     });
+    // An open leaf is thin: kept further off, as a capsule that brushes its edge catches.
+    for (const BoxCollider* b : leaves)
+        ground.addBox(b->gameObject().transform().localToWorldMatrix(), b->center(),
+                      b->size() * 0.5f + glm::vec3(kLeafMargin) / b->gameObject().transform().lossyScale());
+    // Places where the walker found itself stuck although the mesh let it through.
+    for (const glm::vec3& p : blocked) ground.addBox(glm::mat4(1), p + glm::vec3(0, 0.9f, 0), {0.15f, 0.9f, 0.15f});
     // A volume that fails the level is as good as a wall.
     for (GameObject* hazard : engine.world().findAllWithTag("LevelFail"))
         for (Collider* c : hazard->getComponents<Collider>())

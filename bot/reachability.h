@@ -17,8 +17,10 @@ class NavMesh;
 
 // The solid colliders of the active objects, as the player's capsule (on `player`) sees
 // them: a closed door's leaf counts as a way through (the bot opens it), an open one
-// stands where it swung to; the player's own shapes are left out.
-std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::string& error);
+// stands where it swung to (kept a little further off); the player's own shapes are left
+// out; `blocked` are places the walker got stuck at, kept out of the mesh.
+std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::string& error,
+                                      const std::vector<glm::vec3>& blocked = {});
 
 // The centre of an object's solid parts (its colliders and its children's), or its origin.
 glm::vec3 aimPoint(GameObject& object, bool includeInactive = false);

@@ -260,7 +260,23 @@ bool NavMesh::route(const glm::vec3& from, const glm::vec3& to, std::vector<glm:
     if (dtStatusFailed(q.findStraightPath(start, end, path.data(), count, straight.data(), nullptr, nullptr, &ncorners,
                                           kMaxCorners)))
         return false;
+    const float clearance = agent_.cornerClearance;
     for (int i = 0; i < ncorners; ++i) corners.emplace_back(straight[std::size_t(i * 3)], straight[std::size_t(i * 3 + 1)], straight[std::size_t(i * 3 + 2)]);
+    // An inner corner lies on the mesh's edge, at the corner of what the way bends round:
+    // moved outwards from the bend (away from the obstacle on its inner side).
+    for (std::size_t i = 1; clearance > 0 && i + 1 < corners.size(); ++i) {
+        const glm::vec2 a(corners[i - 1].x, corners[i - 1].z), p(corners[i].x, corners[i].z), b(corners[i + 1].x, corners[i + 1].z);
+        if (glm::length(p - a) < 1e-4f || glm::length(b - p) < 1e-4f) continue;
+        const glm::vec2 out = glm::normalize(p - a) - glm::normalize(b - p);
+        if (glm::length(out) < 1e-3f) continue;  // straight on
+        const glm::vec2 to = p + glm::normalize(out) * clearance;
+        const float moved[3] = {to.x, corners[i].y, to.y};
+        const float near[3] = {0.05f, 0.5f, 0.05f};
+        dtPolyRef ref = 0;
+        float onMesh[3];
+        if (dtStatusSucceed(q.findNearestPoly(moved, near, &impl_->filter, &ref, onMesh)) && ref)
+            corners[i] = glm::vec3(onMesh[0], onMesh[1], onMesh[2]);
+    }
     return !corners.empty();
 }
 

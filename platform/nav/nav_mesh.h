@@ -31,6 +31,9 @@ struct NavAgent {
     float maxSlope = 45;
     float cellSize = 0.05f;  // the grid the mesh is built on: a tenth of a doorway's width
     float cellHeight = 0.05f;
+    // The corners of a way keep this far inside the mesh's edge, so that a walker that
+    // follows them does not brush a jamb or a table corner with its side.
+    float cornerClearance = 0.12f;
 };
 
 // A triangle soup in world space.
