@@ -6,7 +6,7 @@
 
 #include "interaction/doors.h"
 #include "platform/input/key_codes.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
