@@ -153,6 +153,25 @@ std::vector<std::string> Engine::loadContent() {
                 errors.push_back((dir / "settings.json").string() + ": layers." + name + ": must be a number from 0 to 31");
         }
     }
+    // Pairs of layers whose colliders pass through each other, by name: the project's
+    // collision matrix (a carried object never pushes the player who carries it).
+    if (const auto* pairs = settings_.get("ignoreLayerCollisions")) {
+        const std::string at = (dir / "settings.json").string() + ": ignoreLayerCollisions";
+        if (!pairs->is_array()) errors.push_back(at + ": must be a list of [layer, layer] pairs");
+        else
+            for (std::size_t i = 0; i < pairs->size(); ++i) {
+                const Json& pair = (*pairs)[i];
+                const std::string where = at + "[" + std::to_string(i) + "]";
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                    errors.push_back(where + ": must be a pair of layer names");
+                    continue;
+                }
+                const int a = world_->layerFromName(pair[0].get<std::string>());
+                const int b = world_->layerFromName(pair[1].get<std::string>());
+                if (a < 0 || b < 0) errors.push_back(where + ": names a layer that is not defined");
+                else physics_->ignoreLayerCollision(a, b);
+            }
+    }
     if (const auto* order = settings_.get("executionOrder"); order && order->is_object()) {
         for (const auto& [name, value] : order->items()) {
             if (value.is_number_integer()) world_->setExecutionOrder(name, value.get<int>());

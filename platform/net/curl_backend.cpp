@@ -9,7 +9,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/net/http.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 namespace hb {
 

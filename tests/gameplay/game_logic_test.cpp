@@ -53,14 +53,15 @@ TEST_P(GameLogicTaskListTest, ShowsFinishedTasksGreyAndTheCurrentOneRed) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, GameLogicTaskListTest,
     ::testing::Values(
-        TaskListCase{"OneTaskLevel", 0, 0, {"Find the crying baby", kRed}, {"", kDesigned}, {"", kDesigned}},
-        TaskListCase{"SecondOfTwo", 1, 1, {"Pick up the baby", kGrey}, {"Put the baby on the bed", kRed}, {"", kDesigned}},
-        TaskListCase{"ThirdOfFive", 3, 2, {"Pick up the baby", kGrey}, {"Take the baby to the washroom", kGrey},
-                     {"Find the hammer", kRed}},
-        TaskListCase{"FourthOfFour", 4, 3, {"Pick up the baby", kGrey}, {"Put the baby on the bed", kGrey},
-                     {"Find the key", kRed}},
-        TaskListCase{"FifthOfFive", 3, 4, {"Find the hammer", kGrey}, {"Give the hammer to the baby", kGrey},
-                     {"Find the key", kRed}}),
+        TaskListCase{"FirstOfTwo", 0, 0, {"Pick up the crying baby", kRed}, {"", kDesigned}, {"", kDesigned}},
+        TaskListCase{"SecondOfThree", 1, 1, {"Find the baby upstairs", kGrey}, {"Put the baby on the bed", kRed},
+                     {"", kDesigned}},
+        TaskListCase{"ThirdOfFive", 3, 2, {"Pick up the baby", kGrey}, {"Give the baby a bath", kGrey},
+                     {"Find the key card", kRed}},
+        TaskListCase{"FourthOfFour", 2, 3, {"Change the baby's frock", kGrey}, {"Pick up the baby", kGrey},
+                     {"Give the baby a bath", kRed}},
+        TaskListCase{"FifthOfFive", 3, 4, {"Find the key card", kGrey}, {"Fetch the hammer from the storage room", kGrey},
+                     {"Give the hammer to the baby", kRed}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class GameLogicSetupTest : public GameplayFixture {};
@@ -170,25 +171,31 @@ TEST_F(GameLogicAdvanceTest, TwoReportsInQuickSuccessionAdvanceTwiceInTheOrderTh
     engine.runSeconds(1);
     EXPECT_EQ(logic().nextTaskIndex, 2);
     EXPECT_TRUE(logic().DollPlacedInWashRoom);
-    EXPECT_EQ(text("HUD/Task_3").text, "Find the hammer");
+    EXPECT_EQ(text("HUD/Task_3").text, "Find the key card");
 }
 
 TEST_F(GameLogicAdvanceTest, TheLastReportTakesTheControlsAwayAndStartsTheClosingCutScene) {
     playToTasks(0);
     logic().doneWithHoldDoll();
     EXPECT_FALSE(active("Baby/BabyLight"));
-    EXPECT_FALSE(logic().LevelWin);  // a delay of 0 still waits for a later frame
+    EXPECT_EQ(logic().nextTaskIndex, 0);  // a delay of 0 still waits for a later frame
     engine.runFrames(2);
+    EXPECT_EQ(logic().nextTaskIndex, 1);
+    logic().doneWithdollPlacedOnBed();
+    engine.runSeconds(0.9);
+    EXPECT_FALSE(logic().LevelWin);
+    engine.runSeconds(0.2);
     EXPECT_TRUE(logic().LevelWin);
     EXPECT_TRUE(logic().HaveDoll);
+    EXPECT_TRUE(logic().DollPlacedOnBed);
     EXPECT_FALSE(active("HUD"));
     EXPECT_FALSE(active("Player"));
     EXPECT_FALSE(active("Player/VeskInteractionManager"));
     EXPECT_TRUE(active("Levels/Level0/ClosingCutScene"));
     EXPECT_TRUE(active("CSCamera"));
     EXPECT_FALSE(active("Baby"));
-    EXPECT_FALSE(active("Levels/Level0/Indication/Marker0"));
-    EXPECT_EQ(logic().nextTaskIndex, 0);
+    EXPECT_FALSE(active("Levels/Level0/Indication/Marker1"));
+    EXPECT_EQ(logic().nextTaskIndex, 1);
 }
 
 struct CabinetCase {
@@ -207,15 +214,17 @@ TEST_P(GameLogicCabinetTest, TheScaryCabinetStopsWithTheBabyPickedUpAndStartsWit
     engine.runSeconds(3.1);
 
     const bool levelOne = GetParam().stopsAndRestarts;
+    GameObject& particles = object("Levels/Level1/ScaryCabinet/CabinetParticles");  // shown with level 1 only
+    EXPECT_EQ(particles.activeInHierarchy(), levelOne);
     logic().doneWithHoldDoll();
     EXPECT_EQ(animator->enabled(), !levelOne);
-    EXPECT_EQ(active("ScaryCabinet/CabinetParticles"), !levelOne);
+    EXPECT_EQ(particles.activeSelf(), !levelOne);
     // From a stopped cabinet, only level 1's key starts it again.
     animator->setEnabled(false);
-    object("ScaryCabinet/CabinetParticles").setActive(false);
+    particles.setActive(false);
     logic().doneWithFindKey();
     EXPECT_EQ(animator->enabled(), levelOne);
-    EXPECT_EQ(active("ScaryCabinet/CabinetParticles"), levelOne);
+    EXPECT_EQ(particles.activeSelf(), levelOne);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameLogicCabinetTest,
@@ -230,7 +239,7 @@ TEST_F(GameLogicThirdLevelCutSceneTest, TakesTheControlsForTheCutSceneAndGivesTh
     EXPECT_FALSE(active("HUD"));
     EXPECT_FALSE(active("Player"));
     EXPECT_FALSE(active("Player/VeskInteractionManager"));
-    EXPECT_EQ(object("Baby").transform().position(), glm::vec3(7, 0.3f, 7));
+    EXPECT_EQ(object("Baby").transform().position(), object("ThirdLevelBabyPlace").transform().position());
     EXPECT_TRUE(active("CSCamera"));
     EXPECT_TRUE(active("ThirdLevelCutScene"));
     logic().onControllers();

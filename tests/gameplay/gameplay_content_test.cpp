@@ -35,7 +35,7 @@ const char* kBrokenScene = R"({"objects": [
        {"textValue": ["find the key"], "AssignTask": ["FindKey"], "Indication": "@two"},
        {"textValue": ["a", "b", "c"], "AssignTask": ["HaveDoll", "HaveDoll", "HaveDoll"], "Indication": "@two"},
        {"textValue": [], "AssignTask": []}]}}]},
-  {"id": "baby", "name": "Baby"},
+  {"id": "baby", "name": "Baby", "tag": "baby", "components": [{"type": "BoxCollider"}]},
   {"id": "two", "name": "Markers", "children": [{"name": "M0"}, {"name": "M1"}]},
   {"id": "l0", "name": "L0"}, {"id": "l1", "name": "L1"}, {"id": "l2", "name": "L2"}, {"id": "l3", "name": "L3"}
 ]})";
@@ -87,11 +87,11 @@ TEST_F(GameplayContentTest, ShortListsThatGetPastTheCheckAreLoggedAndNeverReadPa
     EXPECT_EQ(logic().nextTaskIndex, 4);
     EXPECT_TRUE(engine.log().contains("task 1 of level 3 has no objective in AssignTask"));
     EXPECT_TRUE(engine.log().contains("task 4 of level 3 has no marker under Indication"));
-    EXPECT_EQ(text("HUD/Task_3").text, "Find the key");
+    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby");
     level.textValue.resize(3);  // the current task now has no text
     logic().NextTaskAssignText(4);
     EXPECT_TRUE(engine.log().contains("task 4 of level 3 has no text in textValue"));
-    EXPECT_EQ(text("HUD/Task_3").text, "Find the key");
+    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby");
 }
 
 }  // namespace

@@ -14,11 +14,14 @@ namespace {
 
 class LevelFlowTest : public GameplayFixture {
 protected:
-    // Level 0 played to its end: the baby picked up, then the closing cutscene's end.
+    // Level 0 played to its end: the baby picked up and put to bed, then the closing
+    // cutscene's end.
     void completeLevelZero() {
         playToTasks(0);
         logic().doneWithHoldDoll();
         engine.runFrames(2);
+        logic().doneWithdollPlacedOnBed();
+        engine.runSeconds(1.1);
         ASSERT_TRUE(logic().LevelWin);
         object("Levels/Level0/ClosingCutScene/CutSceneEnd").setActive(true);
         ASSERT_EQ(mgr().gameStatus, GameStatus::LevelComplete);

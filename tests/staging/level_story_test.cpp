@@ -1,6 +1,6 @@
 // The story triggers in the shipped gameplay scene, headless at fixed steps: the
 // opening cutscene of levels 0 and 1 ends by itself and starts the story; walking into
-// the cellar pit by input fails the level, once; goal volumes by level.
+// the front door of the last level by input fails it, once; goal volumes by level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,10 +71,10 @@ TEST_P(OpeningCutSceneTest, EndsByItselfAndTheStoryIsTyped) {
 INSTANTIATE_TEST_SUITE_P(Levels, OpeningCutSceneTest, ::testing::Values(0, 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
-TEST_F(LevelStoryTest, WalkingIntoTheCellarPitFailsTheLevelOnce) {
-    playToTasks(0);
-    const glm::vec3 pit = object("House/CellarPit").transform().position();
-    walkTo(pit, 0.3f);
+TEST_F(LevelStoryTest, WalkingIntoTheFrontDoorFailsTheLastLevelOnce) {
+    playToTasks(4);
+    const glm::vec3 door = object("Levels/Level4/FrontDoor").transform().position();
+    walkTo(door, 0.3f);
     const glm::vec3 endAt = object("Player").transform().position();
     EXPECT_EQ(mgr().gameStatus, GameStatus::GameOver) << endAt.x << " " << endAt.y << " " << endAt.z;
     engine.runSeconds(1.1);
@@ -82,9 +82,9 @@ TEST_F(LevelStoryTest, WalkingIntoTheCellarPitFailsTheLevelOnce) {
     EXPECT_FALSE(active("HUD"));
 
     // Out and in again: nothing more happens.
-    object("Player").transform().setPosition(pit + glm::vec3(3, 0.5f, 0));
+    object("Player").transform().setPosition(door + glm::vec3(0, 0, 2));
     engine.runSeconds(0.2);
-    object("Player").transform().setPosition(pit + glm::vec3(0, 0.5f, 0));
+    object("Player").transform().setPosition(door - glm::vec3(0, 0.9f, 0));
     engine.runSeconds(1.5);
     EXPECT_EQ(mgr().gameStatus, GameStatus::GameOver);
     EXPECT_TRUE(active("Dialogs/LevelFailedPanel"));

@@ -117,25 +117,24 @@ def cutscene(id, name, length, camera, doll_keys, end_component, extra=(), camer
 # baby (ClothChanged, HammerGiven) name the baby, so its interactable is on for them.
 
 BED = (10.9, 0.5, 7.0)          # the parents' bed, head to the east wall
-BATH = (11.55, 0.12, 1.75)      # inside the tub
-CRIB = (1.2, 3.2, 9.4)          # the nursery crib's mattress
+BATH = (11.5, 0.55, 1.75)       # on the tub (its collider is closed at the rim)
+CHANGING_MAT = (3.5, 3.7, 9.6)  # the nursery's changing table
 KITCHEN_TABLE = (2.25, 0.76, 7.6)
-CHANGING_TABLE = (3.5, 3.7, 9.6)
+DRESSER = (7.9, 0.8, 7.5)
 STORAGE_TABLE = (9.5, 3.56, 5.0)
-TOY_CHEST = (2.5, 3.3, 4.45)
+TOY_CHEST = (2.5, 3.3, 4.4)
 
 KEY = (2.75, KITCHEN_TABLE[1] + 0.01, 7.45)
-FROCK = (CHANGING_TABLE[0], CHANGING_TABLE[1] + 0.02, CHANGING_TABLE[2])
+FROCK = (DRESSER[0], DRESSER[1] + 0.02, DRESSER[2])
 HAMMER = (STORAGE_TABLE[0], STORAGE_TABLE[1] + 0.02, STORAGE_TABLE[2])
-MUSIC_BOX = (TOY_CHEST[0], TOY_CHEST[1], TOY_CHEST[2] + 0.05)
+MUSIC_BOX = (TOY_CHEST[0], TOY_CHEST[1], TOY_CHEST[2])
 
 
 def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, marker_text):
     return obj(name, [box(size, trigger=True),
                       comp("VeskPutBackScript", myPickupObject="@baby", putBackLocation="@" + id + "Place",
                            SetPutBackLocation=True, IntractionDistance=4)],
-               # The place carries the spot's tag too: with SetPutBackLocation the put-back
-               # reads the tag of the place, not of the spot.
+               # The place the baby is laid at is what the put-back reports, so it carries the tag too.
                [obj(marker_text, id=id + "Place", tag=tag, position=list(lay_at), rotation=list(lay_rotation))],
                id=id, tag=tag, position=list(at))
 
@@ -143,8 +142,8 @@ def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, marker_text):
 task_objects = obj("TaskObjects", children=[
     put_back_spot("bed", "Bed", "BedPutBack", (BED[0], BED[1] + 0.25, BED[2]), (1.5, 0.5, 1.4),
                   (0, 0.2, 0), (0, 90, 0), "BabyOnBed"),
-    put_back_spot("washroom", "Washroom", "WashroomPutBack", (BATH[0], BATH[1] + 0.35, BATH[2]), (0.7, 0.6, 1.6),
-                  (0, -0.05, 0), (0, 0, 0), "BabyInBath"),
+    put_back_spot("washroom", "Washroom", "WashroomPutBack", (BATH[0], BATH[1] + 0.3, BATH[2]), (0.7, 0.6, 1.6),
+                  (0, -0.1, 0), (0, 0, 0), "BabyInBath"),
     obj("ChillBoy", [box((0.32, 0.2, 0.16), center=(0, 0.1, 0)),
                      comp("VeskInteractableStaticScript", interactionString="Wind the music box", interactionDistance=2.5)]
         + looks("radio", "HouseDarkWood"),
@@ -214,18 +213,29 @@ def update_baby(baby):
              "components": [comp("Light", type="Point", color=[0.55, 0.6, 1.0, 1], intensity=0.6, range=2.5)]}
     kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight")]
     baby["children"] = [mesh, light] + kept
+    # Until a level places it, the baby rests where the first level finds it (a body left
+    # at the origin would fall through the outer wall while the story is told).
+    baby["position"], baby["rotation"] = list(BABY0), [0, 30, 0]
+    # A capsule lying on the floor rolls away at the slightest push: the doll keeps the
+    # rotation it is laid down with.
+    for c in baby["components"]:
+        if c["type"] == "Rigidbody":
+            c.setdefault("fields", {})["freezeRotation"] = True
     return baby
 
 
 # --- markers ------------------------------------------------------------------------------
 
 def marker(index, at, extra=()):
-    """Marker n of a level: a pulsing beacon above the task's place, and the scares of
-    that task."""
+    """Marker n of a level: it stands at the task's place with a pulsing beacon above it,
+    and holds the scares of that task (under "Scares", in world coordinates)."""
     beacon = obj("Beacon", looks("Sphere", "task_marker") + [comp("flasher", speed=1.2, col1=[1, 0, 0, 1],
                                                                    col2=[1, 0.92, 0.02, 1])],
-                 position=[at[0], at[1] + 0.45, at[2]], scale=[0.07, 0.07, 0.07])
-    return obj("Marker%d" % index, children=[beacon] + list(extra))
+                 position=[0, 0.45, 0], scale=[0.07, 0.07, 0.07])
+    children = [beacon]
+    if extra:
+        children.append(obj("Scares", children=extra, position=[-at[0], -at[1], -at[2]]))
+    return obj("Marker%d" % index, children=children, position=list(at))
 
 
 # --- scares ---------------------------------------------------------------------------------
@@ -323,7 +333,7 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
     [marker(0, BABY1), marker(1, BED), marker(2, KEY)],
     [moves("LandingSting", (6.0, U + 1.0, 9.2), (3.0, 2.0, 1.4), "@nurseryChair", "@nurseryChairMoved"),
      chair("NurseryChair", "nurseryChair", (0.6, U, 4.6), (0, 45, 0)),
-     obj("NurseryChairMoved", id="nurseryChairMoved", position=[3.7, U, 6.0], rotation=[0, 90, 0]),
+     obj("NurseryChairMoved", id="nurseryChairMoved", position=[3.0, U, 8.1], rotation=[0, 90, 0]),
      obj("ScaryCabinet", [cutscene_animator("CabinetShakes", 0.4, [
          track("Body", "localRotation", [(0, [0, 0, 0]), (0.1, [0, 3, 2]), (0.2, [0, -2, -1]), (0.3, [0, 2, -2]),
                                          (0.4, [0, 0, 0])])], loop=True)], [
@@ -332,51 +342,51 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
                                        startSpeed=0.3, startSize=0.05, startColor=[0.55, 0.5, 0.45, 0.6],
                                        emissionRate=12, maxParticles=30)],
              id="cabParticles", position=[0, 0.9, 0.2]),
-     ], id="scaryCab", position=[3.9, 0, 9.55], rotation=[0, 180, 0])],
-    closing(1, 4, (((4.0, 1.5, 8.0), (15, -100, 0)), ((3.4, 1.4, 8.3), (10, -60, 0))),
-            [(0, (3.9, 0.95, 9.5), (0, 180, 0)), (4, (3.9, 0.95, 9.5), (0, 150, 0))]))
+     ], id="scaryCab", position=[0.35, 0, 8.4], rotation=[0, 90, 0])],
+    closing(1, 4, (((3.2, 1.5, 6.3), (15, -40, 0)), ((2.6, 1.4, 6.6), (10, -60, 0))),
+            [(0, (0.4, 0.9, 8.4), (0, 90, 0)), (4, (0.4, 0.9, 8.4), (0, 130, 0))]))
 
 # Level 2: a fresh frock in the nursery, then the bath downstairs. The nursery door slams
 # behind the player; the hall lamp flickers on the way down; a night light blinks.
-BABY2 = (CRIB[0], CRIB[1] + 0.2, CRIB[2])
+BABY2 = (CHANGING_MAT[0], CHANGING_MAT[1] + 0.14, CHANGING_MAT[2])
 add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
     [("GetCloth", "Find a clean frock"), ("ClothChanged", "Change the baby's frock"),
      ("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath")],
-    HALL_START, (BABY2, (0, 0, 0)),
+    HALL_START, (BABY2, (0, 90, 0)),
     [marker(0, FROCK), marker(1, BABY2), marker(2, BABY2),
      marker(3, BATH, [flicker("HallLampFlickers", "@hallLamp", (6.0, 1.95, 2.5))])],
-    [slam("NurseryDoorSlam", (3.5, U + 1.0, 7.0), (1.2, 2.0, 1.4), "@nurseryDoor"),
+    [slam("NurseryDoorSlam", (2.6, U + 1.0, 7.0), (0.8, 2.0, 1.6), "@nurseryDoor"),
      blinking_night_light((0.3, U + 0.5, 9.7))],
     closing(2, 4, (((10.2, 1.4, 2.6), (25, 120, 0)), ((10.6, 1.3, 2.3), (30, 110, 0))),
-            [(0, (11.55, 0.3, 1.75), (-90, 0, 0)), (2, (11.55, 0.3, 1.75), (-90, 0, 0)),
-             (4, (11.55, 0.35, 1.75), (0, -90, 0))], material="baby_skin_dark"))
+            [(0, (11.5, 0.62, 1.75), (-90, 0, 0)), (2, (11.5, 0.62, 1.75), (-90, 0, 0)),
+             (4, (11.5, 0.55, 1.75), (0, -90, 0))], material="baby_skin_dark"))
 
 # Level 3: the baby watches the player. Bath, key card (the mid-level cutscene in the
 # kitchen), the hammer behind the locked door, and the hammer to the baby in its crib.
-BABY3 = (2.25, 0.62, 0.8)
+BABY3 = (2.0, 0.15, 1.55)
 add(3, "The baby wants a toy. Bathe it, then bring it the hammer \u2014 you will need the key card.",
     [("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath"),
      ("FindKey", "Find the key card"), ("TakeHammer", "Fetch the hammer from the storage room"),
      ("HammerGiven", "Give the hammer to the baby")],
     (5.5, 0.05, 2.0), (BABY3, (0, 90, 0)),
     [marker(0, BABY3), marker(1, BATH),
-     marker(2, KEY, [volume("KitchenCutSceneTrigger", (2.25, 1.0, 7.6), (3.4, 2.0, 3.4), [comp("thirdlevelCutScene")])]),
-     marker(3, HAMMER), marker(4, CRIB)],
+     marker(2, KEY, [volume("KitchenCutSceneTrigger", (2.25, 1.0, 7.3), (3.6, 2.0, 3.4), [comp("thirdlevelCutScene")])]),
+     marker(3, HAMMER), marker(4, BABY2)],
     [baby_watches()],
     closing(3, 4, (((3.0, 4.3, 7.6), (20, -60, 0)), ((2.0, 4.1, 8.6), (25, -40, 0))),
-            [(0, (1.2, U + 0.4, 9.4), (0, 150, 0)), (4, (1.2, U + 0.4, 9.4), (0, 150, 0))],
+            [(0, (3.5, CHANGING_MAT[1], 9.6), (0, 200, 0)), (4, (3.5, CHANGING_MAT[1], 9.6), (0, 150, 0))],
             material="baby_skin_dark", sting="sfx/sting"))
 
 # Level 4: everything at once. The music box, the key card, the hammer, the hammer to the
 # baby, and the baby to its parents' bed; the storage door slams, the nursery lamp
 # flickers, a chair moves in the bedroom, and the front door must not be touched.
-BABY4 = (CRIB[0], CRIB[1] + 0.2, CRIB[2])
+BABY4 = (2.0, U + 0.15, 7.8)
 add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, and put it to bed. "
        "Whatever knocks, keep away from the front door.",
     [("ChillScene", "Wind the music box in the nursery"), ("FindKey", "Find the key card"),
      ("TakeHammer", "Fetch the hammer from the storage room"), ("HammerGiven", "Give the hammer to the baby"),
      ("HaveDoll", "Pick up the baby"), ("DollPlacedOnBed", "Put the baby in its parents' bed")],
-    (5.5, 0.05, 3.0), (BABY4, (0, 0, 0)),
+    (5.5, 0.05, 3.0), (BABY4, (0, 200, 0)),
     [marker(0, MUSIC_BOX), marker(1, KEY), marker(2, HAMMER),
      marker(3, BABY4, [flicker("NurseryLampFlickers", "@nurseryLamp", (2.25, 4.75, 7.0), speed=4.0)]),
      marker(4, BABY4),
@@ -395,19 +405,19 @@ add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, an
 
 start_cutscene = cutscene(
     "startCutScene", "StartCutScene", 6, (((6.0, 1.6, 0.6), (5, 0, 0)), ((5.0, 1.5, 2.7), (15, -80, 0))),
-    [(0, BABY0, (0, 30, 0)), (6, (BABY0[0] + 0.2, BABY0[1] - 0.2, BABY0[2]), (0, 70, 0))], comp("CutSceneEnabler"),
+    None, comp("CutSceneEnabler"),  # it films the baby itself, crying on the living-room floor
     camera_keys=[(0, (6.0, 1.6, 0.6), (5, 0, 0)), (3, (6.0, 1.6, 2.2), (5, -30, 0)), (6, (5.0, 1.5, 2.7), (15, -80, 0))])
 second_cutscene = cutscene(
     "secondLevelCutScene", "SecondLevelCutScene", 6, (((3.8, U + 1.5, 5.0), (20, -30, 0)), ((3.0, U + 1.3, 6.2), (25, -60, 0))),
     [(0, (1.0, U, 9.0), (0, 160, 0)), (6, (BABY1[0], U, BABY1[2]), (0, 120, 0))], comp("CutSceneEnabler"))
 third_cutscene = cutscene(
-    "thirdLevelCutScene", "ThirdLevelCutScene", 5, (((4.1, 1.55, 8.1), (20, -100, 0)), ((3.3, 1.35, 7.9), (28, -100, 0))),
+    "thirdLevelCutScene", "ThirdLevelCutScene", 5, (((2.7, 1.6, 5.8), (20, -20, 0)), ((2.4, 1.45, 6.5), (30, -25, 0))),
     None, comp("offThirdLevelCutScene"), sting="sfx/sting")
 
-# The baby lies on the kitchen table while the mid-level cutscene shows it, and is in its
-# crib when the cutscene ends.
+# The baby lies on the kitchen table while the mid-level cutscene shows it, and is on the
+# nursery's changing table when the cutscene ends.
 third_place = obj("ThirdLevelBabyPlace", id="thirdLevelBabyPlace", position=[1.8, KITCHEN_TABLE[1] + 0.2, 7.75])
-level4_place = obj("BabyPosForLevel4", id="babyPosLevel4", position=[CRIB[0], CRIB[1] + 0.2, CRIB[2]])
+level4_place = obj("BabyPosForLevel4", id="babyPosLevel4", position=list(BABY2))
 
 # --- writing ----------------------------------------------------------------------------------
 
