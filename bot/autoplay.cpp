@@ -392,7 +392,6 @@ void Autoplay::plan(const glm::vec3& aim) {
                  pointText(aim);
         return;
     }
-    { std::string c; for (auto& p : path_) c += pointText(p) + " "; say("DEBUG path " + c); }
     corner_ = path_.size() > 1 ? 1 : 0;
     act_ = Act::Walk;
     lastMoveCheck_ = now();
