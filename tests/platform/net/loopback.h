@@ -35,9 +35,12 @@ public:
     httplib::Server& server() { return server_; }
     // Binds and serves; the routes must be set before.
     void start() {
-        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Counted as the request arrives, before its answer leaves: a client that has its
+        // answer always finds it counted.
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex_);
             ++hits_[req.path];
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         // One request per connection: retries are new connections, and stop() need not
         // wait for a kept-alive one to time out.
@@ -56,7 +59,7 @@ public:
     }
     int port() const { return port_; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    // Requests answered for `path` so far (counted once the response is sent).
+    // Requests received for `path` so far.
     int hits(const std::string& path) {
         std::lock_guard lock(mutex_);
         return hits_[path];
