@@ -46,8 +46,9 @@ MATERIALS = {
     "HouseMetal": {"color": [0.32, 0.33, 0.35, 1]},
     "HouseCardboard": {"mainTexture": "wood_floor", "color": [0.62, 0.48, 0.32, 1], "mainTextureScale": [0.3, 0.3]},
     "HouseWindowMoon": {"shader": "Unlit", "color": [0.16, 0.22, 0.36, 1]},
-    "HouseLampShade": {"color": [0.85, 0.75, 0.55, 1], "colors": {"_EmissionColor": [0.55, 0.42, 0.25, 1]}},
-    "HouseLampShadeDark": {"color": [0.55, 0.5, 0.42, 1]},
+    "HouseLampShade": {"mainTexture": "fabric", "color": [0.9, 0.78, 0.55, 1]},
+    "HouseBulb": {"color": [1, 0.95, 0.8, 1], "colors": {"_EmissionColor": [1, 0.85, 0.6, 1]}},
+    "HouseBulbDead": {"color": [0.3, 0.3, 0.28, 1]},
 }
 
 # ---------------------------------------------------------------- geometry ----------
@@ -182,14 +183,14 @@ def opening_box(kind, base):
 
 class House:
     def __init__(self):
-        self.shapes = {}          # material -> Shape (the merged shell)
+        self.shapes = {}          # (room, material) -> Shape: the shell, merged room by room
         self.colliders = []       # (name, centre, size)
         self.ramps = []           # (name, centre, rotation, size): tilted boxes
 
-    def shape(self, material):
-        if material not in self.shapes:
-            self.shapes[material] = Shape(material)
-        return self.shapes[material]
+    def shape(self, room, material):
+        if (room, material) not in self.shapes:
+            self.shapes[(room, material)] = Shape(material)
+        return self.shapes[(room, material)]
 
     def solid(self, name, x0, x1, y0, y1, z0, z1):
         self.colliders.append((name, ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
@@ -216,10 +217,12 @@ def wall_pieces(a0, a1, y0, y1, holes):
 
 
 def build_walls(house):
-    trim = house.shape("HouseDarkWood")
-    glass = house.shape("HouseWindowMoon")
     windows = []
     for axis, c, a0, a1, level, neg, pos, openings in WALLS:
+        # the openings' woodwork and glass go with the room on the wall's + side, if any
+        owner = pos or neg
+        trim = house.shape(owner, "HouseDarkWood")
+        glass = house.shape(owner, "HouseWindowMoon")
         base, ceil = level_span(level)
         holes = []
         for kind, centre, name in openings:
@@ -234,15 +237,16 @@ def build_walls(house):
             lo = base - T if level == "u" else base
             top = ceil + (T if level == "g" else 0)
             for p0, p1, q0, q1 in wall_pieces(a0 - T / 2, a1 + T / 2, lo, top, [h[:4] for h in holes]):
-                house.shape(material).upright(axis, c + side * T / 2, p0, p1, q0, q1, side)
+                house.shape(room, material).upright(axis, c + side * T / 2, p0, p1, q0, q1, side)
             # skirting board along the foot of the face, broken by door openings
             for p0, p1, _, _ in wall_pieces(a0 + T / 2, a1 - T / 2, base, base + 0.1,
                                             [h[:4] for h in holes if h[4] != "window"]):
                 sk = c + side * (T / 2 + 0.01)
+                skirting = house.shape(room, "HouseDarkWood")
                 if axis == "x":
-                    trim.box(sk, base + 0.05, (p0 + p1) / 2, 0.02, 0.1, p1 - p0, faces="xXY")
+                    skirting.box(sk, base + 0.05, (p0 + p1) / 2, 0.02, 0.1, p1 - p0, faces="xXY")
                 else:
-                    trim.box((p0 + p1) / 2, base + 0.05, sk, p1 - p0, 0.1, 0.02, faces="zZY")
+                    skirting.box((p0 + p1) / 2, base + 0.05, sk, p1 - p0, 0.1, 0.02, faces="zZY")
         # the reveals inside every opening, and the window panes
         for h0, h1, b, t, kind, name in holes:
             for a, facing in ((h0, +1), (h1, -1)):
@@ -300,8 +304,8 @@ def pane(glass, trim, axis, c, h0, h1, b, t, room):
 def build_floors(house):
     sx0, sx1, sz0, sz1 = STAIRWELL
     for name, (base, ceil, x0, x1, z0, z1, _, floor_mat) in ROOMS.items():
-        floor = house.shape(floor_mat)
-        ceiling = house.shape("HousePlaster")
+        floor = house.shape(name, floor_mat)
+        ceiling = house.shape(name, "HousePlaster")
         holes = [STAIRWELL] if name == "Landing" else []
         for rx0, rx1, rz0, rz1 in rect_minus(x0, x1, z0, z1, holes):
             floor.flat(rx0, rz0, rx1, rz1, base, up=True)
@@ -309,7 +313,7 @@ def build_floors(house):
         for rx0, rx1, rz0, rz1 in rect_minus(x0, x1, z0, z1, ceil_holes):
             ceiling.flat(rx0, rz0, rx1, rz1, ceil, up=False)
     # the edges of the hole in the slab
-    trim = house.shape("HouseDarkWood")
+    trim = house.shape("Hall", "HouseDarkWood")
     trim.upright("x", sx0, sz0, sz1, G_CEIL, U_FLOOR, +1)
     trim.upright("z", sz0, sx0, sx1, G_CEIL, U_FLOOR, +1)
     trim.upright("z", sz1, sx0, sx1, G_CEIL, U_FLOOR, -1)
@@ -340,7 +344,7 @@ def rect_minus(x0, x1, z0, z1, holes):
 
 def build_stairs(house):
     sx0, sx1, sz0, sz1 = STAIRWELL
-    wood = house.shape("HouseDarkWood")
+    wood = house.shape("Hall", "HouseDarkWood")
     for i in range(STAIR_STEPS):
         z0 = sz0 + i * STAIR_RUN
         top = (i + 1) * STAIR_RISE
@@ -356,6 +360,7 @@ def build_stairs(house):
             wood.box(sx0 + 0.04, y + 0.45, z, 0.04, 0.9, 0.04, faces="xXzZ")
         wood.box(sx0 + 0.04, y + 0.92, z, 0.06, 0.05, STAIR_RUN + 0.01, faces="xXyY")
     # upstairs: the railing round the stairwell
+    wood = house.shape("Landing", "HouseDarkWood")
     for x in [sx0 + 0.05 + k * 0.3 for k in range(4)] + [sx0 + 0.05]:
         wood.box(x, U_FLOOR + 0.45, sz0 - 0.05, 0.04, 0.9, 0.04, faces="xXzZ")
     run = sz1 - sz0
@@ -551,6 +556,24 @@ def m_architrave(m):                     # the frame round a 1.0 x 2.1 opening, 
         m.box(0, DOOR_H + 0.04, z, DOOR_W + 0.16, 0.08, 0.02, faces="xXY" + f)
 
 
+def m_lamp(m):                           # hangs from its origin on the ceiling: shade 0.25..0.45 down
+    m.cylinder(0, -0.02, 0, 0.06, 0.06, 0.02, seg=8)
+    m.cylinder(0, -0.27, 0, 0.006, 0.006, 0.25, seg=4, caps=(False, False))
+    m.cylinder(0, -0.45, 0, 0.22, 0.05, 0.2, seg=10, caps=(False, False))
+    # the inside of the shade, seen from below: the same cone turned inside out
+    first = len(m.idx)
+    base = len(m.pos)
+    m.cylinder(0, -0.45, 0, 0.215, 0.047, 0.2, seg=10, caps=(False, True))
+    for k in range(base, len(m.pos)):
+        m.nrm[k] = tuple(-v for v in m.nrm[k])
+    for k in range(first, len(m.idx), 3):
+        m.idx[k + 1], m.idx[k + 2] = m.idx[k + 2], m.idx[k + 1]
+
+
+def m_bulb(m):
+    m.sphere(0, -0.38, 0, 0.045, 0.055, 0.045, seg=6, rings=4)
+
+
 def m_toilet_bowl(m):
     m.cylinder(0, 0, 0.05, 0.15, 0.19, 0.38, seg=10, caps=(False, True))
     m.box(0, 0.6, -0.27, 0.42, 0.42, 0.18)
@@ -606,7 +629,8 @@ MESHES = {
     "house_curtain": ("HouseCurtain", m_curtain),
     "house_door_leaf": ("HouseDarkWood", m_door_leaf),
     "house_architrave": ("HouseDarkWood", m_architrave),
-    "house_lamp": ("HouseLampShade", gm.lamp),
+    "house_lamp": ("HouseLampShade", m_lamp),
+    "house_bulb": ("HouseBulb", m_bulb),
     "house_radio": ("HouseDarkWood", gm.radio),
     "house_scanner": ("HouseMetal", m_scanner),
     "house_scanner_lamp": ("HouseWindowMoon", m_scanner_lamp),
@@ -757,10 +781,10 @@ LAMPS = [
 def lamps():
     out = []
     for name, oid, (x, y, z) in LAMPS:
-        shade = "HouseLampShade" if oid else "HouseLampShadeDark"
-        out.append(obj(name + "Shade", (x, y, z), components=visual("house_lamp", shade)))
+        bulb = obj("Bulb", components=visual("house_bulb", "HouseBulb" if oid else "HouseBulbDead"))
+        out.append(obj(name + "Shade", (x, y, z), components=visual("house_lamp"), children=[bulb]))
         if oid:
-            out.append(obj(name, (x, y - 0.65, z), oid=oid, components=[{"type": "Light", "fields": {
+            out.append(obj(name, (x, y - 0.4, z), oid=oid, components=[{"type": "Light", "fields": {
                 "type": "Point", "color": [1, 0.78, 0.5, 1], "intensity": 0.9, "range": 5.5}}]))
     out.append(obj("Moonlight", None, (35, 200, 0), oid="moonlight", components=[{"type": "Light", "fields": {
         "type": "Directional", "color": [0.5, 0.6, 0.95, 1], "intensity": 0.3}}]))
@@ -977,10 +1001,13 @@ def main():
     build_stairs(house)
     report = []
     shell = []
-    for material in sorted(house.shapes):
-        name = "house_shell_" + material[len("House"):].lower()
-        report.append((name, save_mesh(content, name, house.shapes[material])))
-        shell.append(obj(material[len("House"):], components=visual(name, material)))
+    for room in ROOMS:
+        parts = []
+        for (r_, material) in sorted(k for k in house.shapes if k[0] == room):
+            name = "house_shell_%s_%s" % (room.lower(), material[len("House"):].lower())
+            report.append((name, save_mesh(content, name, house.shapes[(room, material)])))
+            parts.append(obj(material[len("House"):], components=visual(name, material)))
+        shell.append(obj(room, children=parts))
     for name, (material, build) in MESHES.items():
         s = Shape(material)
         build(s)
