@@ -15,6 +15,7 @@
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
+#include "staging/story_triggers.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -227,6 +228,38 @@ TEST_P(LevelsByInputTest, FromTheFirstTaskToTheCompletePanel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsByInputTest, ::testing::ValuesIn(levelCases()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// The scares the levels stage on the way, reached by input as in the table above.
+TEST_F(LevelsByInputTest, OnTheLandingOfLevelOneTheStingMovesTheNurseryChair) {
+    playToTasks(1);
+    play(kUpToTheLanding);
+    EXPECT_EQ(at("Levels/Level1/NurseryChair"), at("Levels/Level1/NurseryChairMoved"));
+    EXPECT_TRUE(object("Levels/Level1/LandingSting").getComponent<ChangingPlaceTrigger>()->isDone);
+}
+
+TEST_F(LevelsByInputTest, TheNurseryDoorSlamsBehindThePlayerAndTheHallLampFlickersOnTheWayToTheBath) {
+    playToTasks(2);
+    engine.runSeconds(0.5);
+    play(levelCases()[2].steps, 1);  // the frock from the bedroom, up to the baby in the nursery
+    engine.runSeconds(1.2);
+    EXPECT_FALSE(object("House/Doors/NurseryDoorFrame/NurseryDoor").getComponent<DoorBase>()->isCabinetOpen());
+    EXPECT_FALSE(object("Player/FirstPersonCharacter").getComponent<ScreenDistortion>()->enabled());  // 0.4 s only
+    EXPECT_TRUE(active("House/Lamps/HallLamp"));
+    play({Use{"Baby", "Change the Frok"}, Use{"Baby", "Pick up the baby"}});
+    EXPECT_EQ(logic().nextTaskIndex, 3);  // carrying the baby to the bath
+    EXPECT_FALSE(active("House/Lamps/HallLamp"));
+    EXPECT_TRUE(active("Levels/Level2/Indication/Marker3/Scares/HallLampFlickers/Flicker"));
+}
+
+TEST_F(LevelsByInputTest, InLevelThreeTheBabyWatchesThePlayer) {
+    playToTasks(3);
+    GameObject& head = object("Baby/DollMesh/root/hips/spine/head");
+    EXPECT_TRUE(head.activeSelf());
+    play({Walk{5.5f, 2.7f}, Walk{3.4f, 2.3f}});
+    engine.runSeconds(1);
+    const glm::vec3 toEye = glm::normalize(eye().position() - head.transform().position());
+    EXPECT_GT(glm::dot(head.transform().rotation() * glm::vec3(0, 0, 1), toEye), 0.95f) << "the face turns to the player";
+}
 
 TEST_F(LevelsByInputTest, InLevelOneCarryingTheBabyKeepsTheFindTheBabyCuePaused) {
     buildScene(engine, R"({"objects": [{"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {"findCryingBaby": "@find"}}],

@@ -130,12 +130,12 @@ HAMMER = (STORAGE_TABLE[0], STORAGE_TABLE[1] + 0.02, STORAGE_TABLE[2])
 MUSIC_BOX = (TOY_CHEST[0], TOY_CHEST[1], TOY_CHEST[2])
 
 
-def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, marker_text):
+def put_back_spot(id, name, tag, at, size, lay_at, lay_rotation, place_name):
     return obj(name, [box(size, trigger=True),
                       comp("VeskPutBackScript", myPickupObject="@baby", putBackLocation="@" + id + "Place",
                            SetPutBackLocation=True, IntractionDistance=4)],
                # The place the baby is laid at is what the put-back reports, so it carries the tag too.
-               [obj(marker_text, id=id + "Place", tag=tag, position=list(lay_at), rotation=list(lay_rotation))],
+               [obj(place_name, id=id + "Place", tag=tag, position=list(lay_at), rotation=list(lay_rotation))],
                id=id, tag=tag, position=list(at))
 
 
@@ -235,10 +235,17 @@ def marker(index, at, extra=()):
     children = [beacon]
     if extra:
         children.append(obj("Scares", children=extra, position=[-at[0], -at[1], -at[2]]))
-    return obj("Marker%d" % index, children=children, position=list(at))
+    # Inactive until the task logic shows it: a level's root is shown with the story, 3 s
+    # before its first task, and a task's scares must not start then.
+    return obj("Marker%d" % index, children=children, position=list(at), active=False)
 
 
 # --- scares ---------------------------------------------------------------------------------
+
+def crying(at):
+    # The baby cries while finding it is the task (the marker's objects go with the task).
+    return obj("Crying", [sound("sfx/baby_crying", loop=True, play=True)], position=list(at))
+
 
 def knock(name, position, size):
     # A knock from somewhere in the house when the player walks in; the volume goes 3 s later.
@@ -252,11 +259,27 @@ def slam(name, position, size, door, locked=False):
                   tag="LockedDoor" if locked else None)
 
 
-def flicker(name, lamp, at, color=(1, 0.78, 0.5, 1), speed=3.0):
+def house_lamp(id):
+    """The position and light of a lamp of the house template, by its id."""
+    with open(os.path.join(ROOT, "content", "templates", "House.json")) as f:
+        house = json.load(f)
+    stack = [house["object"]]
+    while stack:
+        o = stack.pop()
+        if o.get("id") == id:
+            light = next(c for c in o["components"] if c["type"] == "Light")
+            return o["position"], light["fields"]
+        stack.extend(o.get("children", []))
+    raise SystemExit("the house has no lamp with the id " + id)
+
+
+def flicker(name, lamp, speed=3.0):
     # The house's lamp goes out and a flickering one burns in its place (the count of
     # lights stays the same).
-    return obj(name, [comp("SetActiveStatusMultiObj", activeStatus="DeActive", Delay=0, Obj=[lamp])], [
-        obj("Flicker", [comp("Light", type="Point", color=list(color), intensity=1, range=6),
+    at, light = house_lamp(lamp)
+    return obj(name, [comp("SetActiveStatusMultiObj", activeStatus="DeActive", Delay=0, Obj=["@" + lamp])], [
+        obj("Flicker", [comp("Light", type="Point", color=light.get("color", [1, 1, 1, 1]), intensity=1,
+                             range=light.get("range", 6)),
                         comp("flasher", speed=speed, col1=[1, 1, 1, 1], col2=[1, 1, 1, 1])], position=list(at))])
 
 
@@ -317,7 +340,7 @@ BABY0 = (1.6, 0.2, 3.9)
 add(0, "The baby will not stop crying. Find it and put it to bed.",
     [("HaveDoll", "Pick up the crying baby"), ("DollPlacedOnBed", "Put the baby on the bed")],
     HALL_START, (BABY0, (0, 30, 0)),
-    [marker(0, BABY0), marker(1, BED)],
+    [marker(0, BABY0, [crying(BABY0)]), marker(1, BED)],
     [knock("FrontDoorKnock", (6.0, 1.0, 2.4), (3.0, 2.0, 0.6))],
     closing(0, 4, (((8.4, 1.5, 6.2), (10, 60, 0)), ((9.2, 1.3, 6.6), (15, 70, 0))),
             [(0, (10.9, 0.62, 7.0), (-90, 90, 0)), (2.5, (10.9, 0.62, 7.0), (-90, 90, 0)),
@@ -330,7 +353,7 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
     [("HaveDoll", "Find the baby upstairs"), ("DollPlacedOnBed", "Put the baby on the bed"),
      ("FindKey", "Find the key card")],
     HALL_START, (BABY1, (0, 120, 0)),
-    [marker(0, BABY1), marker(1, BED), marker(2, KEY)],
+    [marker(0, BABY1, [crying(BABY1)]), marker(1, BED), marker(2, KEY)],
     [moves("LandingSting", (6.0, U + 1.0, 9.2), (3.0, 2.0, 1.4), "@nurseryChair", "@nurseryChairMoved"),
      chair("NurseryChair", "nurseryChair", (0.6, U, 4.6), (0, 45, 0)),
      obj("NurseryChairMoved", id="nurseryChairMoved", position=[3.0, U, 8.1], rotation=[0, 90, 0]),
@@ -354,12 +377,12 @@ add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
      ("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath")],
     HALL_START, (BABY2, (0, 90, 0)),
     [marker(0, FROCK), marker(1, BABY2), marker(2, BABY2),
-     marker(3, BATH, [flicker("HallLampFlickers", "@hallLamp", (6.0, 1.95, 2.5))])],
+     marker(3, BATH, [flicker("HallLampFlickers", "hallLamp")])],
     [slam("NurseryDoorSlam", (2.6, U + 1.0, 7.0), (0.8, 2.0, 1.6), "@nurseryDoor"),
      blinking_night_light((0.3, U + 0.5, 9.7))],
     closing(2, 4, (((10.2, 1.4, 2.6), (25, 120, 0)), ((10.6, 1.3, 2.3), (30, 110, 0))),
-            [(0, (11.5, 0.62, 1.75), (-90, 0, 0)), (2, (11.5, 0.62, 1.75), (-90, 0, 0)),
-             (4, (11.5, 0.55, 1.75), (0, -90, 0))], material="baby_skin_dark"))
+            [(0, (11.5, 0.3, 1.75), (-90, 0, 0)), (2, (11.5, 0.3, 1.75), (-90, 0, 0)),
+             (4, (11.5, 0.25, 1.75), (0, -90, 0))], material="baby_skin_dark"))
 
 # Level 3: the baby watches the player. Bath, key card (the mid-level cutscene in the
 # kitchen), the hammer behind the locked door, and the hammer to the baby in its crib.
@@ -368,12 +391,12 @@ add(3, "The baby wants a toy. Bathe it, then bring it the hammer \u2014 you will
     [("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath"),
      ("FindKey", "Find the key card"), ("TakeHammer", "Fetch the hammer from the storage room"),
      ("HammerGiven", "Give the hammer to the baby")],
-    (5.5, 0.05, 2.0), (BABY3, (0, 90, 0)),
+    (5.5, 0.05, 1.0), (BABY3, (0, 90, 0)),
     [marker(0, BABY3), marker(1, BATH),
      marker(2, KEY, [volume("KitchenCutSceneTrigger", (2.25, 1.0, 7.3), (3.6, 2.0, 3.4), [comp("thirdlevelCutScene")])]),
      marker(3, HAMMER), marker(4, BABY2)],
     [baby_watches()],
-    closing(3, 4, (((3.0, 4.3, 7.6), (20, -60, 0)), ((2.0, 4.1, 8.6), (25, -40, 0))),
+    closing(3, 4, (((2.2, 4.3, 7.4), (20, 30, 0)), ((2.8, 4.2, 8.4), (28, 38, 0))),
             [(0, (3.5, CHANGING_MAT[1], 9.6), (0, 200, 0)), (4, (3.5, CHANGING_MAT[1], 9.6), (0, 150, 0))],
             material="baby_skin_dark", sting="sfx/sting"))
 
@@ -386,9 +409,9 @@ add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, an
     [("ChillScene", "Wind the music box in the nursery"), ("FindKey", "Find the key card"),
      ("TakeHammer", "Fetch the hammer from the storage room"), ("HammerGiven", "Give the hammer to the baby"),
      ("HaveDoll", "Pick up the baby"), ("DollPlacedOnBed", "Put the baby in its parents' bed")],
-    (5.5, 0.05, 3.0), (BABY4, (0, 200, 0)),
+    (5.3, 0.05, 4.0), (BABY4, (0, 200, 0)),
     [marker(0, MUSIC_BOX), marker(1, KEY), marker(2, HAMMER),
-     marker(3, BABY4, [flicker("NurseryLampFlickers", "@nurseryLamp", (2.25, 4.75, 7.0), speed=4.0)]),
+     marker(3, BABY4, [flicker("NurseryLampFlickers", "nurseryLamp", speed=4.0)]),
      marker(4, BABY4),
      marker(5, BED, [moves("BedroomSting", (8.3, 1.0, 4.5), (1.2, 2.0, 1.2), "@bedroomChair", "@bedroomChairMoved")])],
     [baby_watches(),
