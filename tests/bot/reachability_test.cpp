@@ -50,6 +50,8 @@ struct Moved {
     const char* says;
 };
 
+void PrintTo(const Moved& m, std::ostream* os) { *os << m.name; }
+
 class UnreachableTaskTest : public ReachabilityTest, public ::testing::WithParamInterface<Moved> {};
 
 TEST_P(UnreachableTaskTest, IsNamedWithItsFileObjectAndField) {
