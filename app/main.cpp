@@ -131,6 +131,13 @@ int main(int argc, char** argv) {
         scriptEnd = events.empty() ? 0 : events.back().frame;
         engine.input().setBackend(std::make_unique<InputScriptBackend>(std::move(events), engine.input().releaseBackend()));
     }
+    // The bot's hands are one more device, under the recorder: --record writes its play.
+    ScriptedInput* hands = nullptr;
+    if (opt.autoplay) {
+        auto layer = std::make_unique<AutoplayInput>(engine.input().releaseBackend());
+        hands = &layer->hands();
+        engine.input().setBackend(std::move(layer));
+    }
     if (!opt.record.empty()) {
         auto recorder = std::make_unique<InputRecorder>(engine.input().releaseBackend(), opt.record);
         if (!recorder->good()) {
@@ -146,7 +153,7 @@ int main(int argc, char** argv) {
         AutoplayOptions ao;
         if (opt.stallSeconds) ao.stallSeconds = *opt.stallSeconds;
         ao.shotsDir = opt.shotsDir;
-        bot = std::make_unique<Autoplay>(engine, ao);
+        bot = std::make_unique<Autoplay>(engine, ao, hands);
     }
 
     // Headless runs, runs with a length and scripted runs step the fixed frame delta, so

@@ -53,7 +53,8 @@ float horizontal(const glm::vec3& a, const glm::vec3& b) { return glm::length(gl
 
 }  // namespace
 
-Autoplay::Autoplay(Engine& engine, AutoplayOptions options) : engine_(engine), options_(std::move(options)) {
+Autoplay::Autoplay(Engine& engine, AutoplayOptions options, ScriptedInput* hands)
+    : engine_(engine), options_(std::move(options)), hands_(hands) {
     progress = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -61,6 +62,8 @@ Autoplay::Autoplay(Engine& engine, AutoplayOptions options) : engine_(engine), o
 }
 
 Autoplay::~Autoplay() = default;
+
+ScriptedInput& Autoplay::in() { return hands_ ? *hands_ : engine_.input().scripted(); }
 
 double Autoplay::now() const { return engine_.time().realtimeSinceStartup(); }
 
@@ -108,10 +111,10 @@ std::string Autoplay::labelShown() const {
 }
 
 void Autoplay::stopMoving() {
-    ScriptedInput& in = engine_.input().scripted();
-    if (holdingW_) in.release(key::W);
+    ScriptedInput& keys = in();
+    if (holdingW_) keys.release(key::W);
     holdingW_ = false;
-    if (sidestep_) in.release(sidestep_ > 0 ? key::D : key::A);
+    if (sidestep_) keys.release(sidestep_ > 0 ? key::D : key::A);
     sidestep_ = 0;
 }
 
@@ -134,8 +137,8 @@ bool Autoplay::clickButton(const std::vector<std::string>& labels) {
             const float y1 = std::min(r->y + r->height, float(ui.screen().height()));
             const glm::vec2 centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
             if (ui.hitTest(centre).receiver != s) continue;
-            engine_.input().scripted().setPointer(centre);
-            engine_.input().scripted().tap(Control::mouse(0));
+            in().setPointer(centre);
+            in().tap(Control::mouse(0));
             say("clicks \"" + want + "\" at (" + fixed1(centre.x) + ", " + fixed1(centre.y) + ")");
             nextClick_ = now() + 0.6;
             return true;
@@ -333,7 +336,7 @@ void Autoplay::playTask(GameLogic& logic) {
                 const std::string label = labelShown();
                 if (!label.empty() && label.find("Close") == std::string::npos &&
                     (!tried_.count(door_->path()) || now() - tried_[door_->path()] > 10)) {
-                    engine_.input().scripted().tap(key::E);
+                    in().tap(key::E);
                     say("opens \"" + door_->path() + "\" (\"" + label + "\")");
                     if (label.find("Open") == std::string::npos) tried_[door_->path()] = now();  // locked: again later
                 }
@@ -359,7 +362,7 @@ void Autoplay::playTask(GameLogic& logic) {
             const bool onTarget = engine_.physics().raycast(eye() + forward * 0.05f, forward, hit, 6.0f, mask) &&
                                   sameOrRelated(hit.gameObject, target);
             if (!labelShown().empty() && onTarget) {
-                engine_.input().scripted().tap(key::E);
+                in().tap(key::E);
                 say("presses interact on \"" + target->path() + "\" (\"" + labelShown() + "\")");
                 act_ = Act::Wait;
                 actUntil_ = now() + 2.0;
@@ -411,14 +414,14 @@ bool Autoplay::aimAt(const glm::vec3& point, float tolerance) {
     if (std::abs(yaw) < tolerance && std::abs(pitch) < tolerance) return true;
     const float scale = engine_.input().pointerAxisScale();
     const MouseLook& look = walker->mouseLook;
-    engine_.input().scripted().movePointer({std::clamp(0.6f * yaw / (scale * std::max(0.1f, look.XSensitivity)), -60.0f, 60.0f),
+    in().movePointer({std::clamp(0.6f * yaw / (scale * std::max(0.1f, look.XSensitivity)), -60.0f, 60.0f),
                                             std::clamp(0.6f * pitch / (scale * std::max(0.1f, look.YSensitivity)), -60.0f, 60.0f)});
     return false;
 }
 
 void Autoplay::walk(const glm::vec3& aim) {
     doing_ = "walking to \"" + target_->path() + "\"";
-    ScriptedInput& in = engine_.input().scripted();
+    ScriptedInput& keys = in();
     const glm::vec3 at = feet();
     const float reach = 1.4f;
     // Close enough to reach: turn to it.
@@ -437,8 +440,8 @@ void Autoplay::walk(const glm::vec3& aim) {
     const float yaw = glm::degrees(std::atan2(local.x, local.z));
     aimAt(glm::vec3(next.x, eye().y - 0.3f * glm::length(glm::vec2(local.x, local.z)) * 0.2f, next.z), 2.0f);
     const bool facing = std::abs(yaw) < 35;
-    if (facing && !holdingW_) in.press(key::W);
-    if (!facing && holdingW_) in.release(key::W);
+    if (facing && !holdingW_) keys.press(key::W);
+    if (!facing && holdingW_) keys.release(key::W);
     holdingW_ = facing;
 
     // Not moving while walking: a closed door in the way, or a corner caught.
@@ -447,7 +450,7 @@ void Autoplay::walk(const glm::vec3& aim) {
         lastMoveCheck_ = now();
         lastMovePos_ = at;
         if (sidestep_) {
-            in.release(sidestep_ > 0 ? key::D : key::A);
+            keys.release(sidestep_ > 0 ? key::D : key::A);
             sidestep_ = 0;
         }
         if (holdingW_ && moved < 0.15f) {
@@ -466,7 +469,7 @@ void Autoplay::walk(const glm::vec3& aim) {
                 return;
             }
             sidestep_ = blocked_ % 2 ? 1 : -1;
-            in.press(sidestep_ > 0 ? key::D : key::A);
+            keys.press(sidestep_ > 0 ? key::D : key::A);
         } else {
             blocked_ = 0;
         }

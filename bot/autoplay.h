@@ -24,6 +24,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/handle.h"
+#include "platform/input/input_backend.h"
+#include "platform/input/scripted_input.h"
 
 namespace hb {
 
@@ -32,6 +34,25 @@ class GameLogic;
 class gameManager;
 class GameObject;
 class NavMesh;
+
+// The bot's hands: one more input device, stacked on the window's (or none), so that a
+// recorder stacked on top writes what the bot pressed as a script.
+class AutoplayInput final : public InputBackend {
+public:
+    explicit AutoplayInput(std::unique_ptr<InputBackend> device) : device_(std::move(device)) {}
+    ScriptedInput& hands() { return hands_; }
+    void pump(InputSample& sample) override {
+        if (device_) device_->pump(sample);
+        hands_.pump(sample);
+    }
+    void setCursor(bool visible, bool locked) override {
+        if (device_) device_->setCursor(visible, locked);
+    }
+
+private:
+    std::unique_ptr<InputBackend> device_;
+    ScriptedInput hands_;
+};
 
 struct AutoplayOptions {
     double stallSeconds = 60;        // without a finished task, level or screen change
@@ -42,7 +63,9 @@ class Autoplay {
 public:
     enum class State { Running, Finished, Failed };
 
-    Autoplay(Engine& engine, AutoplayOptions options = {});
+    // Plays with `hands` (an AutoplayInput's, say), or the input service's own scripted
+    // source when none is given.
+    Autoplay(Engine& engine, AutoplayOptions options = {}, ScriptedInput* hands = nullptr);
     ~Autoplay();
 
     // Looks at the frame that just ran and queues the next frame's input.
@@ -77,8 +100,11 @@ private:
     double now() const;
     std::string labelShown() const;
 
+    ScriptedInput& in();
+
     Engine& engine_;
     AutoplayOptions options_;
+    ScriptedInput* hands_ = nullptr;
     State state_ = State::Running;
     std::string error_;
 
