@@ -1003,7 +1003,7 @@ def main():
     shell = []
     for room in ROOMS:
         parts = []
-        for (r_, material) in sorted(k for k in house.shapes if k[0] == room):
+        for (r_, material) in sorted(k for k in house.shapes if k[0] == room and house.shapes[k].idx):
             name = "house_shell_%s_%s" % (room.lower(), material[len("House"):].lower())
             report.append((name, save_mesh(content, name, house.shapes[(room, material)])))
             parts.append(obj(material[len("House"):], components=visual(name, material)))
