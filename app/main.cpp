@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,9 @@
 #include "app/game_types.h"
 #include "app/options.h"
 #include "app/run_digest.h"
+#include "bot/autoplay.h"
+#include "bot/reachability.h"
+#include "gameplay/scene_build.h"
 #include "gameplay/progress.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
     EngineOptions eo;
     eo.contentDir = opt.contentDir.empty() ? defaultContentDir(argv[0]) : std::filesystem::path(opt.contentDir);
     eo.dataDir = opt.dataDir.empty() ? Preferences::defaultDataDir() : std::filesystem::path(opt.dataDir);
+    // The content check loads the gameplay scene: it must not touch a player's saved data.
+    if (opt.checkContent) eo.dataDir.clear();
     // A window when there is a display to show it on; --headless forces the headless run.
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     eo.headless = opt.headless || opt.checkContent || !display;
@@ -81,6 +87,12 @@ int main(int argc, char** argv) {
         faults.insert(faults.end(), more.begin(), more.end());
         more = registryFaults(Registry::global(), reflectedClasses());
         faults.insert(faults.end(), more.begin(), more.end());
+        // Sound content: every level's tasks within reach of a walker from its start.
+        if (const SceneEntry* gameplay = engine.scenes().entry(sceneBuild::Gameplay); faults.empty() && gameplay) {
+            if (engine.scenes().loadFirst(sceneBuild::Gameplay)) more = unreachableTasks(engine, gameplay->file);
+            else more = {gameplay->file + ": the gameplay scene does not load"};
+            faults.insert(faults.end(), more.begin(), more.end());
+        }
         for (const auto& f : faults) std::printf("%s\n", f.c_str());
         std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)\n", engine.scenes().buildList().size(),
                     engine.templates().names().size(), faults.size());
@@ -121,6 +133,13 @@ int main(int argc, char** argv) {
         scriptEnd = events.empty() ? 0 : events.back().frame;
         engine.input().setBackend(std::make_unique<InputScriptBackend>(std::move(events), engine.input().releaseBackend()));
     }
+    // The bot's hands are one more device, under the recorder: --record writes its play.
+    ScriptedInput* hands = nullptr;
+    if (opt.autoplay) {
+        auto layer = std::make_unique<AutoplayInput>(engine.input().releaseBackend());
+        hands = &layer->hands();
+        engine.input().setBackend(std::move(layer));
+    }
     if (!opt.record.empty()) {
         auto recorder = std::make_unique<InputRecorder>(engine.input().releaseBackend(), opt.record);
         if (!recorder->good()) {
@@ -130,14 +149,25 @@ int main(int argc, char** argv) {
         engine.input().setBackend(std::move(recorder));
     }
 
+    // The bot plays until the last level's complete panel, or gives up with its reason.
+    std::unique_ptr<Autoplay> bot;
+    if (opt.autoplay) {
+        AutoplayOptions ao;
+        if (opt.stallSeconds) ao.stallSeconds = *opt.stallSeconds;
+        ao.shotsDir = opt.shotsDir;
+        bot = std::make_unique<Autoplay>(engine, ao, hands);
+    }
+
     // Headless runs, runs with a length and scripted runs step the fixed frame delta, so
     // that the same options give the same frames (and the same screenshot); an
     // open-ended windowed run steps real time until the window is closed. A script
     // without --frames or --seconds plays out, then one more second.
-    const bool timed = engine.headless() || opt.frames || opt.seconds || scriptEnd;
+    // The bot's run, windowed too, steps the fixed delta and has no length of its own.
+    const bool timed = engine.headless() || opt.frames || opt.seconds || scriptEnd || bot;
     const double seconds = opt.seconds.value_or(opt.frames || scriptEnd ? 0.0 : 5.0);
     long frames = opt.frames ? *opt.frames : long(seconds / engine.frameDelta() + 0.5);
     if (!opt.frames && !opt.seconds && scriptEnd) frames = scriptEnd + long(1 / engine.frameDelta() + 0.5);
+    if (!opt.frames && !opt.seconds && bot) frames = std::numeric_limits<long>::max();
     const int cap = std::max(0, int(engine.settings().getNumber("frameRateCap", 0)));
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -156,10 +186,18 @@ int main(int argc, char** argv) {
             continue;
         }
         ran = presented + 1;
+        if (bot && bot->step() != Autoplay::State::Running) break;
         const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : cap;
         if (!engine.headless() && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
     if (!open) engine.log().info("window: closed by the player");
+    if (bot && bot->state() != Autoplay::State::Finished) {
+        const std::string why = bot->state() == Autoplay::State::Failed ? bot->error()
+                                                                       : "the run ended before the last level was complete";
+        std::fprintf(stderr, "hushabye: autoplay: %s\n", why.c_str());
+        engine.analytics().flush();
+        return 1;
+    }
     if (!opt.screenshot.empty()) {
         if (!engine.screenshot(opt.screenshot, error)) {
             std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());

@@ -28,7 +28,10 @@ const char* usage() {
            "  --window WxH           the window's size in pixels (default 1280x720)\n"
            "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --gles                 draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
-           "  --screenshot FILE      write the last frame as a PNG when the run ends\n";
+           "  --screenshot FILE      write the last frame as a PNG when the run ends\n"
+           "  --autoplay             a bot plays from the splash through the last level, then exits\n"
+           "  --screenshot-every-task DIR  with --autoplay: a PNG in DIR at each finished task\n"
+           "  --stall-seconds S      with --autoplay: give up after S seconds without progress (default 60)\n";
 }
 
 namespace {
@@ -60,6 +63,7 @@ constexpr NumberRange kRanges[] = {
     {"--level", 0, 1000, true},
     {"--frames", 0, 100000000, true},         // about 19 days at 60 frames a second
     {"--seconds", 0, 1000000, false},          // about 11 days
+    {"--stall-seconds", 1, 100000, false},
 };
 
 const NumberRange* rangeOf(const std::string& option) {
@@ -109,6 +113,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         else if (arg == "--offline") o.offline = true;
         else if (arg == "--check-content") o.checkContent = true;
         else if (arg == "--digest") o.digest = true;
+        else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--screenshot-every-task") {
+            if (!value(v)) return false;
+            if (!*v) { error = "--screenshot-every-task needs a folder"; return false; }
+            o.shotsDir = v;
+        }
         else if (arg == "--script" || arg == "--record") {
             if (!value(v)) return false;
             if (!*v) { error = arg + " needs a file"; return false; }
@@ -147,11 +157,24 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             double n = 0;
             if (!readNumber(*range, v, n, error)) return false;
             if (arg == "--seconds") o.seconds = n;
+            else if (arg == "--stall-seconds") o.stallSeconds = n;
             else (arg == "--scene" ? o.scene : arg == "--level" ? o.level : o.frames) = int(n);
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+    }
+    if (!o.shotsDir.empty() && !o.autoplay) {
+        error = "--screenshot-every-task needs --autoplay";
+        return false;
+    }
+    if (o.stallSeconds && !o.autoplay) {
+        error = "--stall-seconds needs --autoplay";
+        return false;
+    }
+    if (o.autoplay && !o.script.empty()) {
+        error = "--autoplay and --script both drive the input; choose one";
+        return false;
     }
     return true;
 }

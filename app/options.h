@@ -27,6 +27,9 @@ struct Options {
     bool fullscreen = false;
     bool gles = false;
     std::string screenshot;
+    bool autoplay = false;                // --autoplay: the bot plays the game through
+    std::string shotsDir;                 // --screenshot-every-task DIR
+    std::optional<double> stallSeconds;   // --stall-seconds S
 };
 
 // Parses argv; on a bad option or value returns false with `error` saying which.

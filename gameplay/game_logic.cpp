@@ -7,6 +7,7 @@
 #include "gameplay/task_interactable.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/renderers.h"
 
 namespace hb {
@@ -146,6 +147,12 @@ void GameLogic::setupCurrentLevel() {
         if (GameObject* start = level->babyStartPosition.get()) {
             baby->transform().setPosition(start->transform().position());
             baby->transform().setRotation(start->transform().rotation());
+            // A baby that fell or tumbled before the level began is put down still: a fall
+            // speed kept across the move would carry it through the floor.
+            for (Rigidbody* body : baby->getComponentsInChildren<Rigidbody>(true)) {
+                body->setVelocity(glm::vec3(0));
+                body->setAngularVelocity(glm::vec3(0));
+            }
         }
     if (GameObject* player = Player.get())
         if (GameObject* start = level->playerStartPosition.get()) player->transform().setPosition(start->transform().position());
