@@ -514,6 +514,7 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
     cs.sim.trigger = !character && c.isTrigger();
     cs.body = bs;
     cs.built = true;
+    cs.moved = false;  // built where its object is now; a move noted before is taken
     if (bs && !cs.sim.trigger) {
         // A solid part of the body's shape; on a child object it may move within the body.
         cs.sim.kind = SimKind::Body;
@@ -875,6 +876,7 @@ void PhysicsImpl::syncTransforms() {
     movedBodies.clear();
     for (std::size_t i = 0; i < movedColliders.size(); ++i) {
         ColliderState& cs = *movedColliders[i];
+        if (!cs.moved) continue;  // built since the move was noted: already where its object is
         cs.moved = false;
         colliderMoved(cs);
     }
@@ -916,14 +918,17 @@ void PhysicsImpl::step(float seconds) {
     dispatcher.stepping = true;
     dynamics.stepSimulation(seconds, 0, seconds);
     dispatcher.stepping = false;
+    // Bullet's own list of the bodies in the world: a sleeping body costs one flag read
+    // of an object the step has just visited, not a walk through our records.
     int dynamicInWorld = 0, awake = 0;
-    for (auto& b : bodies) {
-        BodyState& bs = *b;
-        if (!bs.sim.dynamic || !bs.inWorld) continue;
+    const btAlignedObjectArray<btRigidBody*>& inWorld = dynamics.getNonStaticRigidBodies();
+    for (int i = 0; i < inWorld.size(); ++i) {
+        const btRigidBody& body = *inWorld[i];
+        if (body.isStaticOrKinematicObject()) continue;
         ++dynamicInWorld;
-        if (!bs.body->isActive()) continue;
+        if (!body.isActive()) continue;
         ++awake;
-        bs.writeBack();
+        static_cast<SimObject*>(body.getUserPointer())->body->writeBack();
     }
     // Nothing but sleeping bodies: no pair can have begun or ended.
     quietStep = awake == 0 && dynamicInWorld == dynamics.getNumCollisionObjects();
