@@ -75,10 +75,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> faults = engine.loadContent();
 
     if (opt.checkContent) {
-        World scratch(engine.log());
-        scratch.setEngine(&engine);
-        for (int i = 0; i < 32; ++i) scratch.setLayerName(i, engine.world().layerName(i));
-        auto more = engine.sceneLoader().checkContent(scratch, engine.scenes().buildList());
+        auto more = engine.checkContent();
+        faults.insert(faults.end(), more.begin(), more.end());
+        more = registryFaults(Registry::global(), reflectedClasses());
         faults.insert(faults.end(), more.begin(), more.end());
         for (const auto& f : faults) std::printf("%s\n", f.c_str());
         std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)\n", engine.scenes().buildList().size(),

@@ -35,12 +35,8 @@ bool backKeyPressed(Engine& engine) {
     return engine.input().getKeyDown(key::Escape) || engine.input().getButtonDown(BackButton);
 }
 
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
-
 void setActive(const std::vector<Handle<GameObject>>& objects, bool active) {
-    for (const auto& o : objects) setActive(o, active);
+    for (const auto& o : objects) hb::setActive(o, active);
 }
 
 GameObject* childOf(GameObject* object, int index) {

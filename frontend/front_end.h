@@ -30,7 +30,7 @@ bool backKeyHeld(Engine& engine);
 // Pressed this frame (the selection and store screens leave once per press).
 bool backKeyPressed(Engine& engine);
 
-void setActive(const Handle<GameObject>& object, bool active);
+using hb::setActive;  // one object: platform/core/game_object.h
 void setActive(const std::vector<Handle<GameObject>>& objects, bool active);
 // Child `index` of the object, or nullptr.
 GameObject* childOf(GameObject* object, int index);

@@ -481,6 +481,9 @@ void playerStoreManager::reflect(TypeBuilder<playerStoreManager>& t) {
         .op("BtnController", &playerStoreManager::BtnController)
         .op("YNButton", &playerStoreManager::YNButton)
         .op("OKButton", &playerStoreManager::OKButton);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("ItemPrice", &playerStoreManager::ItemPrice)
+        .codeOnly("confirmation", &playerStoreManager::confirmation);
 }
 
 // --- UpgradePlayerStat ------------------------------------------------------------
@@ -503,6 +506,8 @@ void UpgradePlayerStat::reflect(TypeBuilder<UpgradePlayerStat>& t) {
         .field("HelmatMaterial", &UpgradePlayerStat::HelmatMaterial)
         .field("BikeMaterial", &UpgradePlayerStat::BikeMaterial)
         .field("playerSkins", &UpgradePlayerStat::playerSkins);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("UpgradeValue", &UpgradePlayerStat::UpgradeValue);
 }
 
 }  // namespace hb

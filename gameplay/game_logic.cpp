@@ -18,10 +18,6 @@ namespace {
 const glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
 const glm::vec4 kRed{1, 0, 0, 1};
 
-void setActive(const Handle<GameObject>& h, bool active) {
-    if (GameObject* o = h.get()) o->setActive(active);
-}
-
 bool* flagOf(GameLogic& g, boolStatus name) {
     switch (name) {
         case boolStatus::HaveDoll: return &g.HaveDoll;

@@ -17,10 +17,6 @@ Handle<gameManager> gameManager::instance;
 
 namespace {
 
-void setActive(const Handle<GameObject>& h, bool active) {
-    if (GameObject* o = h.get()) o->setActive(active);
-}
-
 bool adsAllowed(Engine& engine) { return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0; }
 
 std::string levelText(int level) { return "=" + std::to_string(level); }

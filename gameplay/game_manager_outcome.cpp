@@ -12,9 +12,6 @@
 namespace hb {
 
 namespace {
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 bool adsAllowed(Engine& engine) {
     return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0;
 }

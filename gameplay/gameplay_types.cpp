@@ -20,7 +20,7 @@ void registerGameplayTypes() {
     r.component<GameManager>("GameManager");
     r.component<GameLogic>("GameLogic");
     r.component<ReviveTimer>("ReviveTimer");
-    registerSoundsManager();
+    r.component<SoundsManager>("SoundsManager");
 }
 
 }  // namespace hb

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/saved_keys.h"
+#include "gameplay/scene_build.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
 
@@ -12,8 +13,6 @@ Handle<SoundsManager> SoundsManager::instance;
 std::function<void()> SoundsManager::settingsClosedHook;
 
 namespace {
-constexpr const char* MainMenuScene = "02_MainMenu";
-constexpr const char* GameplayScene = "Gameplay";
 
 void setToggle(const Handle<Toggle>& toggle, bool on) {
     // The toggle shows the saved state, check mark included; its handlers would save
@@ -56,11 +55,11 @@ void SoundsManager::onSceneLoaded(const SceneEntry& scene) {
 }
 
 void SoundsManager::chooseMusic(std::string_view sceneName, bool stopOther) {
-    if (sceneName == MainMenuScene) {
+    if (sceneName == sceneBuild::MainMenuName) {
         MusicSource = MainMenuMusic;
         if (stopOther)
             if (AudioSource* other = GamePlayMusic.get()) other->stop();
-    } else if (sceneName == GameplayScene) {
+    } else if (sceneName == sceneBuild::GameplayName) {
         MusicSource = GamePlayMusic;
         if (stopOther)
             if (AudioSource* other = MainMenuMusic.get()) other->stop();
@@ -275,11 +274,6 @@ void SoundsManager::reflect(TypeBuilder<SoundsManager>& t) {
         .op("MusicBehaviour", &SoundsManager::MusicBehaviour)
         .op("SoundBehaviour", &SoundsManager::SoundBehaviour)
         .op("VibrationBehaviour", &SoundsManager::VibrationBehaviour);
-}
-
-void registerSoundsManager() {
-    registerGameplayEnums();
-    Registry::global().component<SoundsManager>("SoundsManager");
 }
 
 }  // namespace hb

@@ -91,6 +91,5 @@ private:
 
 // Registers SoundsManager for scene data (with the gameplay enumerations it uses).
 // Safe to call more than once.
-void registerSoundsManager();
 
 }  // namespace hb

@@ -30,16 +30,22 @@ void DoorBase::setText(const Handle<GameObject>& opener, const char* text) {
 void DoorScript::reflect(TypeBuilder<DoorScript>& t) {
     t.field("doorOpener", &DoorScript::doorOpener);
     reflectOps(t);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("cabinetOpen", &DoorScript::cabinetOpen);
 }
 
 void LockedDoor::reflect(TypeBuilder<LockedDoor>& t) {
     t.field("doorOpener", &LockedDoor::doorOpener);
     reflectOps(t);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("cabinetOpen", &LockedDoor::cabinetOpen);
 }
 
 void DemoCabinetScript::reflect(TypeBuilder<DemoCabinetScript>& t) {
     t.field("doorOpenerLeft", &DemoCabinetScript::doorOpenerLeft).field("doorOpenerRight", &DemoCabinetScript::doorOpenerRight);
     reflectOps(t);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("cabinetOpen", &DemoCabinetScript::cabinetOpen);
 }
 
 void DoorOpenerBase::awake() {

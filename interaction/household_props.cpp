@@ -117,6 +117,16 @@ void DemoRadioComplexScript::reflect(TypeBuilder<DemoRadioComplexScript>& t) {
         .field("switchOff", &DemoRadioComplexScript::switchOff)
         .field("radioIlluminated", &DemoRadioComplexScript::radioIlluminated)
         .field("radioRegular", &DemoRadioComplexScript::radioRegular);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("switchSound", &DemoRadioComplexScript::switchSound)
+        .codeOnly("radioLight", &DemoRadioComplexScript::radioLight)
+        .codeOnly("radioOn", &DemoRadioComplexScript::radioOn)
+        .codeOnly("radioLights", &DemoRadioComplexScript::radioLights)
+        .codeOnly("lightFlickerInterval", &DemoRadioComplexScript::lightFlickerInterval)
+        .codeOnly("lightFlickerCounter", &DemoRadioComplexScript::lightFlickerCounter)
+        .codeOnly("powerKnob", &DemoRadioComplexScript::powerKnob)
+        .codeOnly("powerOffKnobRotation", &DemoRadioComplexScript::powerOffKnobRotation)
+        .codeOnly("powerOnKnobRotation", &DemoRadioComplexScript::powerOnKnobRotation);
 }
 
 bool DemoToiletScript::flushToilet() {
@@ -156,7 +166,16 @@ void DemoToiletScript::update() {
     }
 }
 
-void DemoToiletScript::reflect(TypeBuilder<DemoToiletScript>& t) { t.op("setSeatState", &DemoToiletScript::setSeatState); }
+void DemoToiletScript::reflect(TypeBuilder<DemoToiletScript>& t) { t.op("setSeatState", &DemoToiletScript::setSeatState); 
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("seatUp", &DemoToiletScript::seatUp)
+        .codeOnly("canMoveSeat", &DemoToiletScript::canMoveSeat)
+        .codeOnly("seatCooldown", &DemoToiletScript::seatCooldown)
+        .codeOnly("seatCountdown", &DemoToiletScript::seatCountdown)
+        .codeOnly("canFlush", &DemoToiletScript::canFlush)
+        .codeOnly("flushCooldown", &DemoToiletScript::flushCooldown)
+        .codeOnly("reflushCountdown", &DemoToiletScript::reflushCountdown);
+}
 
 void DemoToiletPart::awake() {
     VeskInteractableActivateScript::awake();
@@ -192,6 +211,8 @@ void DemoToiletSeatScript::activate() {
 void DemoToiletSeatScript::reflect(TypeBuilder<DemoToiletSeatScript>& t) {
     reflectBase(t);
     t.field("toiletSeatUp", &DemoToiletSeatScript::toiletSeatUp).field("toiletSeatDown", &DemoToiletSeatScript::toiletSeatDown);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("toiletRoot", &DemoToiletSeatScript::toiletRoot);
 }
 
 void DemoSwitchActivationScript::awake() {
@@ -240,6 +261,11 @@ void DemoSwitchActivationScript::reflect(TypeBuilder<DemoSwitchActivationScript>
     reflectBase(t);
     t.field("lightOnMaterial", &DemoSwitchActivationScript::lightOnMaterial)
         .field("lightOffMaterial", &DemoSwitchActivationScript::lightOffMaterial);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("childSwitch", &DemoSwitchActivationScript::childSwitch)
+        .codeOnly("buttonActionInProgress", &DemoSwitchActivationScript::buttonActionInProgress)
+        .codeOnly("demoSwitchLightBulb", &DemoSwitchActivationScript::demoSwitchLightBulb)
+        .codeOnly("demoSwitchLightSource", &DemoSwitchActivationScript::demoSwitchLightSource);
 }
 
 void DemoSlidingDoorScript::awake() {
@@ -324,6 +350,22 @@ void DemoSlidingDoorScript::update() {
 
 void DemoSlidingDoorScript::reflect(TypeBuilder<DemoSlidingDoorScript>& t) {
     t.op("unlockTheDoor", &DemoSlidingDoorScript::unlockTheDoor);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("thePlayer", &DemoSlidingDoorScript::thePlayer)
+        .codeOnly("doorA", &DemoSlidingDoorScript::doorA)
+        .codeOnly("doorB", &DemoSlidingDoorScript::doorB)
+        .codeOnly("walkBlocker", &DemoSlidingDoorScript::walkBlocker)
+        .codeOnly("doorAOpenPosition", &DemoSlidingDoorScript::doorAOpenPosition)
+        .codeOnly("doorAClosedPosition", &DemoSlidingDoorScript::doorAClosedPosition)
+        .codeOnly("doorBOpenPosition", &DemoSlidingDoorScript::doorBOpenPosition)
+        .codeOnly("doorBClosedPosition", &DemoSlidingDoorScript::doorBClosedPosition)
+        .codeOnly("doorMovementSpeed", &DemoSlidingDoorScript::doorMovementSpeed)
+        .codeOnly("doorAutoCloseTime", &DemoSlidingDoorScript::doorAutoCloseTime)
+        .codeOnly("doorAutoCloseCountdown", &DemoSlidingDoorScript::doorAutoCloseCountdown)
+        .codeOnly("doorAutoCloseZoneRadius", &DemoSlidingDoorScript::doorAutoCloseZoneRadius)
+        .codeOnly("doAutoOpenClose", &DemoSlidingDoorScript::doAutoOpenClose)
+        .codeOnly("doorLocked", &DemoSlidingDoorScript::doorLocked)
+        .codeOnly("currentDoorState", &DemoSlidingDoorScript::currentDoorState);
 }
 
 void DemoDoorCardScannerScript::awake() {
@@ -405,6 +447,12 @@ void DemoDoorCardScannerScript::reflect(TypeBuilder<DemoDoorCardScannerScript>& 
         .field("unlockedMaterial", &DemoDoorCardScannerScript::unlockedMaterial)
         .field("doorUnlockFailure", &DemoDoorCardScannerScript::doorUnlockFailure)
         .field("doorUnlockSuccess", &DemoDoorCardScannerScript::doorUnlockSuccess);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("statusLight", &DemoDoorCardScannerScript::statusLight)
+        .codeOnly("lightSource", &DemoDoorCardScannerScript::lightSource)
+        .codeOnly("errorLightTime", &DemoDoorCardScannerScript::errorLightTime)
+        .codeOnly("errorLightBlinkInterval", &DemoDoorCardScannerScript::errorLightBlinkInterval)
+        .codeOnly("doorOpenDelay", &DemoDoorCardScannerScript::doorOpenDelay);
 }
 
 void DemoIdolPickupScript::awake() {
@@ -489,6 +537,27 @@ void DemoIdolPickupScript::reflect(TypeBuilder<DemoIdolPickupScript>& t) {
         .field("stoneScrape", &DemoIdolPickupScript::stoneScrape)
         .field("trapStartSound", &DemoIdolPickupScript::trapStartSound)
         .field("trapReleaseSound", &DemoIdolPickupScript::trapReleaseSound);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("trapTriggerPlate", &DemoIdolPickupScript::trapTriggerPlate)
+        .codeOnly("trapSign", &DemoIdolPickupScript::trapSign)
+        .codeOnly("trapLight", &DemoIdolPickupScript::trapLight)
+        .codeOnly("trapLightbulb", &DemoIdolPickupScript::trapLightbulb)
+        .codeOnly("trapBars", &DemoIdolPickupScript::trapBars)
+        .codeOnly("idolRemoved", &DemoIdolPickupScript::idolRemoved)
+        .codeOnly("startTrap", &DemoIdolPickupScript::startTrap)
+        .codeOnly("signPosition", &DemoIdolPickupScript::signPosition)
+        .codeOnly("platePosition", &DemoIdolPickupScript::platePosition)
+        .codeOnly("plateDoneMoving", &DemoIdolPickupScript::plateDoneMoving)
+        .codeOnly("barsDisableCounter", &DemoIdolPickupScript::barsDisableCounter)
+        .codeOnly("trapStartSoundPlayed", &DemoIdolPickupScript::trapStartSoundPlayed)
+        .codeOnly("trapReleaseSoundPlayed", &DemoIdolPickupScript::trapReleaseSoundPlayed)
+        .codeOnly("releaseBars", &DemoIdolPickupScript::releaseBars)
+        .codeOnly("releasedBarsPosition", &DemoIdolPickupScript::releasedBarsPosition)
+        .codeOnly("barsLockedPosition", &DemoIdolPickupScript::barsLockedPosition)
+        .codeOnly("impactSoundCountdown", &DemoIdolPickupScript::impactSoundCountdown)
+        .codeOnly("playImpactSounds", &DemoIdolPickupScript::playImpactSounds)
+        .codeOnly("beingPutBack", &DemoIdolPickupScript::beingPutBack)
+        .codeOnly("pickedUp", &DemoIdolPickupScript::pickedUp);
 }
 
 void DemoLevelBoxTriggerIndicator::start() {
@@ -515,6 +584,10 @@ void DemoLevelBoxTriggerIndicator::onTriggerStay(Collider& other) {
 
 void DemoLevelBoxTriggerIndicator::reflect(TypeBuilder<DemoLevelBoxTriggerIndicator>& t) {
     t.field("alarmSound", &DemoLevelBoxTriggerIndicator::alarmSound);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("myRotation", &DemoLevelBoxTriggerIndicator::myRotation)
+        .codeOnly("destroyMe", &DemoLevelBoxTriggerIndicator::destroyMe)
+        .codeOnly("indicatorMesh", &DemoLevelBoxTriggerIndicator::indicatorMesh);
 }
 
 void DemoDebugHelperScript::update() {

@@ -27,7 +27,11 @@ class DemoRadioSimpleScript : public VeskInteractableActivateScript {
 public:
     bool radioOn = false;
     void activate() override;
-    static void reflect(TypeBuilder<DemoRadioSimpleScript>& t) { reflectBase(t); }
+    static void reflect(TypeBuilder<DemoRadioSimpleScript>& t) {
+        reflectBase(t);
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("radioOn", &DemoRadioSimpleScript::radioOn);
+    }
 
 protected:
     const char* className() const override { return "DemoRadioSimpleScript"; }
@@ -93,7 +97,11 @@ protected:
 class DemoToiletFlushScript : public DemoToiletPart {
 public:
     void activate() override;
-    static void reflect(TypeBuilder<DemoToiletFlushScript>& t) { reflectBase(t); }
+    static void reflect(TypeBuilder<DemoToiletFlushScript>& t) {
+        reflectBase(t);
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("toiletRoot", &DemoToiletFlushScript::toiletRoot);
+    }
 
 protected:
     const char* className() const override { return "DemoToiletFlushScript"; }

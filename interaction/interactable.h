@@ -56,6 +56,11 @@ protected:
                    static_cast<std::shared_ptr<Material> C::*>(&VeskInteractableBaseScript::objectHighlightMaterial))
             .field("interactionDistance", static_cast<float C::*>(&VeskInteractableBaseScript::interactionDistance))
             .field("interactionString", static_cast<std::string C::*>(&VeskInteractableBaseScript::interactionString))
+            // Set by each kind at creation and by the interaction manager while playing.
+            .codeOnly("interactionType", &VeskInteractableBaseScript::interactionType)
+            .codeOnly("canInteractWithWhileHoldingObject", &VeskInteractableBaseScript::canInteractWithWhileHoldingObject)
+            .codeOnly("highlightMaterialSet", &VeskInteractableBaseScript::highlightMaterialSet)
+            .codeOnly("hasBeenDiscovered", &VeskInteractableBaseScript::hasBeenDiscovered)
             .check([](const C& c, LoadContext& ctx) {
                 ctx.setField("interactionString");
                 if (c.interactionString.empty() || c.interactionString == "<DEFAULT INTERACTION STRING>")

@@ -8,7 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

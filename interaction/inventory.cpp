@@ -74,6 +74,8 @@ void VeskInteractableInventoryItemScript::reflect(TypeBuilder<VeskInteractableIn
         .field("inventoryQuantity", &VeskInteractableInventoryItemScript::inventoryQuantity)
         .field("enableSounds", &VeskInteractableInventoryItemScript::enableSounds)
         .field("inventoryGetSound", &VeskInteractableInventoryItemScript::inventoryGetSound);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("hasBeenConsumed", &VeskInteractableInventoryItemScript::hasBeenConsumed);
 }
 
 }  // namespace hb

@@ -25,7 +25,10 @@ public:
     void giveInventoryItem(eInventoryItems item, int quantity);
     bool useInventoryItem(eInventoryItems item, int quantity);
 
-    static void reflect(TypeBuilder<VeskInventoryManagerScript>&) {}
+    static void reflect(TypeBuilder<VeskInventoryManagerScript>& t) {
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("theInventory", &VeskInventoryManagerScript::theInventory);
+    }
 
 private:
     int* slot(eInventoryItems item);

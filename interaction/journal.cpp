@@ -56,6 +56,9 @@ void VeskInteractableAudioDiaryScript::reflect(TypeBuilder<VeskInteractableAudio
     t.field("audioDiaryTitle", &VeskInteractableAudioDiaryScript::audioDiaryTitle)
         .field("audioDiaryClip", &VeskInteractableAudioDiaryScript::audioDiaryClip)
         .field("postPlaybackInteractionString", &VeskInteractableAudioDiaryScript::postPlaybackInteractionString);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("hasBeenPlayed", &VeskInteractableAudioDiaryScript::hasBeenPlayed)
+        .codeOnly("interactionManager", &VeskInteractableAudioDiaryScript::interactionManager);
 }
 
 }  // namespace hb

@@ -120,6 +120,12 @@ void VeskInteractablePickupScript::generatePutBackObject() {
     putBack->setPickupObjectID(instanceID(self));
 }
 
-void VeskInteractablePickupScript::reflect(TypeBuilder<VeskInteractablePickupScript>& t) { reflectPickup(t); }
+void VeskInteractablePickupScript::reflect(TypeBuilder<VeskInteractablePickupScript>& t) { reflectPickup(t); 
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("impactSoundCountdown", &VeskInteractablePickupScript::impactSoundCountdown)
+        .codeOnly("playImpactSounds", &VeskInteractablePickupScript::playImpactSounds)
+        .codeOnly("beingPutBack", &VeskInteractablePickupScript::beingPutBack)
+        .codeOnly("pickedUp", &VeskInteractablePickupScript::pickedUp);
+}
 
 }  // namespace hb

@@ -28,6 +28,10 @@ void VeskPutBackScript::reflect(TypeBuilder<VeskPutBackScript>& t) {
             if (s.SetPutBackLocation && s.putBackLocation.isNull())
                 ctx.error("SetPutBackLocation is on but putBackLocation is not set");
         });
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("isBabyPutBackOnLocation", &VeskPutBackScript::isBabyPutBackOnLocation)
+        .codeOnly("indicationShowed", &VeskPutBackScript::indicationShowed)
+        .codeOnly("pickupObjectID", &VeskPutBackScript::pickupObjectID);
 }
 
 }  // namespace hb

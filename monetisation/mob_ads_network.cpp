@@ -10,9 +10,6 @@ Handle<MobAdsNetwork> MobAdsNetwork::instance;
 std::string MobAdsNetwork::OutputMessage;
 
 namespace {
-void setActive(const Handle<GameObject>& h, bool active) {
-    if (GameObject* o = h.get()) o->setActive(active);
-}
 // Ad handlers hold a handle, so an event after the mediator is gone does nothing.
 template <class Fn>
 auto guarded(MobAdsNetwork& m, Fn fn) {
@@ -264,6 +261,8 @@ void MobAdsNetwork::reflect(TypeBuilder<MobAdsNetwork>& t) {
         .op("ShowRewardedVideo", &MobAdsNetwork::ShowRewardedVideo)
         .op("ShowRewardedVideoSelection", &MobAdsNetwork::ShowRewardedVideoSelection)
         .op("RateUs", &MobAdsNetwork::RateUs);
+    // Run-time state, set by code.
+    t.codeOnly("interstitialCounter", &MobAdsNetwork::interstitialCounter).codeOnly("bannerView", &MobAdsNetwork::bannerView).codeOnly("interstitial", &MobAdsNetwork::interstitial).codeOnly("rewardedAd", &MobAdsNetwork::rewardedAd).codeOnly("initialized", &MobAdsNetwork::initialized).codeOnly("initializedCalled", &MobAdsNetwork::initializedCalled).codeOnly("successAction", &MobAdsNetwork::successAction).codeOnly("failAction", &MobAdsNetwork::failAction);
 }
 
 // The test panel

@@ -126,6 +126,8 @@ void IconAd::reflect(TypeBuilder<IconAd>& t) {
         .field("active", &IconAd::active)
         .field("image_link", &IconAd::image_link)
         .field("hit_link", &IconAd::hit_link);
+    // Run-time state, set by code.
+    t.codeOnly("myTexture", &IconAd::myTexture).codeOnly("ready", &IconAd::ready).codeOnly("spriteRunTime", &IconAd::spriteRunTime);
 }
 
 void ServerIconAD::awake() {
@@ -225,6 +227,8 @@ void ServerIconAD::reflect(TypeBuilder<ServerIconAD>& t) {
         .op("DisableMenuIconAd", &ServerIconAD::DisableMenuIconAd)
         .op("EnablePopupIconAd", &ServerIconAD::EnablePopupIconAd)
         .op("DisablePopupIconAd", &ServerIconAD::DisablePopupIconAd);
+    // Run-time state, set by code.
+    t.codeOnly("fetchedAds", &ServerIconAD::fetchedAds).codeOnly("adsFetched", &ServerIconAD::adsFetched).codeOnly("attachedObjects", &ServerIconAD::attachedObjects);
 }
 
 }  // namespace hb

@@ -4,7 +4,7 @@
 # `deps.sh tools` installs the content tools instead (tools/regenerate only).
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
+packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
   libbullet-dev libopenal-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libstb-dev libfreetype-dev fonts-dejavu-core libglm-dev libgtest-dev libgmock-dev
   libbenchmark-dev libspng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev zlib1g-dev

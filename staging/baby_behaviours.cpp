@@ -96,6 +96,9 @@ void IKControl::reflect(TypeBuilder<IKControl>& t) {
         .field("RestTime", &IKControl::RestTime)
         .field("IKPoints", &IKControl::IKPoints)
         .field("player", &IKControl::player);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("animator", &IKControl::animator)
+        .codeOnly("ClassNum", &IKControl::ClassNum);
 }
 
 void AILook::fixedUpdate() {
@@ -111,7 +114,10 @@ void AILook::fixedUpdate() {
     }
 }
 
-void AILook::reflect(TypeBuilder<AILook>& t) { t.field("TargetTag", &AILook::TargetTag).field("target", &AILook::target); }
+void AILook::reflect(TypeBuilder<AILook>& t) { t.field("TargetTag", &AILook::TargetTag).field("target", &AILook::target); 
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("timeAIattack", &AILook::timeAIattack);
+}
 
 void AILookUpdated::update() {
     Transform& t = transform();

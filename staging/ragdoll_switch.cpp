@@ -73,6 +73,10 @@ void ragdollSwitch::reflect(TypeBuilder<ragdollSwitch>& t) {
         .field("grab2", &ragdollSwitch::grab2)
         .op("ragDollModeOn", &ragdollSwitch::ragDollModeOn)
         .op("ragDollModeOff", &ragdollSwitch::ragDollModeOff);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("height", &ragdollSwitch::height)
+        .codeOnly("radius", &ragdollSwitch::radius)
+        .codeOnly("ragDollRigidBodies", &ragdollSwitch::ragDollRigidBodies);
 }
 
 }  // namespace hb

@@ -15,10 +15,6 @@
 namespace hb {
 namespace {
 
-void setActive(const Handle<GameObject>& o, bool active) {
-    if (GameObject* g = o.get()) g->setActive(active);
-}
-
 // An error naming the component's object and the designer-set field left unset.
 void unsetField(Component& c, const char* type, const char* field) {
     c.engine().log().error(std::string(type) + ":: '" + c.gameObject().path() + "': " + field + " is not set");
@@ -106,6 +102,8 @@ void ChangingPlaceTrigger::reflect(TypeBuilder<ChangingPlaceTrigger>& t) {
     t.field("ObjectRefrence", &ChangingPlaceTrigger::ObjectRefrence).field("objectPlace", &ChangingPlaceTrigger::objectPlace);
     requireSet(t, "ObjectRefrence", &ChangingPlaceTrigger::ObjectRefrence);
     requireSet(t, "objectPlace", &ChangingPlaceTrigger::objectPlace);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("isDone", &ChangingPlaceTrigger::isDone);
 }
 
 void canYouseeMeSound::start() {

@@ -61,7 +61,10 @@ public:
 
     void start() override;
     void onTriggerEnter(Collider& other) override;
-    static void reflect(TypeBuilder<canYouseeMeSound>&) {}
+    static void reflect(TypeBuilder<canYouseeMeSound>& t) {
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("canYouSeeMe", &canYouseeMeSound::canYouSeeMe);
+    }
 
 private:
     Routine removeLater();

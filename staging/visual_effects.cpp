@@ -68,6 +68,11 @@ void ColorBlinker::update() {
 
 void ColorBlinker::reflect(TypeBuilder<ColorBlinker>& t) {
     t.field("FadeDuration", &ColorBlinker::FadeDuration).field("Color1", &ColorBlinker::Color1).field("Color2", &ColorBlinker::Color2);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("startColor", &ColorBlinker::startColor)
+        .codeOnly("endColor", &ColorBlinker::endColor)
+        .codeOnly("lastColorChangeTime", &ColorBlinker::lastColorChangeTime)
+        .codeOnly("material", &ColorBlinker::material);
 }
 
 void Emission::start() {
@@ -174,6 +179,8 @@ void SetAlpha::reflect(TypeBuilder<SetAlpha>& t) {
     t.field("fadeType", &SetAlpha::fadeType)
         .field("skinType", &SetAlpha::skinType)
         .field("extraMeshes", &SetAlpha::extraMeshes)
+        .codeOnly("SkinMeshColor", &SetAlpha::SkinMeshColor)
+        .codeOnly("MeshRendererColor", &SetAlpha::MeshRendererColor)
         .field("customMeshes", &SetAlpha::customMeshes)
         .field("Color_RunTime", &SetAlpha::Color_RunTime)
         .field("Offset", &SetAlpha::Offset)
@@ -308,6 +315,9 @@ void AnimationScript::reflect(TypeBuilder<AnimationScript>& t) {
         .field("scalingUp", &AnimationScript::scalingUp)
         .field("scaleSpeed", &AnimationScript::scaleSpeed)
         .field("scaleRate", &AnimationScript::scaleRate);
+    // Run-time state the component keeps for itself, never scene data.
+    t.codeOnly("floatTimer", &AnimationScript::floatTimer)
+        .codeOnly("scaleTimer", &AnimationScript::scaleTimer);
 }
 
 Handle<EffectsContainer> EffectsContainer::instance;

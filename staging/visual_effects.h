@@ -66,7 +66,12 @@ public:
     std::vector<std::shared_ptr<Material>> Materails;
     int MaterialNum = 0;
     void start() override;
-    static void reflect(TypeBuilder<Emission>&) {}
+    static void reflect(TypeBuilder<Emission>& t) {
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("Container", &Emission::Container)
+            .codeOnly("Materails", &Emission::Materails)
+            .codeOnly("MaterialNum", &Emission::MaterialNum);
+    }
 
 private:
     Routine cycle();
@@ -84,7 +89,9 @@ public:
     struct CustomMeshes {
         Handle<MeshRenderer> CustomMesh;
         std::vector<std::shared_ptr<Material>> CustomMeshMaterials;
-        static void reflect(TypeBuilder<CustomMeshes>& t) { t.field("CustomMesh", &CustomMeshes::CustomMesh); }
+        static void reflect(TypeBuilder<CustomMeshes>& t) {
+            t.field("CustomMesh", &CustomMeshes::CustomMesh).codeOnly("CustomMeshMaterials", &CustomMeshes::CustomMeshMaterials);
+        }
     };
 
     FadeType fadeType = FadeType::FadeIn;
@@ -107,7 +114,11 @@ public:
     float fadetime = 0;
     void start() override;
     void update() override;
-    static void reflect(TypeBuilder<MaterialAlpha>&) {}
+    static void reflect(TypeBuilder<MaterialAlpha>& t) {
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("enemyAlpha", &MaterialAlpha::enemyAlpha)
+            .codeOnly("fadetime", &MaterialAlpha::fadetime);
+    }
 };
 
 // Scrolls its mesh renderer's main texture sideways, a little every physics step.
@@ -117,7 +128,11 @@ public:
     float ofset = 0;
     void start() override;
     void fixedUpdate() override;
-    static void reflect(TypeBuilder<OffsetMaterial>&) {}
+    static void reflect(TypeBuilder<OffsetMaterial>& t) {
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("material", &OffsetMaterial::material)
+            .codeOnly("ofset", &OffsetMaterial::ofset);
+    }
 };
 
 // Puts one of its textures, at random, on its mesh renderer at start.
@@ -195,7 +210,10 @@ class HingeJointConnection : public Component {
 public:
     std::vector<Handle<GameObject>> Objects;
     void start() override;
-    static void reflect(TypeBuilder<HingeJointConnection>&) {}
+    static void reflect(TypeBuilder<HingeJointConnection>& t) {
+        // Run-time state the component keeps for itself, never scene data.
+        t.codeOnly("Objects", &HingeJointConnection::Objects);
+    }
 };
 
 // Holds a material for the scene data; no behaviour.

@@ -47,6 +47,8 @@ void Tweening::reflect(TypeBuilder<Tweening>& t) {
         .op("GoToSecondPos", &Tweening::GoToSecondPos)
         .op("GoToFirstPos", &Tweening::GoToFirstPos)
         .op("StopMove", &Tweening::StopMove);
+    // Run-time state, set by code.
+    t.codeOnly("MovingObj", &Tweening::MovingObj).codeOnly("IsTweeining", &Tweening::IsTweeining).codeOnly("IsKill", &Tweening::IsKill);
 }
 
 }  // namespace hb

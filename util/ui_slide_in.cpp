@@ -60,6 +60,8 @@ void UI_SlideIn::reflect(TypeBuilder<UI_SlideIn>& t) {
         .field("smooth", &UI_SlideIn::smooth)
         .op("OpenWindow", &UI_SlideIn::OpenWindow)
         .op("CloseWindow", &UI_SlideIn::CloseWindow);
+    // Run-time state, set by code.
+    t.codeOnly("rectObject", &UI_SlideIn::rectObject).codeOnly("anchoredPosition", &UI_SlideIn::anchoredPosition).codeOnly("startingPosition", &UI_SlideIn::startingPosition).codeOnly("tempPosition", &UI_SlideIn::tempPosition);
 }
 
 }  // namespace hb

@@ -135,4 +135,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Sets a held object active or inactive; nothing when it no longer exists (or was never set).
+inline void setActive(const Handle<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
 }  // namespace hb

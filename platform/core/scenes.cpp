@@ -42,15 +42,25 @@ bool SceneManager::loadFirst(int index) {
 }
 
 bool SceneManager::build(const SceneEntry& scene) {
-    world_.unloadSceneObjects();
+    if (!source_) {
+        world_.unloadSceneObjects();
+    } else {
+        const std::vector<Handle<GameObject>> old = world_.sceneRoots();
+        bool replaced = false;
+        const std::vector<std::string> faults = source_->buildScene(world_, scene, [&] {
+            replaced = true;
+            world_.unloadObjects(old);
+        });
+        if (!faults.empty()) {
+            world_.log().error("scene \"" + scene.name + "\" not loaded (" + std::to_string(faults.size()) +
+                               " fault(s))" + (active_.name.empty() ? "" : "; \"" + active_.name + "\" goes on"));
+            for (const auto& f : faults) world_.log().error(f);
+            return false;
+        }
+        if (!replaced) world_.unloadObjects(old);  // a source that woke its scene at once
+    }
     active_ = scene;
     ++loads_;
-    if (!source_) return true;
-    std::string error;
-    if (!source_->buildScene(world_, scene, error)) {
-        world_.log().error("scene " + scene.name + ": " + error);
-        return false;
-    }
     return true;
 }
 
@@ -64,7 +74,7 @@ void SceneManager::performPendingLoad() {
     pending_ = -1;
     if (!e) return;
     const SceneEntry scene = *e;
-    build(scene);
+    if (!build(scene)) return;
     std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
     // Copy: a listener may subscribe another one.
     const auto listeners = listeners_;

@@ -5,6 +5,8 @@
 // survive is destroyed, the new scene is built by the scene source (the data loader),
 // and then each subscriber hears "scene loaded" (not for the first scene, which the app
 // loads with loadFirst()). A load request made while another is pending replaces it.
+// The new scene is built before the old one goes: a scene that fails to build leaves the
+// old one running, and its faults are logged one a line (file, object, field).
 #pragma once
 
 #include <functional>
@@ -25,11 +27,15 @@ struct SceneEntry {
     std::string name;
 };
 
-// Builds a scene's objects into the world. Returns false with `error` filled on bad data.
+// Builds a scene's objects into the world, all or nothing. When the build succeeds,
+// `replace` runs once the new objects exist and before any of them wakes (the old scene
+// goes there; a source that does not call it has the old scene removed after it returns).
+// Returns the faults, one a line; none when the scene was built.
 class SceneSource {
 public:
     virtual ~SceneSource() = default;
-    virtual bool buildScene(World& world, const SceneEntry& scene, std::string& error) = 0;
+    virtual std::vector<std::string> buildScene(World& world, const SceneEntry& scene,
+                                                const std::function<void()>& replace) = 0;
 };
 
 class SceneManager {

@@ -11,7 +11,7 @@ const char* const kBuiltInLayers[] = {"Default", "TransparentFX", "Ignore Raycas
 const std::string kNoName;
 }  // namespace
 
-World::World(Log& log) : log_(log), scenes_(*this) {
+World::World(Log& log) : log_(log), scenes_(*this), scheduler_(*this, log_, time_) {
     time_.setLog(&log_);
     for (int i = 0; i < 6; ++i) layers_[std::size_t(i)] = kBuiltInLayers[i];
 }
@@ -163,8 +163,7 @@ void World::destroyComponentNow(Component& c) {
     }
     c.destroying_ = true;
     if (c.awoken_) c.onDestroy();
-    stopRoutines(c);
-    cancelInvoke(c);
+    scheduler_.stopOwner(c.id());
     slots::release(c.id());
     listsDirty_ = true;
     auto& list = c.object_->components_;
@@ -193,13 +192,22 @@ void World::unloadSceneObjects() {
     });
 }
 
+std::vector<Handle<GameObject>> World::sceneRoots() const {
+    std::vector<Handle<GameObject>> out;
+    for (GameObject* r : roots_)
+        if (!r->persistent_ && !r->destroying_) out.push_back(r);
+    return out;
+}
+
+void World::unloadObjects(const std::vector<Handle<GameObject>>& roots) {
+    for (const auto& h : roots)
+        if (GameObject* r = h.get(); r && !r->persistent_ && !r->destroying_) destroyTree(*r, true);
+}
+
 void World::clear() {
     clearing_ = true;
     while (!roots_.empty()) destroyTree(*roots_.back(), true);
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
-    routines_.clear();
-    invokes_.clear();
+    scheduler_.clear();
     updateList_.clear();
     fixedList_.clear();
     lateList_.clear();
@@ -342,11 +350,7 @@ void World::applyActive(GameObject& o, bool parentActive) {
 }
 
 void World::stopObjectWork(GameObject& o) {
-    const SlotId id = o.id();
-    for (auto& r : routines_)
-        if (r.object == id) r.dead = true;
-    for (auto& i : invokes_)
-        if (i.object == id) i.dead = true;
+    scheduler_.stopObject(o.id());
 }
 
 // ---------------------------------------------------------------- layers and order
@@ -414,8 +418,8 @@ void World::step(float realDelta) {
         time_.endFixedStep();
     }
     runList(updateList_, &Component::update, "update");
-    runDelayedCalls();
-    runRoutines();
+    scheduler_.runDelayedCalls();
+    scheduler_.runRoutines();
     for (auto& h : hooks_[std::size_t(FramePhase::AfterUpdate)]) h();
     runList(lateList_, &Component::lateUpdate, "lateUpdate");
     endOfFrame();
@@ -515,12 +519,7 @@ void World::endOfFrame() {
 }
 
 void World::compactLists() {
-    std::erase_if(routines_, [](RoutineEntry& r) {
-        if (!r.dead && r.handle && !r.handle.done()) return false;
-        if (r.handle) r.handle.destroy();
-        return true;
-    });
-    std::erase_if(invokes_, [](const InvokeEntry& i) { return i.dead; });
+    scheduler_.compact();
     if (!listsDirty_) return;
     listsDirty_ = false;
     auto dead = [](const FrameEntry& e) { return slots::lookup(e.id) == nullptr; };
@@ -529,85 +528,19 @@ void World::compactLists() {
     std::erase_if(lateList_, dead);
 }
 
-// ---------------------------------------------------------------- routines
+// ---------------------------------------------------------------- routines and delayed calls
 
 RoutineId World::startRoutine(Component& owner, Routine routine) {
     if (!owner.object_->activeInHierarchy_ || owner.destroying_) {
         log_.warning("routine not started: \"" + owner.object_->name() + "\" is inactive");
         return {};
     }
-    Routine::Handle h = routine.release();
-    if (!h) return {};
-    h.promise().world = this;
-    const RoutineId id{nextRoutineId_++};
-    routines_.push_back({h, Handle<Component>(&owner), owner.object_->id(), id});
-    const std::size_t index = routines_.size() - 1;
-    h.resume();
-    if (h.done()) routines_[index].dead = true;
-    return id;
+    return scheduler_.start(owner, owner.object_->id(), std::move(routine));
 }
 
-void World::stopRoutine(RoutineId id) {
-    for (auto& r : routines_)
-        if (r.id == id) r.dead = true;
-}
+void World::stopRoutine(RoutineId id) { scheduler_.stop(id); }
 
-void World::stopRoutines(const Component& owner) {
-    const SlotId id = owner.id();
-    for (auto& r : routines_)
-        if (r.owner.slot() == id) r.dead = true;
-}
-
-bool World::askPredicate(const std::function<bool()>& predicate, std::size_t index) {
-    // The predicate runs here, outside the coroutine: its exception would leave the frame.
-    try {
-        return predicate();
-    } catch (const std::exception& e) {
-        log_.error(std::string("routine ended by an exception: ") + e.what());
-    } catch (...) {
-        log_.error("routine ended by an exception: unknown exception");
-    }
-    routines_[index].dead = true;
-    return false;
-}
-
-std::size_t World::routineCount() const {
-    std::size_t n = 0;
-    for (const auto& r : routines_) n += !r.dead && r.handle && !r.handle.done();
-    return n;
-}
-
-void World::runRoutines() {
-    const std::uint64_t frame = time_.frameCount();
-    const double gameNow = time_.time();
-    const double realNow = time_.realtimeSinceStartup();
-    const std::size_t n = routines_.size();
-    // Index, never a reference kept across a call: a predicate or a resumed routine may
-    // start routines and so move the list.
-    for (std::size_t i = 0; i < n; ++i) {
-        const Routine::Handle h = routines_[i].handle;
-        if (routines_[i].dead || !h || h.done()) continue;
-        const RoutineWait& w = h.promise().wait;
-        if (frame <= w.afterFrame) continue;
-        bool ready = false;
-        switch (w.kind) {
-            case RoutineWait::Kind::None:
-            case RoutineWait::Kind::Frame: ready = true; break;
-            case RoutineWait::Kind::GameTime: ready = gameNow + 1e-9 >= w.until; break;
-            case RoutineWait::Kind::RealTime: ready = realNow + 1e-9 >= w.until; break;
-            case RoutineWait::Kind::Until: ready = !w.predicate || askPredicate(w.predicate, i); break;
-        }
-        if (!ready || routines_[i].dead) continue;
-        if (!routines_[i].owner) {
-            routines_[i].dead = true;
-            continue;
-        }
-        h.resume();
-        if (h.done()) routines_[i].dead = true;
-    }
-}
-
-// ---------------------------------------------------------------- delayed calls
+void World::stopRoutines(const Component& owner) { scheduler_.stopOwner(owner.id()); }
 
 void World::invoke(Component& owner, std::string_view operation, float delay, float rate) {
     if (!owner.kind_->findOperation(operation)) {
@@ -615,46 +548,15 @@ void World::invoke(Component& owner, std::string_view operation, float delay, fl
         return;
     }
     if (!owner.object_->activeInHierarchy_) return;
-    invokes_.push_back({Handle<Component>(&owner), owner.object_->id(), std::string(operation),
-                        time_.time() + std::max(0.0f, delay), rate});
+    scheduler_.invoke(owner, owner.object_->id(), operation, time_.time() + std::max(0.0f, delay), rate);
 }
 
 void World::cancelInvoke(const Component& owner, std::string_view operation) {
-    const SlotId id = owner.id();
-    for (auto& i : invokes_)
-        if (i.owner.slot() == id && (operation.empty() || i.operation == operation)) i.dead = true;
+    scheduler_.cancelInvoke(owner.id(), operation);
 }
 
 bool World::isInvoking(const Component& owner, std::string_view operation) const {
-    const SlotId id = owner.id();
-    for (const auto& i : invokes_)
-        if (!i.dead && i.owner.slot() == id && (operation.empty() || i.operation == operation)) return true;
-    return false;
-}
-
-void World::runDelayedCalls() {
-    const double now = time_.time();
-    const std::size_t n = invokes_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (invokes_[i].dead || invokes_[i].due > now + 1e-9) continue;
-        Component* c = invokes_[i].owner.get();
-        if (!c) {
-            invokes_[i].dead = true;
-            continue;
-        }
-        if (invokes_[i].rate > 0) {
-            // Once a frame at most: calls missed in a long frame are skipped, not made up,
-            // and the next one is found in one step however far the clock has moved.
-            InvokeEntry& e = invokes_[i];
-            e.due += e.rate;
-            if (e.due <= now + 1e-9) e.due += (std::floor((now + 1e-9 - e.due) / e.rate) + 1) * e.rate;
-            if (!(e.due > now)) e.due = std::nextafter(now, HUGE_VAL);  // a rate too small to move the clock
-        } else {
-            invokes_[i].dead = true;
-        }
-        const Operation* op = c->kind_->findOperation(invokes_[i].operation);
-        if (op) op->call(*c, OpArg{});
-    }
+    return scheduler_.isInvoking(owner.id(), operation);
 }
 
 }  // namespace hb

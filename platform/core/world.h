@@ -10,6 +10,9 @@
 // Structural changes made during a frame are safe: new components join the frame lists
 // at the next frame, destroyed ones are skipped at once and freed at the end of frame.
 // Headless runs call step() with a fixed delta, so the same inputs give the same frames.
+// Routines and delayed calls are kept by the world's Scheduler (scheduler.h), engine
+// services by its Services (services.h); the world keeps the objects, their lifecycle and
+// the frame.
 #pragma once
 
 #include <array>
@@ -18,7 +21,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
 #include "platform/core/scenes.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/services.h"
 #include "platform/core/time.h"
 
 namespace hb {
@@ -100,11 +104,11 @@ public:
     // Engine services by type, for engine-layer components (game code uses Engine).
     template <class S>
     S* service() const {
-        auto it = services_.find(typeid(S));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+        return services_.get<S>();
     }
     template <class S>
-    void setService(S* s) { services_[typeid(S)] = s; }
+    void setService(S* s) { services_.set(s); }
+    Services& services() { return services_; }
 
     // Engine services hook into the frame here.
     void addHook(FramePhase phase, std::function<void()> hook);
@@ -123,15 +127,20 @@ public:
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(RoutineId id);
     void stopRoutines(const Component& owner);
-    std::size_t routineCount() const;
+    std::size_t routineCount() const { return scheduler_.routineCount(); }
     void invoke(Component& owner, std::string_view operation, float delay, float rate);
     void cancelInvoke(const Component& owner, std::string_view operation = {});
     bool isInvoking(const Component& owner, std::string_view operation) const;
+    Scheduler& scheduler() { return scheduler_; }
 
     // Destroys every object (engine shut-down).
     void clear();
     // Called by the scene manager: destroys all non-persistent objects now.
     void unloadSceneObjects();
+    // The roots that a scene load would destroy (not kept across loads), and destroying
+    // such a list now (what is gone already is skipped).
+    std::vector<Handle<GameObject>> sceneRoots() const;
+    void unloadObjects(const std::vector<Handle<GameObject>>& roots);
 
 private:
     friend class GameObject;
@@ -143,21 +152,6 @@ private:
         Component* component;
         int order;
         std::uint64_t sequence;
-    };
-    struct RoutineEntry {
-        Routine::Handle handle;
-        Handle<Component> owner;
-        SlotId object;
-        RoutineId id;
-        bool dead = false;
-    };
-    struct InvokeEntry {
-        Handle<Component> owner;
-        SlotId object;
-        std::string operation;
-        double due;
-        float rate;  // 0: once
-        bool dead = false;
     };
 
     void componentAttached(Component& c);
@@ -183,10 +177,6 @@ private:
     void runList(std::vector<FrameEntry>& list, void (Component::*fn)(), const char* name);
     template <class Fn>
     void guarded(Component& c, const char* callback, Fn&& fn);
-    void runDelayedCalls();
-    void runRoutines();
-    void resume(RoutineEntry& entry);
-    bool askPredicate(const std::function<bool()>& predicate, std::size_t index);
     void endOfFrame();
     void compactLists();
     void resortLists();
@@ -207,13 +197,11 @@ private:
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponentQueue_;
     std::vector<Handle<GameObject>> changedTransforms_;
-    std::vector<RoutineEntry> routines_;
-    std::uint64_t nextRoutineId_ = 1;
-    std::vector<InvokeEntry> invokes_;
+    Scheduler scheduler_;
     std::array<std::vector<std::function<void()>>, 4> hooks_;
     std::array<std::string, 32> layers_;
     std::unordered_map<std::string, int> executionOrder_;
-    std::unordered_map<std::type_index, void*> services_;
+    Services services_;
     std::uint64_t nextSequence_ = 1;
     bool listsDirty_ = false;
     bool orderChanged_ = false;

@@ -44,6 +44,11 @@ public:
     // so that checks asking it keep the build linear in its faults.
     bool faultAt(const std::string& objectPath, const std::string& field) const;
 
+    // References that name no object of this build may name a kept object (one that
+    // survives scene loads) only: a scene replacing another does not see the old one.
+    void setKeptOnly(bool keptOnly) { keptOnly_ = keptOnly; }
+    bool keptOnly() const { return keptOnly_; }
+
     // Object ids of this build.
     bool addId(const std::string& id, GameObject& object);  // false when taken
     GameObject* objectById(const std::string& id) const;
@@ -68,6 +73,7 @@ private:
     std::unordered_set<std::string> faultPlaces_;  // object path, '\n', field or a leading part of it
     std::unordered_map<std::string, GameObject*> ids_;
     std::vector<Deferred> deferred_;
+    bool keptOnly_ = false;
 };
 
 }  // namespace hb

@@ -1,5 +1,7 @@
 #include "platform/data/registry.h"
 
+#include <algorithm>
+
 #include "platform/core/world.h"
 
 namespace hb {
@@ -48,6 +50,26 @@ const TypeInfo* Registry::recordByType(std::type_index type) const {
 const EnumInfo* Registry::enumByType(std::type_index type) const {
     auto it = enums_.find(type);
     return it == enums_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> registryFaults(const Registry& registry, const std::vector<ReflectedClass>& classes) {
+    std::vector<std::string> faults;
+    for (const ReflectedClass& c : classes) {
+        const TypeInfo* info = registry.componentByType(c.type);
+        if (!info) info = registry.recordByType(c.type);
+        if (!info) {
+            faults.push_back(std::string(c.header) + ": " + c.name +
+                             " has a reflect but no registration function registers it");
+            continue;
+        }
+        for (const char* field : c.publicFields) {
+            const bool codeOnly = std::find(info->codeOnly.begin(), info->codeOnly.end(), field) != info->codeOnly.end();
+            if (!codeOnly && !info->field(field))
+                faults.push_back(std::string(c.header) + ": " + c.name + "." + field +
+                                 ": a public field that is neither read from scene data nor marked code-only");
+        }
+    }
+    return faults;
 }
 
 Json writeFields(const TypeInfo& type, const void* object) {
@@ -145,6 +167,7 @@ GameObject* resolveObject(const Json& j, LoadContext& ctx, bool& isNull) {
     const std::string id = ref.substr(1);
     GameObject* o = ctx.objectById(id);
     if (!o) o = ctx.world().findByPath(id);  // a path to an object of an earlier scene (kept objects)
+    if (o && ctx.keptOnly() && !ctx.objectById(id) && !o->transform().root().gameObject().persistent()) o = nullptr;
     if (!o) ctx.error("reference " + ref + " names no object");
     return o;
 }

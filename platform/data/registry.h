@@ -9,6 +9,11 @@
 //   }
 //   registry.component<Door>("Door");
 //
+// A public field that is not scene data is marked so in `reflect`, with the reason in a
+// comment: `t.codeOnly("animator", &Button::animator)`. The content check fails on a class
+// with a `reflect` that no registration function registers, and on a public field of a
+// reflected class that is neither a field nor code-only (registryFaults below).
+//
 // Defaults are the class's own member initialisers. Plain records register the same way
 // with registry.record<T>("Name"), enumerations with their names and fixed numbers.
 // The scene loader talks to the registry only; a field of a type it cannot read fails
@@ -23,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -52,6 +58,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;
+    std::vector<std::string> codeOnly;  // public fields set from code only, never from data
     ComponentKind* kind = nullptr;  // components only
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::shared_ptr<void>()> createRecord;  // records only
@@ -84,6 +91,14 @@ public:
                                     Codec<F>::read(j, static_cast<C*>(o)->*member, ctx);
                                 },
                                 [member](const void* o) { return Codec<F>::write(static_cast<const C*>(o)->*member); }});
+        return *this;
+    }
+
+    // A public field that code sets and scene data never does (also one of a base class).
+    template <class F, class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& codeOnly(const char* name, F B::*) {
+        info_.codeOnly.push_back(name);
         return *this;
     }
 
@@ -185,6 +200,20 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> records_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
 };
+
+// A class with a `reflect`, as its header declares it: made from the sources at build
+// time (scripts/reflected_sources.py), so that the content check can compare.
+struct ReflectedClass {
+    std::type_index type;
+    const char* name;
+    const char* header;
+    std::vector<const char*> publicFields;  // its own and its bases', in declaration order
+};
+// The table made from the game's headers (linked into the game only).
+const std::vector<ReflectedClass>& reflectedClasses();
+// One line per reflected class that is not registered, and per public field of a
+// registered one that is neither a field nor marked code-only.
+std::vector<std::string> registryFaults(const Registry& registry, const std::vector<ReflectedClass>& classes);
 
 // The registered name of an enumeration value, or its number in decimal.
 template <class E>

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/read_limits.h"
 #include "platform/core/world.h"
@@ -262,6 +263,8 @@ BuildResult SceneLoader::buildObjects(World& world, const Json& objects, const s
                                       bool wake) {
     BuildResult result;
     LoadContext ctx(world, file, &assets_, &templates_);
+    const std::function<void()>* replace = std::exchange(replace_, nullptr);  // the outermost build only
+    ctx.setKeptOnly(replace != nullptr);
     world.beginBatch();
     Builder b{world, ctx, {}};
     const std::string parentPath = parent ? parent->path() : "";
@@ -286,6 +289,7 @@ BuildResult SceneLoader::buildObjects(World& world, const Json& objects, const s
     }
     // Waking may remove objects again (a second copy of a singleton destroys itself).
     std::vector<Handle<GameObject>> roots(result.roots.begin(), result.roots.end());
+    if (result.ok && wake && replace) (*replace)();
     world.endBatch();
     result.roots.clear();
     for (const auto& h : roots)
@@ -330,12 +334,12 @@ BuildResult SceneLoader::buildFile(World& world, const std::filesystem::path& re
     return build(world, doc, relative.string(), wake);
 }
 
-bool SceneLoader::buildScene(World& world, const SceneEntry& scene, std::string& error) {
+std::vector<std::string> SceneLoader::buildScene(World& world, const SceneEntry& scene,
+                                                 const std::function<void()>& replace) {
+    replace_ = &replace;
     BuildResult r = buildFile(world, scene.file);
-    if (r.ok) return true;
-    error.clear();
-    for (const auto& e : r.errors) error += (error.empty() ? "" : "\n") + e;
-    return false;
+    replace_ = nullptr;  // also when the file could not be read
+    return r.ok ? std::vector<std::string>{} : r.errors;
 }
 
 GameObject* SceneLoader::instantiate(World& world, const std::string& templateName, GameObject* parent) {

@@ -72,8 +72,9 @@ public:
     SceneLoader(std::filesystem::path contentDir, AssetStore& assets, TemplateLibrary& templates)
         : contentDir_(std::move(contentDir)), assets_(assets), templates_(templates) {}
 
-    // SceneSource: builds the scene file of `scene`; errors joined one per line.
-    bool buildScene(World& world, const SceneEntry& scene, std::string& error) override;
+    // SceneSource: builds the scene file of `scene`; its faults, one a line.
+    std::vector<std::string> buildScene(World& world, const SceneEntry& scene,
+                                        const std::function<void()>& replace) override;
 
     // Builds the objects of a parsed scene document. `wake` false builds, checks and
     // removes it again without running any callback (the content check).
@@ -94,6 +95,8 @@ public:
 
 private:
     BuildResult buildObjects(World& world, const Json& objects, const std::string& file, GameObject* parent, bool wake);
+    // While a scene load builds: what replaces the old scene, run before the new one wakes.
+    const std::function<void()>* replace_ = nullptr;
     std::filesystem::path contentDir_;
     AssetStore& assets_;
     TemplateLibrary& templates_;

@@ -9,6 +9,7 @@
 #include "platform/render/texture.h"
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/ads/scripted_ad_sdk.h"
+#include "platform/player/player_types.h"
 #include "platform/ui/elements.h"
 
 namespace hb {
@@ -52,6 +53,7 @@ void registerPlatformTypes() {
     Registry& r = Registry::global();
     registerUiTypes(r);
     registerPhysicsTypes(r);
+    registerPlayerTypes(r);
     registerAudioTypes(r);
     registerRenderTypes(r);
     registerAnimTypes(r);
@@ -223,6 +225,13 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
         return false;
     }
     return writePng(file, w, h, rgba, error);
+}
+
+std::vector<std::string> Engine::checkContent() {
+    World scratch(log_);
+    scratch.setEngine(this);
+    for (int i = 0; i < 32; ++i) scratch.setLayerName(i, world_->layerName(i));
+    return loader_->checkContent(scratch, world_->scenes().buildList());
 }
 
 GameObject* Engine::instantiate(const std::string& templateName, GameObject* parent) {

@@ -98,6 +98,9 @@ public:
 
     // Reads the content folder: settings.json, build.json, templates/. Faults are returned.
     std::vector<std::string> loadContent();
+    // Builds every scene of the build list and every template in a scratch world with
+    // this engine's layers, waking nothing; the faults, one a line (after loadContent).
+    std::vector<std::string> checkContent();
     // Spawns a copy of a template.
     GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
     GameObject* instantiate(const TemplateRef& ref, GameObject* parent = nullptr) { return instantiate(ref.name, parent); }

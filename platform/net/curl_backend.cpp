@@ -8,7 +8,6 @@
 
 #include "platform/image/image.h"
 #include "platform/net/http.h"
-#include "platform/ui/sprite.h"
 
 namespace hb {
 

@@ -12,6 +12,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 #include "platform/physics/collider.h"
 
 namespace hb {
@@ -22,9 +24,11 @@ inline CollisionFlags operator&(CollisionFlags a, CollisionFlags b) { return Col
 inline CollisionFlags operator~(CollisionFlags a) { return CollisionFlags(~int(a) & 7); }
 inline bool any(CollisionFlags f) { return f != CollisionFlags::None; }
 
+// One contact of the last move. Kept until the next move, so it holds handles: a collider
+// or object destroyed since reads as null.
 struct ControllerColliderHit {
-    Collider* collider = nullptr;
-    GameObject* gameObject = nullptr;
+    Handle<Collider> collider;
+    Handle<GameObject> gameObject;
     glm::vec3 point{0};
     glm::vec3 normal{0};
     glm::vec3 moveDirection{0};

@@ -44,6 +44,9 @@ inline constexpr int IgnoreRaycast = 1 << 2;
 inline constexpr int DefaultRaycast = ~IgnoreRaycast;
 }  // namespace layers
 
+// What a ray cast met. Plain pointers, valid until objects are next destroyed: the end of
+// the frame the cast was made in at the earliest (unless code destroys at once with
+// World::destroyNow). A result kept longer keeps handles (Handle<Collider>(hit.collider)).
 struct RaycastHit {
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
@@ -60,7 +63,8 @@ struct ContactPoint {
     float separation = 0;
 };
 
-// What a component learns in onCollisionEnter: the other side and how they met.
+// What a component learns in onCollisionEnter: the other side and how they met. Valid
+// during the callback only; keep handles to what must outlive it.
 struct Collision {
     Collider* collider = nullptr;      // the other collider
     GameObject* gameObject = nullptr;  // the other collider's object

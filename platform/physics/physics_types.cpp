@@ -1,7 +1,6 @@
 #include "platform/data/registry.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/first_person_controller.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -11,7 +10,6 @@ namespace hb {
 void registerPhysicsTypes(Registry& r) {
     r.enumeration<ForceMode>("ForceMode", {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}});
     r.record<JointLimits>("JointLimits");
-    r.record<MouseLook>("MouseLook");
     r.component<BoxCollider>("BoxCollider");
     r.component<SphereCollider>("SphereCollider");
     r.component<CapsuleCollider>("CapsuleCollider");
@@ -21,7 +19,6 @@ void registerPhysicsTypes(Registry& r) {
     r.component<HingeJoint>("HingeJoint");
     r.component<ConeTwistJoint>("ConeTwistJoint");
     r.component<FixedJoint>("FixedJoint");
-    r.component<FirstPersonController>("FirstPersonController");
 }
 
 }  // namespace hb

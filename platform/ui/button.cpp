@@ -29,7 +29,9 @@ void Button::pointerUp(const PointerEvent&, bool overThis) {
 }
 
 void Button::reflect(TypeBuilder<Button>& t) {
-    t.field("interactable", static_cast<bool Button::*>(&Button::interactable)).field("onClick", &Button::onClick);
+    t.field("interactable", static_cast<bool Button::*>(&Button::interactable))
+        .field("onClick", &Button::onClick)
+        .codeOnly("animator", &Button::animator);  // set by code; else the object's own Animator
 }
 
 }  // namespace hb

@@ -18,7 +18,8 @@ void Image::reflect(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount)
-        .field("raycastTarget", &Image::raycastTarget);
+        .field("raycastTarget", &Image::raycastTarget)
+        .codeOnly("nativeSize", &Image::nativeSize);  // written by SetNativeSize
 }
 
 }  // namespace hb

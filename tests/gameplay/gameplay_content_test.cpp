@@ -16,10 +16,7 @@ class GameplayContentTest : public GameplayFixture {};
 
 TEST_F(GameplayContentTest, TheShippedContentHasNoFault) {
     registerMonetisationTypes();  // the ad services template
-    World scratch(engine.log());
-    scratch.setEngine(&engine);
-    for (int i = 0; i < 32; ++i) scratch.setLayerName(i, engine.world().layerName(i));
-    EXPECT_THAT(engine.sceneLoader().checkContent(scratch, engine.scenes().buildList()), ::testing::IsEmpty());
+    EXPECT_THAT(engine.checkContent(), ::testing::IsEmpty());
     ASSERT_NE(engine.scenes().entry(sceneBuild::MainMenu), nullptr);
     EXPECT_EQ(engine.scenes().entry(sceneBuild::MainMenu)->name, sceneBuild::MainMenuName);
     ASSERT_NE(engine.scenes().entry(sceneBuild::Gameplay), nullptr);

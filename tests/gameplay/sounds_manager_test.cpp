@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/saved_keys.h"
+#include "gameplay/gameplay_types.h"
 #include "gameplay/sounds_manager.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
@@ -116,7 +117,7 @@ protected:
     }
 
     void makeEngine() {
-        registerSoundsManager();
+        registerGameplayTypes();
         EngineOptions o = test::quietOptions();
         o.contentDir = content_.path();
         engine_.emplace(o);

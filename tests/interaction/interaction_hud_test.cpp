@@ -7,7 +7,7 @@
 #include "interaction/journal.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "tests/interaction/interaction_test_support.h"

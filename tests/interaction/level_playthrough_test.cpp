@@ -10,7 +10,7 @@
 #include "interaction/interaction_manager.h"
 #include "platform/audio/audio_source.h"
 #include "interaction/inventory.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "tests/gameplay/gameplay_fixture.h"
 

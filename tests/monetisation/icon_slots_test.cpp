@@ -99,10 +99,9 @@ TEST_F(IconSlotTest, AnInactiveEntryIsNeverShown) {
 class Scenes2 : public SceneSource {
 public:
     explicit Scenes2(Engine& e) : engine_(e) {}
-    bool buildScene(World& world, const SceneEntry& scene, std::string& error) override {
+    std::vector<std::string> buildScene(World& world, const SceneEntry& scene, const std::function<void()>&) override {
         BuildResult r = engine_.sceneLoader().buildText(world, texts[scene.name], scene.name + ".json");
-        if (!r.ok && !r.errors.empty()) error = r.errors[0];
-        return r.ok;
+        return r.ok ? std::vector<std::string>{} : r.errors;
     }
     std::map<std::string, std::string> texts;
 

@@ -16,7 +16,7 @@
 #include "platform/audio/openal_output.h"
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
-#include "tests/platform/audio_test_files.h"
+#include "tests/platform/audio/audio_test_files.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

@@ -9,7 +9,7 @@
 #include "interaction/inventory.h"
 #include "platform/input/key_codes.h"
 #include "platform/render/camera_effects.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "tests/gameplay/gameplay_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/input/key_names.h"
-#include "test_support.h"
+#include "tests/platform/test_support.h"
 
 namespace hb {
 namespace {
@@ -56,8 +56,11 @@ TEST(InputScriptReadTest, EveryFaultNamesItsLine) {
 }
 
 TEST(InputScriptReadTest, KeyNamesRoundTrip) {
-    for (int code = 0; code < key::Count; ++code)
-        if (const std::string name = keyNameOf(code); !name.empty()) EXPECT_EQ(keyCodeOf(name), code) << name;
+    for (int code = 0; code < key::Count; ++code) {
+        if (const std::string name = keyNameOf(code); !name.empty()) {
+            EXPECT_EQ(keyCodeOf(name), code) << name;
+        }
+    }
     EXPECT_EQ(keyCodeOf("E"), key::E);
     EXPECT_EQ(keyCodeOf("LeftShift"), key::LeftShift);
     EXPECT_EQ(keyCodeOf("F12"), key::F1 + 11);

@@ -13,7 +13,7 @@
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "test_support.h"
+#include "tests/platform/test_support.h"
 
 namespace hb::test {
 

@@ -94,7 +94,11 @@ const char* const kCellar = R"({"objects": [
     {"name": "Cellar", "components": [{"type": "SceneLoadProbe", "fields": {"label": "cellar", "loadOnAwake": 2}}]}
 ]})";
 const char* const kBroken = R"({"objects": [
-    {"name": "Broken", "components": [{"type": "SceneLoadProbe", "fields": {"label": 7}}]}
+    {"name": "Broken", "components": [{"type": "SceneLoadProbe", "fields": {"label": 7, "keep": "yes"}}]}
+]})";
+// Names an object of the scene it would replace, which is not kept.
+const char* const kStray = R"({"objects": [
+    {"name": "Stray", "components": [{"type": "SceneLoadProbe", "fields": {"label": "stray", "other": "@Local"}}]}
 ]})";
 
 class SceneLoadTest : public ::testing::Test {
@@ -109,8 +113,10 @@ protected:
             {"index": 1, "file": "scenes/hall.json", "name": "Hall"},
             {"index": 2, "file": "scenes/attic.json", "name": "Attic"},
             {"index": 3, "file": "scenes/cellar.json", "name": "Cellar"},
-            {"index": 4, "file": "scenes/broken.json", "name": "Broken"}
+            {"index": 4, "file": "scenes/broken.json", "name": "Broken"},
+            {"index": 5, "file": "scenes/stray.json", "name": "Stray"}
         ]})");
+        write("scenes/stray.json", kStray);
         write("scenes/intro.json", kIntro);
         write("scenes/hall.json", kHall);
         write("scenes/attic.json", kAttic);
@@ -257,13 +263,63 @@ TEST_F(SceneLoadTest, NotificationSkipsListenersDestroyedBeforeOrDuringIt) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "local.heard Hall"), 0);
 }
 
-TEST_F(SceneLoadTest, SceneWithAFaultIsLoggedWithItsFileObjectAndField) {
-    engine->scenes().loadScene(4);
+struct FailedLoad {
+    const char* name;
+    int index;
+    std::vector<std::string> faults;  // each on a line of its own
+};
+
+class SceneLoadFailureTest : public SceneLoadTest, public ::testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(SceneLoadFailureTest, LeavesTheOldSceneRunningAndLogsEachFault) {
+    const FailedLoad& c = GetParam();
+    world().runFrames(1, kFrame);
+    const int ticks = probe("Local")->ticks;
+    take();
+    engine->scenes().loadScene(c.index);
+    world().runFrames(2, kFrame);
+
+    const std::string name = engine->scenes().buildList()[std::size_t(c.index)].name;
+    EXPECT_TRUE(engine->log().contains("scene \"" + name + "\" not loaded (" + std::to_string(c.faults.size()) +
+                                       " fault(s)); \"Intro\" goes on"));
+    for (const auto& fault : c.faults) {
+        int lines = 0;
+        for (const auto& l : engine->log().lines()) lines += l.text == fault;
+        EXPECT_EQ(lines, 1) << fault;
+    }
+    EXPECT_EQ(engine->scenes().activeSceneName(), "Intro");
+    EXPECT_EQ(world().findByPath(name), nullptr);
+    ASSERT_NE(probe("Local"), nullptr) << "the old scene is still there";
+    EXPECT_EQ(probe("Local")->ticks, ticks + 2) << "and still runs";
+    EXPECT_TRUE(probe("Keeper")->heard.empty()) << "no scene was loaded";
+    for (const auto& e : take()) EXPECT_EQ(e.find("onDestroy"), std::string::npos) << e;
+
+    engine->scenes().loadScene(1);  // a good scene still loads afterwards
     world().step(kFrame);
-    EXPECT_TRUE(engine->log().contains(
-        "scene Broken: scenes/broken.json: Broken: SceneLoadProbe.label: expected a string, got an integer"));
-    EXPECT_EQ(world().findByPath("Broken"), nullptr);
-    for (const auto& e : take()) EXPECT_NE(e.rfind("broken", 0), 0u) << e;
+    EXPECT_EQ(engine->scenes().activeSceneName(), "Hall");
+    EXPECT_EQ(world().findByPath("Local"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneLoadFailureTest,
+    ::testing::Values(
+        FailedLoad{"TwoBadFields", 4,
+                   {"scenes/broken.json: Broken: SceneLoadProbe.label: expected a string, got an integer",
+                    "scenes/broken.json: Broken: SceneLoadProbe.keep: expected true or false, got a string"}},
+        FailedLoad{"AReferenceIntoTheSceneItReplaces", 5,
+                   {"scenes/stray.json: Stray: SceneLoadProbe.other: reference @Local names no object"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoadTest, TheOldSceneGoesAfterTheNewOneIsBuiltAndBeforeItWakes) {
+    take();
+    engine->scenes().loadScene(1);
+    world().step(kFrame);
+    const auto events = take();
+    const auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+    ASSERT_LT(at("local.onDestroy"), std::ptrdiff_t(events.size()));
+    ASSERT_LT(at("hall.awake"), std::ptrdiff_t(events.size()));
+    EXPECT_LT(at("local.onDestroy"), at("hall.awake"));
+    EXPECT_EQ(probe("Hall")->other.get(), world().findByPath("Keeper")) << "kept objects are still found";
 }
 
 TEST_F(SceneLoadTest, SecondCopyOfAKeptSingletonRemovesItselfDuringTheLoad) {

@@ -262,9 +262,7 @@ TEST_F(SceneContentCheckTest, ReportsEveryFaultOfEverySceneAndTemplate) {
     o.contentDir = dir.path();
     Engine engine(o);
     std::vector<std::string> errors = engine.loadContent();
-    World scratch(engine.log());
-    scratch.setEngine(&engine);
-    const auto more = engine.sceneLoader().checkContent(scratch, engine.scenes().buildList());
+    const auto more = engine.checkContent();
     errors.insert(errors.end(), more.begin(), more.end());
 
     const std::string t = (dir.path() / "templates").string();
@@ -284,7 +282,6 @@ TEST_F(SceneContentCheckTest, ReportsEveryFaultOfEverySceneAndTemplate) {
         EXPECT_NE(errors[i].find(expected[i].first), std::string::npos) << errors[i];
         EXPECT_NE(errors[i].find(expected[i].second), std::string::npos) << errors[i];
     }
-    EXPECT_EQ(scratch.objectCount(), 0u);
     EXPECT_EQ(engine.world().objectCount(), 0u);
     EXPECT_EQ(g_callbacks, 0);
 }
@@ -297,8 +294,7 @@ TEST_F(SceneContentCheckTest, SoundContentHasNoFault) {
     o.contentDir = dir.path();
     Engine engine(o);
     EXPECT_EQ(engine.loadContent(), std::vector<std::string>{});
-    World scratch(engine.log());
-    EXPECT_EQ(engine.sceneLoader().checkContent(scratch, engine.scenes().buildList()), std::vector<std::string>{});
+    EXPECT_EQ(engine.checkContent(), std::vector<std::string>{});
     EXPECT_EQ(g_callbacks, 0);
 }
 

@@ -1,7 +1,7 @@
 // A batch of preference changes is one save: the first start's defaults and a repair of
 // several keys cost one replace of the file, and what a batch wrote is there after a restart.
 #include "platform/prefs/preferences.h"
-#include "test_support.h"
+#include "tests/platform/test_support.h"
 
 namespace hb {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/text.h"
-#include "test_support.h"
+#include "tests/platform/test_support.h"
 
 namespace hb::test {
 namespace {

@@ -19,7 +19,9 @@ inline void put16(Bytes& b, std::uint16_t v) {
 inline void put32(Bytes& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
 }
-inline void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+inline void putTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(tag[i]));
+}
 
 struct WavLayout {
     std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible

@@ -2,8 +2,8 @@
 // switches the interaction HUD uses stop either.
 #include <cmath>
 
-#include "platform/physics/first_person_controller.h"
-#include "physics_test_support.h"
+#include "platform/player/first_person_controller.h"
+#include "tests/platform/physics/physics_test_support.h"
 
 namespace hb {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/audio/audio.h"
-#include "tests/platform/audio_test_files.h"
+#include "tests/platform/audio/audio_test_files.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

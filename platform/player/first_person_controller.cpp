@@ -1,4 +1,4 @@
-#include "platform/physics/first_person_controller.h"
+#include "platform/player/first_person_controller.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,1 @@
+#include "staging/baby.h"

@@ -1,0 +1,2 @@
+#include "gameplay/mission.h"
+#include "camera/look.h"
