@@ -34,7 +34,7 @@ void registerStagingTypes() {
     r.enumeration<SetAlpha::FadeType>("FadeType", {{"FadeIn", 0}, {"FadeOut", 1}});
     r.enumeration<SetAlpha::SkinType>("SkinType", {{"MeshRenderer", 0}, {"SkinMeshRenderer", 1}});
     r.enumeration<SetAlpha::ExtraMeshes>("ExtraMeshes", {{"NotUseable", 0}, {"HaveExtraMeshes", 1}});
-    r.record<SetAlpha::CustomMeshes>("CustomMeshes");
+    r.record<CustomMeshes>("CustomMeshes");
     r.component<SetAlpha>("SetAlpha");
     r.component<MaterialAlpha>("MaterialAlpha");
     r.component<OffsetMaterial>("OffsetMaterial");

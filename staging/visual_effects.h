@@ -77,6 +77,15 @@ private:
     Routine cycle();
 };
 
+// An extra mesh of SetAlpha, all of whose materials it fades.
+struct CustomMeshes {
+    Handle<MeshRenderer> CustomMesh;
+    std::vector<std::shared_ptr<Material>> CustomMeshMaterials;
+    static void reflect(TypeBuilder<CustomMeshes>& t) {
+        t.field("CustomMesh", &CustomMeshes::CustomMesh).codeOnly("CustomMeshMaterials", &CustomMeshes::CustomMeshMaterials);
+    }
+};
+
 // Fades the first material of the renderers on its direct children (and, when set,
 // every material of some extra meshes) in or out, 0.2 of full alpha a second. Child i
 // carries renderer i; an object with more renderers below it than direct children, or a
@@ -86,14 +95,6 @@ public:
     enum class FadeType : int { FadeIn = 0, FadeOut = 1 };
     enum class SkinType : int { MeshRenderer = 0, SkinMeshRenderer = 1 };
     enum class ExtraMeshes : int { NotUseable = 0, HaveExtraMeshes = 1 };
-    struct CustomMeshes {
-        Handle<MeshRenderer> CustomMesh;
-        std::vector<std::shared_ptr<Material>> CustomMeshMaterials;
-        static void reflect(TypeBuilder<CustomMeshes>& t) {
-            t.field("CustomMesh", &CustomMeshes::CustomMesh).codeOnly("CustomMeshMaterials", &CustomMeshes::CustomMeshMaterials);
-        }
-    };
-
     FadeType fadeType = FadeType::FadeIn;
     SkinType skinType = SkinType::MeshRenderer;
     ExtraMeshes extraMeshes = ExtraMeshes::NotUseable;

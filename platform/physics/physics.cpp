@@ -546,6 +546,7 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
         obj->forceActivationState(DISABLE_DEACTIVATION);
         dynamics.addCollisionObject(obj.get(), GroupMoving, -1);
     }
+    if (cs.sim.trigger) ++triggerObjects;
     cs.object = std::move(obj);
     watch(cs);
 }
@@ -556,6 +557,7 @@ void PhysicsImpl::unbuildCollider(ColliderState& cs) {
     unwatch(cs);
     if (cs.object) {
         btCollisionObject* obj = cs.object.get();
+        if (cs.sim.trigger) --triggerObjects;
         if (!bodies.empty() && anyBodySleeping()) wakeAround(*obj);
         if (cs.sim.kind == SimKind::Static) {
             if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
@@ -916,6 +918,8 @@ void PhysicsImpl::step(float seconds) {
     touches.clear();
     triggerPairAwake = false;
     dispatcher.stepping = true;
+    // With no trigger in the world every pair goes Bullet's way: no call of ours between.
+    dispatcher.setNearCallback(triggerObjects > 0 ? &PhysicsImpl::nearCallback : &btCollisionDispatcher::defaultNearCallback);
     dynamics.stepSimulation(seconds, 0, seconds);
     dispatcher.stepping = false;
     // Bullet's own list of the bodies in the world: a sleeping body costs one flag read

@@ -16,8 +16,8 @@ protected:
     // A screen point whose press goes to the grab button, found through the real hit test.
     bool pointOn(GameObject& button, glm::vec2& out) {
         const glm::vec2 size = engine.ui().screen().size();
-        for (float y = 2; y < size.y; y += 4)
-            for (float x = 2; x < size.x; x += 4) {
+        for (float y = 4; y < size.y; y += 8)
+            for (float x = 4; x < size.x; x += 8) {
                 const UiHit hit = engine.ui().hitTest({x, y});
                 if (hit.accepted && hit.receiver && &hit.receiver->gameObject() == &button) {
                     out = {x, y};

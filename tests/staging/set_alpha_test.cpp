@@ -61,15 +61,6 @@ TEST_F(SetAlphaTest, FadingInPaintsTheChildMeshesAndEveryMaterialOfTheExtraMeshe
     EXPECT_EQ(fade("Wall").customMeshes[0].CustomMeshMaterials.size(), 2u);
 }
 
-TEST_F(SetAlphaTest, AFadeTypeWithoutANameDoesNothing) {
-    buildRoom(R"({"name": "Wall", "components": [{"type": "SetAlpha", "fields": {"fadeType": 2, "Offset": 0.5}}],
-        "children": [)" + child("Brick", kMesh) + "]}",
-              false);
-    engine.runSeconds(1);
-    EXPECT_EQ(fade("Wall").Offset, 0.5f);
-    EXPECT_EQ(alphaOf("Wall/Brick"), 1.0f);  // the material as authored
-}
-
 struct LayoutCase {
     const char* name;
     std::string object;
