@@ -13,7 +13,7 @@
 
 #include "interaction/interactable.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 namespace hb {
 

@@ -22,7 +22,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/data/registry.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 namespace hb {
 

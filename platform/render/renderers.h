@@ -19,7 +19,7 @@
 #include "platform/data/registry.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 namespace hb {
 

@@ -2,7 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 namespace hb {
 

@@ -15,7 +15,7 @@
 #include "platform/window/screen.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/touch_button.h"

@@ -13,7 +13,7 @@
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 namespace hb {
 

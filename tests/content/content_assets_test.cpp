@@ -16,7 +16,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/data/assets.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/image/image.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

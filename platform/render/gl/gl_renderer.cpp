@@ -20,7 +20,7 @@
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 

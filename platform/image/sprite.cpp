@@ -1,4 +1,4 @@
-#include "platform/ui/sprite.h"
+#include "platform/image/sprite.h"
 
 #include "platform/core/log.h"
 #include "platform/core/read_limits.h"
