@@ -36,6 +36,7 @@ void startMusic() {
 void writeFirstStartSettings() {
     Preferences& prefs = Engine::current().prefs();
     if (prefs.getInt(keys::FirstTime) != 0) return;
+    Preferences::Defaults firstStart(prefs);  // written again by any start that finds them missing
     prefs.setInt(keys::Music, 1);
     prefs.setInt(keys::Sound, 1);
     prefs.setInt(keys::Vibration, 1);
@@ -57,8 +58,13 @@ void M_Controller::start() {
     Engine& e = engine();
     Preferences& prefs = e.prefs();
     isMainMenu = true;
-    prefs.setInt(keys::PlayParticleOnlyFirstTime, 0);
-    writeFirstStartSettings();
+    {
+        // Both are written again at every start of the menu: one replace, and on a fresh
+        // data folder one that need not wait for the disk.
+        Preferences::Defaults atStart(prefs);
+        prefs.setInt(keys::PlayParticleOnlyFirstTime, 0);
+        writeFirstStartSettings();
+    }
     if (prefs.getInt(keys::Sound) == 1) e.audio().setListenerVolume(1.0f);
     startMusic();
     mainState(true);

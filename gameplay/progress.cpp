@@ -21,8 +21,13 @@ void writeFirstPlay(Preferences& prefs) {
 }  // namespace
 
 int repairAtGameplayStart(Preferences& prefs, Log& log) {
+    if (prefs.getInt(keys::FirstPlay) == 0) {
+        // The first entry's keys are written again by any entry that finds FirstPlay
+        // missing: on a fresh data folder they need not wait for the disk.
+        Preferences::Defaults firstPlay(prefs);
+        writeFirstPlay(prefs);
+    }
     Preferences::Batch together(prefs);  // the keys of one rule are saved as one replace
-    if (prefs.getInt(keys::FirstPlay) == 0) writeFirstPlay(prefs);
     const int number = prefs.getInt(keys::Level_Number);
     if (number == LastLevel + 1) {
         prefs.setInt(keys::Level_Number, 0);

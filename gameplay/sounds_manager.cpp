@@ -39,7 +39,7 @@ void SoundsManager::start() {
     chooseMusic(scene, false);
     Preferences& prefs = e.prefs();
     if (prefs.getInt(keys::FirstTime) == 0) {
-        Preferences::Batch firstStart(prefs);
+        Preferences::Defaults firstStart(prefs);  // written again by any start that finds them missing
         prefs.setInt(keys::Music, 1);
         prefs.setInt(keys::Sound, 1);
         prefs.setInt(keys::Vibration, 1);

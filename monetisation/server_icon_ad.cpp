@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/read_limits.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
@@ -48,12 +49,47 @@ bool packageName(const std::string& s) {
 }  // namespace
 
 IconAd IconAd::CreateIconFromJSON(const std::string& text, std::vector<std::string>* warnings) {
-    json o = json::parse(text, nullptr, false);
-    if (o.is_discarded() || !o.is_object()) {
-        if (warnings) warnings->push_back("not a JSON object");
+    json o;
+    std::string error;
+    if (!parseJson(text, o, error, kMaxIconListDepth)) {
+        if (warnings) warnings->push_back("not a JSON object: " + error);
+        return {};
+    }
+    if (!o.is_object()) {
+        if (warnings) warnings->push_back(std::string("not a JSON object but a ") + o.type_name());
         return {};
     }
     return fromObject(o, warnings);
+}
+
+bool readIconList(std::string_view body, std::vector<IconAd>& ads, std::vector<std::string>& warnings, std::string& why) {
+    json list;
+    std::string error;
+    if (!parseJson(body, list, error, kMaxIconListDepth)) {
+        why = "the body is not JSON that fits (" + error + ")";
+        return false;
+    }
+    if (!list.is_array()) {
+        why = std::string("the body is a JSON ") + list.type_name() + ", not an array";
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& element = list[i];
+        if (!element.is_object()) {
+            warnings.push_back("list element " + std::to_string(i) + " is a " + element.type_name() +
+                               ", not an object; skipped");
+            continue;
+        }
+        if (ads.size() >= ServerIconAD::kMaxEntries) {
+            warnings.push_back("the list holds more than " + std::to_string(ServerIconAD::kMaxEntries) +
+                               " entries; the rest are skipped");
+            break;
+        }
+        std::vector<std::string> keys;
+        ads.push_back(fromObject(element, &keys));
+        for (const auto& w : keys) warnings.push_back("list element " + std::to_string(i) + ": " + w);
+    }
+    return true;
 }
 
 std::string storeDetailsUrl(const std::string& storeHost, const std::string& bundleId, std::string& why) {
@@ -139,33 +175,10 @@ Routine ServerIconAD::GetRequest(std::string uri) {
 }
 
 bool ServerIconAD::readList(const std::string& body, std::string& why) {
-    json list = json::parse(body, nullptr, false);
-    if (list.is_discarded()) {
-        why = "the body is not JSON";
-        return false;
-    }
-    if (!list.is_array()) {
-        why = std::string("the body is a JSON ") + list.type_name() + ", not an array";
-        return false;
-    }
-    Log& log = engine().log();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& element = list[i];
-        if (!element.is_object()) {
-            log.warning("ServerIconAD: list element " + std::to_string(i) + " is a " + element.type_name() +
-                        ", not an object; skipped");
-            continue;
-        }
-        if (fetchedAds.size() == kMaxEntries) {
-            log.warning("ServerIconAD: the list holds more than " + std::to_string(kMaxEntries) +
-                        " entries; the rest are skipped");
-            break;
-        }
-        std::vector<std::string> warnings;
-        fetchedAds.push_back(fromObject(element, &warnings));
-        for (const auto& w : warnings) log.warning("ServerIconAD: list element " + std::to_string(i) + ": " + w);
-    }
-    return true;
+    std::vector<std::string> warnings;
+    const bool ok = readIconList(body, fetchedAds, warnings, why);
+    for (const auto& w : warnings) engine().log().warning("ServerIconAD: " + w);
+    return ok;
 }
 
 Routine ServerIconAD::GetTextureForAds(std::size_t index) {

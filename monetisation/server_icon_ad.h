@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -50,6 +51,14 @@ struct IconAd {
 
     static void reflect(TypeBuilder<IconAd>& t);
 };
+
+// A list is flat: an array of objects of plain values. Deeper JSON is refused unread.
+inline constexpr int kMaxIconListDepth = 8;
+
+// Reads a list body into `ads` (up to ServerIconAD::kMaxEntries in all), with a line in
+// `warnings` for each element skipped and each key of the wrong type; false with `why`
+// when the body is not a JSON array or is nested deeper than kMaxIconListDepth.
+bool readIconList(std::string_view body, std::vector<IconAd>& ads, std::vector<std::string>& warnings, std::string& why);
 
 // The store's details page of `bundleId` from the "storeHost" setting, or empty when the
 // identifier or the host cannot make a safe address (`why` says which).

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
   libbullet-dev libopenal-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libstb-dev libfreetype-dev fonts-dejavu-core libglm-dev libgtest-dev libgmock-dev
-  libbenchmark-dev libspng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev
+  libbenchmark-dev libspng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev zlib1g-dev
   librecast-dev clang libclang-rt-14-dev)
 # The content generators of tools/ (not needed to build, play or test).
 if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all); fi

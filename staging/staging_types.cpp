@@ -34,6 +34,11 @@ void registerStagingTypes() {
     r.component<flasher>("flasher");
     r.component<ColorBlinker>("ColorBlinker");
     r.component<Emission>("Emission");
+    r.enumeration<SetAlpha::FadeType>("FadeType", {{"FadeIn", 0}, {"FadeOut", 1}});
+    r.enumeration<SetAlpha::SkinType>("SkinType", {{"MeshRenderer", 0}, {"SkinMeshRenderer", 1}});
+    r.enumeration<SetAlpha::ExtraMeshes>("ExtraMeshes", {{"NotUseable", 0}, {"HaveExtraMeshes", 1}});
+    r.record<CustomMeshes>("CustomMeshes");
+    r.component<SetAlpha>("SetAlpha");
     r.component<MaterialAlpha>("MaterialAlpha");
     r.component<OffsetMaterial>("OffsetMaterial");
     r.component<RandomTexture>("RandomTexture");

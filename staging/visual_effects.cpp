@@ -99,6 +99,97 @@ Routine Emission::cycle() {
     }
 }
 
+namespace {
+
+// The renderers SetAlpha fades: entry i is the R on direct child i, as many entries as
+// there are Rs on the object and below it (active ones only, unless `includeInactive`).
+// A layout that does not fit leaves null entries and says why in `fault`.
+template <class R>
+std::vector<Handle<R>> childRenderers(GameObject& o, bool includeInactive, const char* kind, std::string& fault) {
+    const std::size_t count = o.getComponentsInChildren<R>(includeInactive).size();
+    const auto& children = o.transform().children();
+    std::vector<Handle<R>> out(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        R* r = i < children.size() ? children[i]->gameObject().template getComponent<R>() : nullptr;
+        if (r) out[i] = r;
+        else if (fault.empty())
+            fault = i >= children.size()
+                        ? "has " + std::to_string(count) + " " + kind + "s below it but only " +
+                              std::to_string(children.size()) + " direct children to carry them (one each)"
+                        : "has no " + std::string(kind) + " on its direct child " + std::to_string(i) + " '" +
+                              children[i]->gameObject().name() + "' (one each, in child order)";
+    }
+    return out;
+}
+
+std::string setAlphaLayoutFault(const SetAlpha& a, bool includeInactive) {
+    std::string fault;
+    if (a.skinType == SetAlpha::SkinType::SkinMeshRenderer)
+        (void)childRenderers<SkinnedMeshRenderer>(a.gameObject(), includeInactive, "SkinnedMeshRenderer", fault);
+    else if (a.skinType == SetAlpha::SkinType::MeshRenderer)
+        (void)childRenderers<MeshRenderer>(a.gameObject(), includeInactive, "MeshRenderer", fault);
+    return fault;
+}
+
+}  // namespace
+
+void SetAlpha::start() {
+    std::string fault;
+    if (skinType == SkinType::SkinMeshRenderer)
+        SkinMeshColor = childRenderers<SkinnedMeshRenderer>(gameObject(), false, "SkinnedMeshRenderer", fault);
+    else if (skinType == SkinType::MeshRenderer)
+        MeshRendererColor = childRenderers<MeshRenderer>(gameObject(), false, "MeshRenderer", fault);
+    if (!fault.empty()) missing(*this, "SetAlpha", fault);
+    if (extraMeshes == ExtraMeshes::HaveExtraMeshes)
+        for (CustomMeshes& m : customMeshes)
+            if (MeshRenderer* r = m.CustomMesh.get()) m.CustomMeshMaterials = r->instanceMaterials();
+}
+
+void SetAlpha::update() {
+    const float dt = world().time().deltaTime();
+    switch (fadeType) {
+        case FadeType::FadeIn:
+            if (Offset < 1) Offset += 0.2f * dt;
+            break;
+        case FadeType::FadeOut:
+            if (Offset > 0) Offset -= 0.2f * dt;
+            break;
+        default: return;  // a number without a name: nothing at all
+    }
+    Color_RunTime.a = Offset;
+    auto paint = [this](Renderer* r) {
+        if (!r) return;
+        if (std::shared_ptr<Material> m = r->material()) m->color = Color_RunTime;
+    };
+    if (skinType == SkinType::SkinMeshRenderer)
+        for (const auto& r : SkinMeshColor) paint(r.get());
+    else if (skinType == SkinType::MeshRenderer)
+        for (const auto& r : MeshRendererColor) paint(r.get());
+    if (extraMeshes != ExtraMeshes::HaveExtraMeshes) return;
+    for (CustomMeshes& c : customMeshes) {
+        MeshRenderer* r = c.CustomMesh.get();
+        if (!r) continue;
+        c.CustomMeshMaterials = r->instanceMaterials();
+        for (const auto& m : c.CustomMeshMaterials)
+            if (m) m->color = Color_RunTime;
+    }
+}
+
+void SetAlpha::reflect(TypeBuilder<SetAlpha>& t) {
+    t.field("fadeType", &SetAlpha::fadeType)
+        .field("skinType", &SetAlpha::skinType)
+        .field("extraMeshes", &SetAlpha::extraMeshes)
+        .codeOnly("SkinMeshColor", &SetAlpha::SkinMeshColor)
+        .codeOnly("MeshRendererColor", &SetAlpha::MeshRendererColor)
+        .field("customMeshes", &SetAlpha::customMeshes)
+        .field("Color_RunTime", &SetAlpha::Color_RunTime)
+        .field("Offset", &SetAlpha::Offset)
+        .check([](const SetAlpha& a, LoadContext& ctx) {
+            // Every child counted, active or not: the layout must hold whatever is shown.
+            if (std::string fault = setAlphaLayoutFault(a, true); !fault.empty()) ctx.error("SetAlpha: the object " + fault);
+        });
+}
+
 void MaterialAlpha::start() {
     auto* r = gameObject().getComponent<SkinnedMeshRenderer>();
     enemyAlpha = r ? r->material() : nullptr;

@@ -22,6 +22,7 @@
 #include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/material.h"
+#include "platform/render/renderers.h"
 #include "platform/render/texture.h"
 
 namespace hb {
@@ -74,6 +75,37 @@ public:
 
 private:
     Routine cycle();
+};
+
+// An extra mesh of SetAlpha, all of whose materials it fades.
+struct CustomMeshes {
+    Handle<MeshRenderer> CustomMesh;
+    std::vector<std::shared_ptr<Material>> CustomMeshMaterials;
+    static void reflect(TypeBuilder<CustomMeshes>& t) {
+        t.field("CustomMesh", &CustomMeshes::CustomMesh).codeOnly("CustomMeshMaterials", &CustomMeshes::CustomMeshMaterials);
+    }
+};
+
+// Fades the first material of the renderers on its direct children (and, when set,
+// every material of some extra meshes) in or out, 0.2 of full alpha a second. Child i
+// carries renderer i; an object with more renderers below it than direct children, or a
+// child without its renderer, is a fault of the scene data.
+class SetAlpha : public Component {
+public:
+    enum class FadeType : int { FadeIn = 0, FadeOut = 1 };
+    enum class SkinType : int { MeshRenderer = 0, SkinMeshRenderer = 1 };
+    enum class ExtraMeshes : int { NotUseable = 0, HaveExtraMeshes = 1 };
+    FadeType fadeType = FadeType::FadeIn;
+    SkinType skinType = SkinType::MeshRenderer;
+    ExtraMeshes extraMeshes = ExtraMeshes::NotUseable;
+    std::vector<Handle<SkinnedMeshRenderer>> SkinMeshColor;
+    std::vector<Handle<MeshRenderer>> MeshRendererColor;
+    std::vector<CustomMeshes> customMeshes;
+    glm::vec4 Color_RunTime{1, 1, 1, 1};
+    float Offset = 0;
+    void start() override;
+    void update() override;
+    static void reflect(TypeBuilder<SetAlpha>& t);
 };
 
 // Raises its skinned renderer's material alpha with time (not clamped).

@@ -381,16 +381,22 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     int rounds = 5;
     bool profileEngine = false;  // the engine half only, for a profiler
+    bool profileBare = false;    // the bare half only, to hold the engine's profile against
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--engine-only") == 0) profileEngine = true;
+        else if (std::strcmp(argv[i], "--bare-only") == 0) profileBare = true;
         else {
-            std::fprintf(stderr, "usage: mirror [--rounds N] [--engine-only]\n");
+            std::fprintf(stderr, "usage: mirror [--rounds N] [--engine-only | --bare-only]\n");
             return 2;
         }
     }
     if (profileEngine) {
         for (int r = 0; r < rounds; ++r) std::printf("engine: %.2f us/step\n", runEngine(nullptr).usPerStep);
+        return 0;
+    }
+    if (profileBare) {
+        for (int r = 0; r < rounds; ++r) std::printf("bare: %.2f us/step\n", runBare().usPerStep);
         return 0;
     }
     FirstFrame first;

@@ -36,6 +36,10 @@ struct DecodedImage {
     std::vector<std::uint8_t> pixels;  // width * height * 4, RGBA, rows from the top
 };
 
+// The width and height from the header alone, no pixel decoded; false with `why` when
+// the bytes are not a PNG or JPEG whose header reads.
+bool readImageSize(const void* bytes, std::size_t size, int& width, int& height, std::string& why);
+
 // Decodes PNG or JPEG bytes of at most `maxPixels` pixels; false with `why` otherwise.
 bool decodeImage(const void* bytes, std::size_t size, std::uint64_t maxPixels, DecodedImage& out, std::string& why);
 

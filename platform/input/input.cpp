@@ -39,7 +39,9 @@ void Input::defineDefaults() {
 }
 
 void Input::defineButton(std::string_view name) {
-    if (buttons_.find(name) == buttons_.end()) buttons_.emplace(std::string(name), NamedButton{{}, &raw_.button(name)});
+    if (buttons_.find(name) != buttons_.end()) return;
+    const auto it = buttons_.emplace(std::string(name), NamedButton{{}, &raw_.button(name)}).first;
+    buttonList_.push_back(&it->second);
 }
 
 void Input::defineAxis(AxisDefinition definition) {
@@ -48,7 +50,8 @@ void Input::defineAxis(AxisDefinition definition) {
     if (it == axes_.end()) {
         auto level = raw_.axes.find(name);
         if (level == raw_.axes.end()) level = raw_.axes.emplace(name, 0.0f).first;
-        axes_.emplace(std::move(name), NamedAxis{std::move(definition), 0, 0, &level->second});
+        const auto added = axes_.emplace(std::move(name), NamedAxis{std::move(definition), 0, 0, &level->second}).first;
+        axisList_.push_back(&added->second);
     } else {
         it->second.definition = std::move(definition);
     }
@@ -218,14 +221,19 @@ void Input::beginFrame() {
         inFrameListeners_ = false;
     }
 
-    for (auto& [name, button] : buttons_) button.state = consume(*button.sample);
+    anyButtonDown_ = false;
+    for (NamedButton* button : buttonList_) {
+        button->state = consume(*button->sample);
+        anyButtonDown_ = anyButtonDown_ || button->state.down;
+    }
     // A source may hold a name nobody defined yet; its edges must not pile up.
     for (auto& [name, sample] : raw_.buttons) {
         sample.presses = 0;
         sample.releases = 0;
     }
 
-    for (auto& [name, axis] : axes_) {
+    for (NamedAxis* named : axisList_) {
+        NamedAxis& axis = *named;
         const AxisDefinition& d = axis.definition;
         float v = axis.fed;
         axis.fed = 0;

@@ -85,6 +85,8 @@ public:
     bool getKeyUp(int code) const { return keyState(code).up; }
     bool anyKey() const { return anyKey_; }
     bool anyKeyDown() const { return anyKeyDown_; }
+    // A named button went down in the frame its states are from.
+    bool anyButtonDown() const { return anyButtonDown_; }
 
     // Mouse buttons 0 (primary), 1 (secondary), 2 (middle).
     bool getMouseButton(int button) const { return mouseState(button).held; }
@@ -173,6 +175,9 @@ private:
     ButtonSample simulated_;                  // button 0 held by the first finger
     std::map<std::string, NamedButton, std::less<>> buttons_;
     std::map<std::string, NamedAxis, std::less<>> axes_;
+    // The same, in definition order, for the walk of every frame start (map nodes stay put).
+    std::vector<NamedButton*> buttonList_;
+    std::vector<NamedAxis*> axisList_;
     glm::vec2 mousePosition_{0}, mouseDelta_{0}, scrollDelta_{0};
     glm::vec2 realMouseDelta_{0};
     std::vector<Touch> touches_;
@@ -181,7 +186,7 @@ private:
     int simulatedFinger_ = -1;
     float pointerAxisScale_ = 0.1f;
     bool simulateMouse_ = true;
-    bool anyKey_ = false, anyKeyDown_ = false;
+    bool anyKey_ = false, anyKeyDown_ = false, anyButtonDown_ = false;
     bool cursorVisible_ = true, cursorLocked_ = false;
     bool inFrameListeners_ = false;
     mutable std::set<std::string, std::less<>> warned_;

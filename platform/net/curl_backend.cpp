@@ -6,10 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include <stb/stb_image.h>
-
+#include "platform/image/image.h"
 #include "platform/net/http.h"
-#include "platform/image/sprite.h"
 
 namespace hb {
 
@@ -60,28 +58,32 @@ HttpError errorOf(CURLcode code, const Transfer& t) {
     }
 }
 
-// Decodes on the worker; refuses a picture over the cap before decoding a pixel.
-void decodeImage(HttpResult& r, const HttpLimits& limits) {
-    int w = 0, h = 0, channels = 0;
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(r.body.data());
-    if (r.body.size() > std::size_t(INT32_MAX) || !stbi_info_from_memory(bytes, int(r.body.size()), &w, &h, &channels)) {
+// Decodes on the worker through the game's one image decoder, under the icon cap: a
+// picture over the request's sides or the cap is refused before a pixel is decoded.
+void decodeIcon(HttpResult& r, const HttpLimits& limits) {
+    int w = 0, h = 0;
+    std::string why;
+    if (!readImageSize(r.body.data(), r.body.size(), w, h, why)) {
         r.error = HttpError::Decode;
-        r.message = "the response is not a PNG or JPEG picture";
+        r.message = "the response is not a PNG or JPEG picture (" + why + ")";
         return;
     }
-    if (w <= 0 || h <= 0 || w > limits.maxImageWidth || h > limits.maxImageHeight) {
+    if (w > limits.maxImageWidth || h > limits.maxImageHeight) {
         r.error = HttpError::Decode;
         r.message = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", over the " +
                     std::to_string(limits.maxImageWidth) + "x" + std::to_string(limits.maxImageHeight) + " cap";
         return;
     }
-    auto image = std::make_shared<HttpImage>();
-    std::string why;
-    if (!decodeImageRgba(r.body.data(), r.body.size(), image->width, image->height, image->pixels, why)) {
+    DecodedImage decoded;
+    if (!decodeImage(r.body.data(), r.body.size(), imageCaps().maxIconPixels, decoded, why)) {
         r.error = HttpError::Decode;
         r.message = "the picture cannot be decoded: " + why;
         return;
     }
+    auto image = std::make_shared<HttpImage>();
+    image->width = decoded.width;
+    image->height = decoded.height;
+    image->pixels = std::move(decoded.pixels);
     r.image = std::move(image);
     r.body.clear();
     r.body.shrink_to_fit();
@@ -204,7 +206,7 @@ private:
         if (r.error == HttpError::None) {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
             r.body = std::move(t->body);
-            if (t->job.kind == HttpJob::Kind::Image && r.status >= 200 && r.status < 300) decodeImage(r, t->job.limits);
+            if (t->job.kind == HttpJob::Kind::Image && r.status >= 200 && r.status < 300) decodeIcon(r, t->job.limits);
         } else if (r.error == HttpError::TooLarge) {
             r.message = "the body is over the " + std::to_string(t->job.limits.maxBodyBytes) + " byte cap";
         } else {

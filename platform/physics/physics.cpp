@@ -514,6 +514,7 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
     cs.sim.trigger = !character && c.isTrigger();
     cs.body = bs;
     cs.built = true;
+    cs.moved = false;  // built where its object is now; a move noted before is taken
     if (bs && !cs.sim.trigger) {
         // A solid part of the body's shape; on a child object it may move within the body.
         cs.sim.kind = SimKind::Body;
@@ -545,6 +546,7 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
         obj->forceActivationState(DISABLE_DEACTIVATION);
         dynamics.addCollisionObject(obj.get(), GroupMoving, -1);
     }
+    if (cs.sim.trigger) ++triggerObjects;
     cs.object = std::move(obj);
     watch(cs);
 }
@@ -555,6 +557,7 @@ void PhysicsImpl::unbuildCollider(ColliderState& cs) {
     unwatch(cs);
     if (cs.object) {
         btCollisionObject* obj = cs.object.get();
+        if (cs.sim.trigger) --triggerObjects;
         if (!bodies.empty() && anyBodySleeping()) wakeAround(*obj);
         if (cs.sim.kind == SimKind::Static) {
             if (btBroadphaseProxy* proxy = obj->getBroadphaseHandle()) {
@@ -875,6 +878,7 @@ void PhysicsImpl::syncTransforms() {
     movedBodies.clear();
     for (std::size_t i = 0; i < movedColliders.size(); ++i) {
         ColliderState& cs = *movedColliders[i];
+        if (!cs.moved) continue;  // built since the move was noted: already where its object is
         cs.moved = false;
         colliderMoved(cs);
     }
@@ -914,16 +918,21 @@ void PhysicsImpl::step(float seconds) {
     touches.clear();
     triggerPairAwake = false;
     dispatcher.stepping = true;
+    // With no trigger in the world every pair goes Bullet's way: no call of ours between.
+    dispatcher.setNearCallback(triggerObjects > 0 ? &PhysicsImpl::nearCallback : &btCollisionDispatcher::defaultNearCallback);
     dynamics.stepSimulation(seconds, 0, seconds);
     dispatcher.stepping = false;
+    // Bullet's own list of the bodies in the world: a sleeping body costs one flag read
+    // of an object the step has just visited, not a walk through our records.
     int dynamicInWorld = 0, awake = 0;
-    for (auto& b : bodies) {
-        BodyState& bs = *b;
-        if (!bs.sim.dynamic || !bs.inWorld) continue;
+    const btAlignedObjectArray<btRigidBody*>& inWorld = dynamics.getNonStaticRigidBodies();
+    for (int i = 0; i < inWorld.size(); ++i) {
+        const btRigidBody& body = *inWorld[i];
+        if (body.isStaticOrKinematicObject()) continue;
         ++dynamicInWorld;
-        if (!bs.body->isActive()) continue;
+        if (!body.isActive()) continue;
         ++awake;
-        bs.writeBack();
+        static_cast<SimObject*>(body.getUserPointer())->body->writeBack();
     }
     // Nothing but sleeping bodies: no pair can have begun or ended.
     quietStep = awake == 0 && dynamicInWorld == dynamics.getNumCollisionObjects();

@@ -196,6 +196,7 @@ struct PhysicsImpl {
     PairFilter filter{*this};
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    int triggerObjects = 0;  // built trigger colliders: the near callback is ours only while any
     std::vector<btDbvtProxy*> pendingStatics;  // created in this flush, not in the tree yet
     std::vector<std::unique_ptr<ObjectWatch>> watches;  // by object slot index
     std::vector<Handle<GameObject>> changed;

@@ -4,7 +4,9 @@
 // then rebalances a hundredth at a time over many steps; one-by-one inserts of a scene
 // laid out in order also make that tree deep. Here the statics of one flush are held
 // back and built into a balanced subtree of the fixed tree at the end of the flush
-// (median splits on the longest axis, n log n), then paired with the moving proxies.
+// (median splits on the longest axis, n log n; a proxy that covers half of its node's
+// bounds or more is split off as a child of its own first), then paired with the
+// moving proxies.
 #include <algorithm>
 
 #include "platform/physics/physics_internal.h"
@@ -22,6 +24,11 @@ btDbvtNode* newNode(btDbvtNode* parent) {
 
 btVector3 centre(const btDbvtProxy* p) { return (p->m_aabbMin + p->m_aabbMax) * btScalar(0.5); }
 
+btScalar area(const btVector3& mn, const btVector3& mx) {
+    const btVector3 d = mx - mn;
+    return d.x() * d.y() + d.y() * d.z() + d.z() * d.x();
+}
+
 btDbvtNode* build(btDbvtProxy** first, btDbvtProxy** last, btDbvtNode* parent) {
     btDbvtNode* node = newNode(parent);
     if (last - first == 1) {
@@ -33,9 +40,24 @@ btDbvtNode* build(btDbvtProxy** first, btDbvtProxy** last, btDbvtNode* parent) {
         return node;
     }
     btVector3 lo = centre(*first), hi = lo;
+    btVector3 mn = (*first)->m_aabbMin, mx = (*first)->m_aabbMax;
+    btDbvtProxy** largest = first;
     for (btDbvtProxy** p = first; p != last; ++p) {
         lo.setMin(centre(*p));
         hi.setMax(centre(*p));
+        mn.setMin((*p)->m_aabbMin);
+        mx.setMax((*p)->m_aabbMax);
+        if (area((*p)->m_aabbMin, (*p)->m_aabbMax) > area((*largest)->m_aabbMin, (*largest)->m_aabbMax)) largest = p;
+    }
+    // A proxy as large as half the node (a floor under a room of props) is a child of
+    // its own: split among small ones by its centre, it would stretch every node on its
+    // way down to its size, and each query would walk into all of them.
+    if (area((*largest)->m_aabbMin, (*largest)->m_aabbMax) * 2 >= area(mn, mx)) {
+        std::iter_swap(first, largest);
+        node->childs[0] = build(first, first + 1, node);
+        node->childs[1] = build(first + 1, last, node);
+        Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+        return node;
     }
     const int axis = (hi - lo).maxAxis();
     btDbvtProxy** mid = first + (last - first) / 2;

@@ -184,7 +184,7 @@ void Preferences::load() {
     const ReadResult read = readRegularFile(file_, kMaxFileBytes, text);
     switch (read.status) {
         case ReadStatus::Ok: break;
-        case ReadStatus::Missing: return;
+        case ReadStatus::Missing: onlyDefaultsOnDisk_ = true; return;
         case ReadStatus::TooLarge: keepAside(read.reason); return;
         case ReadStatus::Unopenable:
         case ReadStatus::NotRegular:
@@ -287,8 +287,11 @@ void Preferences::set(std::string_view key, Value value) {
     save();
 }
 
-void Preferences::save() {
+void Preferences::save(bool defaults) {
     if (file_.empty() || leftAlone_ || otherCopy_) return;  // memory only
+    // From the first save of anything else on, every save waits for the disk.
+    if (!defaults) onlyDefaultsOnDisk_ = false;
+    const bool durable = !onlyDefaultsOnDisk_;
     json doc = {{"version", kVersion}, {"ints", json::object()}, {"floats", json::object()}};
     for (const auto& [key, value] : values_) {
         if (const auto* i = std::get_if<std::int32_t>(&value))
@@ -299,8 +302,9 @@ void Preferences::save() {
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
     std::string error;
-    if (writeFile(text, error)) {
+    if (writeFile(text, durable, error)) {
         ++writeCount_;
+        if (durable) ++durableWriteCount_;
         if (!lastFailure_.empty()) log_.info("preferences: saved " + file_.string() + " again");
         lastFailure_.clear();
         return;
@@ -312,7 +316,7 @@ void Preferences::save() {
     lastFailure_ = error;
 }
 
-bool Preferences::writeFile(const std::string& text, std::string& error) {
+bool Preferences::writeFile(const std::string& text, bool durable, std::string& error) {
     fs::path dir = file_.parent_path();
     if (dir.empty()) dir = ".";
     std::error_code ec;
@@ -331,7 +335,7 @@ bool Preferences::writeFile(const std::string& text, std::string& error) {
         error = "cannot create " + tmp.string() + ": " + errnoText(errno);
         return false;
     }
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+    if (!writeAll(fd, text) || (durable && ::fsync(fd) != 0)) {
         error = "cannot write " + tmp.string() + ": " + errnoText(errno);
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -349,6 +353,7 @@ bool Preferences::writeFile(const std::string& text, std::string& error) {
         ::unlink(tmp.c_str());
         return false;
     }
+    if (!durable) return true;
     // Makes the rename itself durable; some file systems refuse this, which is harmless.
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -3,7 +3,9 @@
 // Each text key holds one 32-bit int or one finite 32-bit float; the last write
 // decides the type. Every change is saved at once by replacing the file
 // atomically, so a crash leaves the old or the new state, never a broken file.
-// Writing the value already stored touches nothing on disk. Only a regular file of
+// Writing the value already stored touches nothing on disk. Each replace waits for
+// the disk (fsync of the file and the folder), except the Defaults batches of a first
+// start, which only the next start would write again (see Defaults). Only a regular file of
 // at most kMaxFileBytes is read. A file that is there but cannot be parsed is kept
 // aside as "<file>.broken-<n>" (one warning) and the game starts on defaults; one
 // that cannot be opened at all (permissions, a folder or pipe in its place) is left
@@ -51,18 +53,40 @@ public:
     // costs one save. A crash inside a batch keeps the state from before it.
     class Batch {
     public:
-        explicit Batch(Preferences& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
+        explicit Batch(Preferences& prefs) : Batch(prefs, false) {}
         ~Batch() {
-            if (--prefs_.batchDepth_ == 0 && prefs_.batchPending_) {
-                prefs_.batchPending_ = false;
-                prefs_.save();
+            if (--prefs_.batchDepth_ == 0) {
+                const bool defaults = prefs_.batchDefaults_;
+                prefs_.batchDefaults_ = false;
+                if (prefs_.batchPending_) {
+                    prefs_.batchPending_ = false;
+                    prefs_.save(defaults);
+                }
             }
         }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
+    protected:
+        Batch(Preferences& prefs, bool defaults) : prefs_(prefs) {
+            prefs_.batchDefaults_ = (prefs_.batchDepth_ == 0 || prefs_.batchDefaults_) && defaults;
+            ++prefs_.batchDepth_;
+        }
+
     private:
         Preferences& prefs_;
+    };
+
+    // A batch of values the game writes again whenever it finds them missing (the
+    // first-start defaults, a state reset at every start). On a folder that held no
+    // file at start, and before anything else was saved, it is written as one replace
+    // without waiting for the disk (no fsync): a crash can then lose only what the
+    // next start writes again, and a later save makes it durable with its own. Once
+    // anything else was saved, or when the file was there at start, it saves as any
+    // batch. A plain Batch opened inside it makes the whole group a plain one.
+    class Defaults : public Batch {
+    public:
+        explicit Defaults(Preferences& prefs) : Batch(prefs, true) {}
     };
 
     // $XDG_DATA_HOME/hushabye, else $HOME/.local/share/hushabye.
@@ -75,8 +99,10 @@ public:
     // the file could not be opened and is left alone).
     bool saving() const { return !otherCopy_ && !leftAlone_; }
 
-    // How many times the file was replaced by this instance.
+    // How many times the file was replaced by this instance, and how many of those
+    // replaces waited for the disk.
     int writeCountForTests() const { return writeCount_; }
+    int durableWriteCountForTests() const { return durableWriteCount_; }
     // Makes every save stop right after the temp file is written, as if the
     // game died before the rename.
     void setCrashBeforeRenameForTests(bool crash) { crashBeforeRename_ = crash; }
@@ -86,10 +112,12 @@ private:
 
     void load();
     void set(std::string_view key, Value value);
-    void save();
+    // `defaults`: the group is one of Defaults only (see there).
+    void save(bool defaults = false);
     // True when the file was replaced; else `error` says why (empty after a simulated
-    // crash, or when another copy owns the folder).
-    bool writeFile(const std::string& text, std::string& error);
+    // crash, or when another copy owns the folder). `durable`: the temp file and the
+    // folder are synced, so the new state survives a power cut.
+    bool writeFile(const std::string& text, bool durable, std::string& error);
     void keepAside(const std::string& fault);
     // Takes the folder's lock if no other copy holds it; sets otherCopy_ if one does.
     void takeLock();
@@ -100,8 +128,13 @@ private:
     Log& log_;
     std::map<std::string, Value, std::less<>> values_;
     int writeCount_ = 0;
+    int durableWriteCount_ = 0;
     int batchDepth_ = 0;
-    bool batchPending_ = false;  // a change inside the open batch is not saved yet
+    bool batchPending_ = false;   // a change inside the open batch is not saved yet
+    bool batchDefaults_ = false;  // the open batch holds Defaults only
+    // No file was there at start and nothing but defaults was saved since: whatever is
+    // on disk now, the next start would write again.
+    bool onlyDefaultsOnDisk_ = false;
     bool crashBeforeRename_ = false;
     int lockFd_ = -1;
     bool otherCopy_ = false;

@@ -106,6 +106,8 @@ bool Ui::submitFocus() {
 }
 
 void Ui::processFocus() {
+    // Most frames press nothing: no need to look the focus controls up by name.
+    if (!input_.anyKeyDown() && !input_.anyButtonDown()) return;
     auto pressed = [&](int key, const char* button) { return input_.getKeyDown(key) || input_.getButtonDown(button); };
     glm::vec2 dir{0};
     if (pressed(key::UpArrow, "Gamepad Up")) dir = {0, 1};

@@ -31,6 +31,15 @@ put("prefs", "wrong_types.json", '{"version":1,"ints":{"a":1.5},"floats":{"b":"x
 put("prefs", "deep_array.json", "[" * 50000 + "]" * 50000)
 put("prefs", "deep_version.json", '{"version":' + "[" * 50000 + "]" * 50000 + "}")
 
+# --- cross-promotion lists
+put("iconlist", "good.json", '[{"id":1,"bundle_id":"com.example.game","image_url":"https://example.com/a",'
+    '"active":true,"image_link":"https://example.com/a.png","hit_link":"https://example.com/hit?id=1"}]')
+put("iconlist", "mixed.json", '[{"id":"two","active":1},7,null,{"bundle_id":"bad id&x=1","hit_link":"file:///etc/passwd"}]')
+put("iconlist", "one_object.json", '{"id":3,"bundle_id":"com.example.other"}')
+put("iconlist", "deep_array.json", "[" * 50000 + "]" * 50000)
+put("iconlist", "deep_value.json", '[{"id":' + "[" * 50000 + "]" * 50000 + "}]")
+put("iconlist", "many.json", "[" + ",".join('{"id":%d}' % i for i in range(100)) + "]")
+
 # --- scenes
 put("scene", "small.json", '{"objects":[{"id":"root","name":"Root","position":[0,1,0],"components":[{"type":"Canvas"}],'
     '"children":[{"name":"Logo","components":[{"type":"RectTransform"},{"type":"Image"}]}]},'

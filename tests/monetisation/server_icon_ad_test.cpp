@@ -130,6 +130,7 @@ TEST_F(ServerIconAdTest, FailuresAreRetriedAtAGrowingPace) {
         {"malformed JSON", 200, "[{\"id\": 1,", "/list"},
         {"not an array", 200, "{\"id\": 1}", "/list"},
         {"body over the cap", 200, "", "/big"},
+        {"nested too deep", 200, "[{\"id\": 1, \"hit_link\": " + std::string(20, '[') + std::string(20, ']') + "}]", "/list"},
     };
     for (const Case& c : cases) {
         engine.reset();
@@ -151,6 +152,27 @@ TEST_F(ServerIconAdTest, FailuresAreRetriedAtAGrowingPace) {
         ASSERT_TRUE(stepUntil(*engine, [&] { return settled(s); }, 60 * 15)) << c.what << ": fetched once the server mends";
         EXPECT_EQ(s.fetchedAds.size(), 1u) << c.what;
     }
+}
+
+TEST(IconListReader, RefusesDeepJsonUnreadAndReadsFlatListsWhole) {
+    std::vector<IconAd> ads;
+    std::vector<std::string> warnings;
+    std::string why;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(readIconList(deep, ads, warnings, why));
+    EXPECT_NE(why.find("deep"), std::string::npos) << why;
+    EXPECT_TRUE(ads.empty());
+
+    std::vector<std::string> entryWarnings;
+    const IconAd one = IconAd::CreateIconFromJSON(R"({"id": 4, "bundle_id": )" + deep + "}", &entryWarnings);
+    EXPECT_EQ(one.id, 0);
+    ASSERT_EQ(entryWarnings.size(), 1u);
+
+    ASSERT_TRUE(readIconList(R"([{"id": 2, "active": true, "bundle_id": ["x"]}, 5])", ads, warnings, why)) << why;
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].id, 2);
+    EXPECT_TRUE(ads[0].active);
+    EXPECT_EQ(warnings.size(), 2u);  // the wrong-typed key and the element that is no object
 }
 
 TEST_F(ServerIconAdTest, CorruptAndHugeIconsLeaveTheirEntryNotReady) {

@@ -32,6 +32,10 @@ protected:
         s.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(pngHeaderClaiming(10000, 10000), "image/png");
         });
+        s.Get("/square.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(pngHeaderClaiming(600, 600), "image/png");
+        });
+        s.Get("/icon.jpg", [](const httplib::Request&, httplib::Response& res) { res.set_content(jpegBytes(6, 3), "image/jpeg"); });
         // A copy of the future: the server's thread may outlive this fixture's members.
         s.Get("/slow", [held = release](const httplib::Request&, httplib::Response& res) {
             held.wait_for(std::chrono::seconds(10));
@@ -126,6 +130,19 @@ TEST_F(HttpTest, ImagesAreDecodedOffTheMainThreadUnderACap) {
 
     HttpResult text = fetch(engine.http().getImage(server.url("/text")));
     EXPECT_EQ(text.error, HttpError::Decode);
+
+    // The same decoder as the game's own pictures, with the icon cap: wide enough sides
+    // asked for do not lift it.
+    HttpLimits wide;
+    wide.maxImageWidth = wide.maxImageHeight = 4096;
+    HttpResult square = fetch(engine.http().getImage(server.url("/square.png"), wide));
+    EXPECT_EQ(square.error, HttpError::Decode);
+    EXPECT_NE(square.message.find("over the cap of 262144 pixels"), std::string::npos) << square.message;
+
+    HttpResult jpeg = fetch(engine.http().getImage(server.url("/icon.jpg")));
+    ASSERT_TRUE(jpeg.ok()) << jpeg.message;
+    EXPECT_EQ(jpeg.image->width, 6);
+    EXPECT_EQ(jpeg.image->height, 3);
 }
 
 TEST_F(HttpTest, FramesKeepSteppingWhileTheServerTakesItsTime) {

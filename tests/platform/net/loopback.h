@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
@@ -129,6 +130,15 @@ inline std::string pngBytes(int width, int height) {
     return out;
 }
 
+inline std::string jpegBytes(int width, int height) {
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height) * 3, 128);
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), std::size_t(size)); },
+        &out, width, height, 3, pixels.data(), 90);
+    return out;
+}
+
 // A PNG signature and header that claim `width` x `height`, with no picture behind them.
 inline std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
     std::string s("\x89PNG\r\n\x1a\n", 8);
@@ -140,7 +150,8 @@ inline std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height) 
     be32(width);
     be32(height);
     s += std::string("\x08\x06\x00\x00\x00", 5);
-    be32(0);  // checksum, not checked by a header read
+    // The chunk's checksum covers its type and data; a decoder checks it before the sides.
+    be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data() + 12), 17)));
     return s;
 }
 
