@@ -72,8 +72,10 @@ public:
     }
     template <class T>
     T* getComponentExact() const {
-        for (const auto& c : components_)
-            if (!c->destroying_ && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        for (const auto& c : components_) {
+            const Component& component = *c;  // typeid of a plain reference: no side effect to evaluate
+            if (!component.destroying_ && typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+        }
         return nullptr;
     }
     template <class T>

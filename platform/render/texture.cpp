@@ -48,7 +48,8 @@ std::shared_ptr<Texture> loadRenderTexture(const std::filesystem::path& file, co
     int size[2] = {0, 0};
     const char* keys[2] = {"width", "height"};
     for (const auto& [key, value] : doc.items()) {
-        const auto k = std::find_if(std::begin(keys), std::end(keys), [&](const char* n) { return key == n; });
+        const std::string& name = key;  // a lambda may not name a structured binding before clang 16
+        const auto k = std::find_if(std::begin(keys), std::end(keys), [&](const char* n) { return name == n; });
         if (k == std::end(keys)) {
             error = where + "unknown key \"" + key + "\"";
             return nullptr;
