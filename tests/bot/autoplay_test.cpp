@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "bot/autoplay.h"
-#include "frontend/frontend_types.h"
 #include "gameplay/game_logic.h"
-#include "gameplay/gameplay_types.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
-#include "interaction/interaction_types.h"
-#include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
-#include "staging/staging_types.h"
 #include "tests/platform/test_support.h"
-#include "util/util_types.h"
+#include "tests/shipped_content_types.h"
 
 namespace hb::test {
 namespace {
@@ -35,12 +30,7 @@ AutoplayOptions stallAfter(double seconds) {
 class AutoplayTest : public ::testing::Test {
 protected:
     AutoplayTest() {
-        registerGameplayTypes();
-        registerInteractionTypes();
-        registerStagingTypes();
-        registerUtilTypes();
-        registerFrontendTypes();
-        registerMonetisationTypes();
+        test::registerShippedContentTypes();
         for (const auto& f : engine.loadContent()) ADD_FAILURE() << f;
     }
     // Steps frames until the bot is done or `frames` have run.

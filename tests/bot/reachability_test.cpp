@@ -4,16 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "bot/reachability.h"
-#include "frontend/frontend_types.h"
 #include "gameplay/game_logic.h"
-#include "gameplay/gameplay_types.h"
 #include "gameplay/scene_build.h"
-#include "interaction/interaction_types.h"
-#include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
-#include "staging/staging_types.h"
 #include "tests/platform/test_support.h"
-#include "util/util_types.h"
+#include "tests/shipped_content_types.h"
 
 namespace hb::test {
 namespace {
@@ -21,12 +16,7 @@ namespace {
 class ReachabilityTest : public ::testing::Test {
 protected:
     ReachabilityTest() {
-        registerGameplayTypes();
-        registerInteractionTypes();
-        registerStagingTypes();
-        registerUtilTypes();
-        registerFrontendTypes();
-        registerMonetisationTypes();
+        test::registerShippedContentTypes();
         for (const auto& f : engine.loadContent()) ADD_FAILURE() << f;
         EXPECT_TRUE(engine.scenes().loadFirst(sceneBuild::Gameplay));
     }

@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "app/run_digest.h"
-#include "frontend/frontend_types.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/gameplay_types.h"
-#include "interaction/interaction_types.h"
-#include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
-#include "staging/staging_types.h"
 #include "tests/platform/test_support.h"
-#include "util/util_types.h"
+#include "tests/shipped_content_types.h"
 
 namespace hb::test {
 namespace {
@@ -42,12 +37,7 @@ struct ReplayRun {
 
 // Plays `script` in a fresh engine on the pit scene; writes its input to `record` if given.
 ReplayRun play(const std::string& script, const std::filesystem::path& record = {}) {
-    registerGameplayTypes();
-    registerInteractionTypes();
-    registerStagingTypes();
-    registerUtilTypes();
-    registerFrontendTypes();
-    registerMonetisationTypes();
+    test::registerShippedContentTypes();
     TempDir data;
     ReplayRun run;
     Engine engine(quietOptions(data.path()));

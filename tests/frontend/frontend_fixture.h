@@ -11,20 +11,15 @@
 #include <string>
 
 #include "frontend/consent.h"
-#include "frontend/frontend_types.h"
 #include "frontend/main_menu.h"
 #include "frontend/rate_us.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
 #include "gameplay/ad_mediator.h"
-#include "gameplay/gameplay_types.h"
-#include "interaction/interaction_types.h"
-#include "monetisation/monetisation_types.h"
-#include "staging/staging_types.h"
 #include "platform/engine/engine.h"
 #include "platform/input/key_codes.h"
 #include "tests/platform/test_support.h"
-#include "util/util_types.h"
+#include "tests/shipped_content_types.h"
 
 namespace hb::test {
 
@@ -45,12 +40,7 @@ public:
 class FrontendFixture : public ::testing::Test {
 protected:
     FrontendFixture() {
-        registerGameplayTypes();  // the shipped content holds every room's components
-        registerInteractionTypes();
-        registerStagingTypes();
-        registerMonetisationTypes();
-        registerFrontendTypes();
-        registerUtilTypes();
+        test::registerShippedContentTypes();
         RateUs::RateUsCount = 0;
         Experience::IsOnce = false;
         for (const auto& f : engine.loadContent()) ADD_FAILURE() << f;

@@ -6,6 +6,7 @@
 #include "gameplay/captions.h"
 #include "gameplay/sounds_manager.h"
 #include "tests/gameplay/gameplay_fixture.h"
+#include "tests/shipped_content_types.h"
 
 namespace hb::test {
 namespace {
@@ -118,12 +119,7 @@ TEST_F(CaptionsTest, TheGameplaySettingsReachTheSameToggleAndCaptionsShowInALeve
 
 TEST(CaptionsSaved, TheChoiceIsRestoredAtTheNextStart) {
     TempDir data;
-    registerGameplayTypes();
-    registerFrontendTypes();
-    registerInteractionTypes();
-    registerStagingTypes();
-    registerUtilTypes();
-    registerMonetisationTypes();
+    test::registerShippedContentTypes();
     for (bool on : {true, false}) {
         {
             Engine first{quietOptions(data.path())};

@@ -8,30 +8,20 @@
 #include <map>
 #include <string>
 
-#include "frontend/frontend_types.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/gameplay_types.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
-#include "interaction/interaction_types.h"
-#include "monetisation/monetisation_types.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
-#include "staging/staging_types.h"
-#include "util/util_types.h"
+#include "tests/shipped_content_types.h"
 
 namespace hb::test {
 
 class GameplayFixture : public ::testing::Test {
 protected:
     GameplayFixture() {
-        registerGameplayTypes();
-        registerInteractionTypes();  // the player and the baby of the shipped scene
-        registerStagingTypes();
-        registerUtilTypes();  // the closing cutscenes end in an Enabler
-        registerFrontendTypes();  // the shipped splash and main menu
-        registerMonetisationTypes();  // the ad services template
+        test::registerShippedContentTypes();
         auto faults = engine.loadContent();
         for (const auto& f : faults) ADD_FAILURE() << f;
     }

@@ -2,16 +2,11 @@
 // the call (with or without an interstitial request), the ad title picture online.
 #include <gtest/gtest.h>
 
-#include "frontend/frontend_types.h"
-#include "gameplay/gameplay_types.h"
-#include "interaction/interaction_types.h"
-#include "monetisation/monetisation_types.h"
-#include "staging/staging_types.h"
-#include "util/util_types.h"
 #include "gameplay/loading.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
+#include "tests/shipped_content_types.h"
 
 namespace hb {
 namespace {
@@ -27,12 +22,7 @@ class LoadingScreenTest : public ::testing::Test {
 protected:
     LoadingScreenTest() {
         // The load goes to the shipped main menu, which must build whole.
-        registerGameplayTypes();
-        registerInteractionTypes();
-        registerStagingTypes();
-        registerMonetisationTypes();
-        registerUtilTypes();
-        registerFrontendTypes();
+        test::registerShippedContentTypes();
         engine.loadContent();
         engine.assets().add("Logo", sprite("Logo", 64, 64));
         engine.assets().add("AdPicture", sprite("AdPicture", 320, 50));
