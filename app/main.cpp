@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     }
     eo.window.fullscreen = opt.fullscreen;
     eo.window.gles = opt.gles;
+    if (opt.renderScale) eo.renderScale = *opt.renderScale;
     if (opt.offline) eo.reachability = Reachability::NotReachable;
     eo.network = opt.offline ? EngineOptions::Network::Null : EngineOptions::Network::Curl;
 

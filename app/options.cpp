@@ -28,6 +28,8 @@ const char* usage() {
            "  --window WxH           the window's size in pixels (default 1280x720)\n"
            "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --gles                 draw with OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
+           "  --render-scale S       draw the 3D view at S (0.25 to 1) of the window's size, scaled up\n"
+           "                         under the UI (default 1, or 0.5 on a software renderer)\n"
            "  --screenshot FILE      write the last frame as a PNG when the run ends\n"
            "  --autoplay             a bot plays from the splash through the last level, then exits\n"
            "  --screenshot-every-task DIR  with --autoplay: a PNG in DIR at each finished task\n"
@@ -125,6 +127,15 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             (arg == "--script" ? o.script : o.record) = v;
         } else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--gles") o.gles = true;
+        else if (arg == "--render-scale") {
+            if (!value(v)) return false;
+            double s = 0;
+            if (!parseNumber(v, s) || !(s >= 0.25 && s <= 1)) {
+                error = "--render-scale needs a number from 0.25 to 1, got \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.renderScale = float(s);
+        }
         else if (arg == "--screenshot") {
             if (!value(v)) return false;
             if (!*v) { error = "--screenshot needs a file name"; return false; }

@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::pair<int, int>> window;  // --window WxH
     bool fullscreen = false;
     bool gles = false;
+    std::optional<float> renderScale;     // --render-scale S: the 3D view's share of the window
     std::string screenshot;
     bool autoplay = false;                // --autoplay: the bot plays the game through
     std::string shotsDir;                 // --screenshot-every-task DIR

@@ -59,6 +59,8 @@ void Mesh::clear() {
     boneWeights.clear();
     bindposes.clear();
     bounds = {};
+    coarser.reset();
+    coarserBelow = 0;
 }
 
 namespace {
@@ -88,8 +90,7 @@ struct Builder {
 };
 
 // Latitude-longitude sphere of radius 0.5; `halfHeight` pulls the hemispheres apart (capsule).
-void roundShape(Mesh& m, float halfHeight) {
-    const int rings = 16, segments = 24;
+void roundShape(Mesh& m, float halfHeight, int rings = 16, int segments = 24) {
     Builder b{m};
     std::vector<int> prev, cur;
     // A capsule repeats the equator ring: one copy for each hemisphere.
@@ -200,12 +201,28 @@ bool primitiveFromName(const std::string& name, PrimitiveType& type) {
     return false;
 }
 
+// A sphere or capsule 1 m across is 768 triangles where it is large on the screen; far
+// away it draws with 160 (under 96 pixels tall), then 64 (under 32 pixels).
+void roundLevels(Mesh& m, float halfHeight) {
+    roundShape(m, halfHeight);
+    auto mid = std::make_shared<Mesh>(), low = std::make_shared<Mesh>();
+    mid->name = low->name = m.name;
+    roundShape(*mid, halfHeight, 8, 10);
+    roundShape(*low, halfHeight, 4, 8);
+    low->recalculateBounds();
+    mid->recalculateBounds();
+    mid->coarser = low;
+    mid->coarserBelow = 32;
+    m.coarser = mid;
+    m.coarserBelow = 96;
+}
+
 std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
     auto m = std::make_shared<Mesh>();
     m->name = kPrimitiveNames[int(type)];
     switch (type) {
-        case PrimitiveType::Sphere: roundShape(*m, 0); break;
-        case PrimitiveType::Capsule: roundShape(*m, 0.5f); break;
+        case PrimitiveType::Sphere: roundLevels(*m, 0); break;
+        case PrimitiveType::Capsule: roundLevels(*m, 0.5f); break;
         case PrimitiveType::Cylinder: cylinder(*m); break;
         case PrimitiveType::Cube: cube(*m); break;
         case PrimitiveType::Plane: grid(*m, 10, 10, true); break;
@@ -213,6 +230,11 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
     }
     m->recalculateBounds();
     return m;
+}
+
+const Mesh* meshForSize(const Mesh* mesh, float pixels) {
+    while (mesh && mesh->coarser && pixels < mesh->coarserBelow) mesh = mesh->coarser.get();
+    return mesh;
 }
 
 void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {

@@ -55,6 +55,10 @@ struct Mesh {
     std::vector<glm::mat4> bindposes;     // per bone
     Bounds bounds;
     bool placeholder = false;  // stands in for an asset that could not be read: drawn magenta
+    // The same shape with fewer triangles, drawn instead where the mesh's bounds cover
+    // fewer than `coarserBelow` pixels of the screen's height (the round primitives have two).
+    std::shared_ptr<const Mesh> coarser;
+    float coarserBelow = 0;
 
     int vertexCount() const { return int(vertices.size()); }
     void recalculateBounds();
@@ -63,6 +67,9 @@ struct Mesh {
 };
 
 std::shared_ptr<Mesh> makePrimitive(PrimitiveType type);
+// The mesh drawn for `mesh` where its bounds are `pixels` tall on the screen: the
+// coarsest of its coarser versions that is fine enough.
+const Mesh* meshForSize(const Mesh* mesh, float pixels);
 // "Cube", "Sphere", … → true with `type` set.
 bool primitiveFromName(const std::string& name, PrimitiveType& type);
 // Reads a mesh description (bounds recalculated); faults without a location go to `errors`.

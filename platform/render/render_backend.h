@@ -23,6 +23,7 @@ struct RenderStats {
     int drawCalls = 0;   // draw calls of the last frame, UI included
     int drawn = 0;       // renderers drawn (every camera counted)
     int culled = 0;      // renderers left out because they are outside a camera's view
+    long triangles = 0;  // triangles of the meshes drawn (the UI's not counted)
     int cameras = 0;
 };
 
@@ -36,6 +37,11 @@ public:
     virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
     // Whether the next frames are kept for readPixels.
     virtual void keepFrames(bool keep) { (void)keep; }
+    // The share of the screen's width and height the 3D view is drawn at (0.25 to 1),
+    // scaled up to the screen under a UI drawn at full size; 0 lets the backend choose.
+    virtual void setRenderScale(float scale) { (void)scale; }
+    // The scale the frames are drawn at.
+    virtual float renderScale() const { return 1; }
 };
 
 }  // namespace hb

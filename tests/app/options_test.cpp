@@ -56,7 +56,10 @@ TEST(AppOptionsTest, GoodValuesAreTaken) {
              EXPECT_EQ(o.window, std::make_pair(800, 600));
              EXPECT_TRUE(o.fullscreen && o.gles);
              EXPECT_EQ(o.screenshot, "shot.png");
+             EXPECT_FALSE(o.renderScale);
          }},
+        {{"--render-scale", "0.5"}, [](const app::Options& o) { EXPECT_EQ(o.renderScale, 0.5f); }},
+        {{"--render-scale", "1"}, [](const app::Options& o) { EXPECT_EQ(o.renderScale, 1.0f); }},
     };
     for (const GoodOptions& c : cases) {
         std::vector<const char*> argv{"hushabye"};
@@ -113,6 +116,10 @@ const BadOption kBadOptions[] = {
     {{"--window", "800x-6"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"800x-6\""},
     {{"--window", "8x8"}, "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"8x8\""},
     {{"--screenshot"}, "--screenshot needs a value"},
+    {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.25 to 1, got \"0.1\""},
+    {{"--render-scale", "2"}, "--render-scale needs a number from 0.25 to 1, got \"2\""},
+    {{"--render-scale", "half"}, "--render-scale needs a number from 0.25 to 1, got \"half\""},
+    {{"--render-scale"}, "--render-scale needs a value"},
 };
 
 TEST(AppOptionsTest, BadValuesAreRefusedWithTheirReason) {

@@ -140,6 +140,8 @@ public:
     const RenderStats& stats() const override { return stats_; }
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
     void keepFrames(bool keep) override { keepFrames_ = keep; }
+    void setRenderScale(float scale) override;
+    float renderScale() const override { return scale_; }
 
 private:
     struct Target {
@@ -162,6 +164,7 @@ private:
     };
     struct Batch {
         const DrawItem* item;
+        const Mesh* mesh;  // what is drawn: the item's mesh or a coarser version of it
         Style style;
         float distance;
         Look look;
@@ -199,6 +202,9 @@ private:
     bool screenPasses(Render& render);
     // Where this frame is drawn: the window itself, or the target holding it.
     Target& frameTarget() { return direct_ ? windowTarget_ : targets_[current_]; }
+    // Where the UI goes and what the window shows: the frame itself at full scale, else
+    // the frame scaled up (kept in shown_ when frames are kept).
+    Target& uiTarget() { return scale_ >= 1 ? frameTarget() : keepFrames_ ? shown_ : windowTarget_; }
     // Makes `p` current; true when this camera's uniforms were set just now (first use).
     bool setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     // The end of the group of batches_ from i that one instanced call draws.
@@ -206,7 +212,7 @@ private:
     void drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     MaterialView viewOf(const DrawItem& item);
     void bindMaterial(Program& p, const MaterialView& m);
-    GpuMesh* meshFor(const DrawItem& item);
+    GpuMesh* meshFor(const DrawItem& item, const Mesh* mesh);
     GpuMesh* builtin(const Mesh* mesh);
     GpuMesh* uploadMesh(const std::shared_ptr<const Mesh>& mesh);
     GLuint vaoFor(const DrawItem& item, GpuMesh& mesh);
@@ -231,6 +237,9 @@ private:
     Target targets_[2];
     int current_ = 0;  // the target holding the frame
     Target windowTarget_;      // the window's own framebuffer (0)
+    Target shown_;             // a kept frame scaled up to the screen, with its UI
+    float scale_ = 1;          // the 3D view's share of the screen's size
+    bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
     bool keepFrames_ = false;   // frames are drawn into targets_ so that readPixels finds them
     bool direct_ = false;       // this frame is drawn straight to the window
     bool kept_ = false;         // the last frame is in targets_[current_]
@@ -241,7 +250,7 @@ private:
     std::unordered_map<std::string, int> passPrograms_;
     std::unordered_map<std::uint64_t, int> variants_;
     static constexpr int kPixelLights = 4, kVertexLights = 4;
-    static constexpr std::size_t kDepthFirstTriangles = 30000;  // views with fewer fill the depth first
+    static constexpr float kSoftwareScale = 0.5f;  // the 3D view's scale on a processor-drawn context
     int lightCount_ = 0, vertexLightCount_ = 0;
     glm::vec4 lightPos_[kPixelLights], lightColor_[kPixelLights], lightDir_[kPixelLights];
     glm::vec4 vertexLightPos_[kVertexLights], vertexLightColor_[kVertexLights], vertexLightDir_[kVertexLights];

@@ -99,6 +99,7 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (Target& t : targets_) deleteTarget(t);
+    if (shown_.fbo) deleteTarget(shown_);
     for (auto& [k, t] : textureTargets_) deleteTarget(t.target);
     for (Program& p : programs_) glDeleteProgram(p.id);
     GLuint buffers[] = {instanceVbo_, particleVbo_, uiVbo_};
@@ -318,6 +319,11 @@ bool GlRenderer::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     quad_ = makePrimitive(PrimitiveType::Quad);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    software_ = contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
+                contains(renderer, "software");
+    setRenderScale(0);
     std::string fontError;
     fontOk_ = atlas_.open(kFont, fontError);
     if (!fontOk_) log_.error("text: " + fontError + "; texts are not drawn");
@@ -355,6 +361,13 @@ Style GlRenderer::styleOf(const Material* m) {
     Style s = it->second;
     if (s.program != placeholderProgram_ && m->color.a < 0.999f) s.blend = true;
     return s;
+}
+
+void GlRenderer::setRenderScale(float scale) {
+    // A processor drawing every pixel pays for each one: such contexts draw the 3D view
+    // at half the screen's width and height unless asked otherwise.
+    if (!(scale > 0)) scale = software_ ? kSoftwareScale : 1.0f;
+    scale_ = std::clamp(scale, 0.25f, 1.0f);
 }
 
 void GlRenderer::makeTarget(Target& t, int width, int height) {
@@ -455,14 +468,15 @@ GpuMesh* GlRenderer::builtin(const Mesh* mesh) {
     return it == meshes_.end() ? nullptr : &it->second;
 }
 
-GpuMesh* GlRenderer::meshFor(const DrawItem& item) {
-    const Mesh* key = item.sprite ? quad_.get() : item.mesh;
+GpuMesh* GlRenderer::meshFor(const DrawItem& item, const Mesh* mesh) {
+    const Mesh* key = item.sprite ? quad_.get() : mesh;
     if (GpuMesh* m = builtin(key)) return m;
     std::shared_ptr<const Mesh> owner;
     if (item.sprite) owner = quad_;
     else if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer)) owner = skinned->sharedMesh;
     else if (const MeshFilter* f = item.renderer->gameObject().getComponent<MeshFilter>()) owner = f->mesh;
-    if (!owner || owner.get() != key) return nullptr;
+    while (owner && owner.get() != key) owner = owner->coarser;
+    if (!owner) return nullptr;
     return uploadMesh(owner);
 }
 
@@ -577,15 +591,18 @@ void GlRenderer::renderFrame(World& world) {
     stats_ = {};
     const Screen* screen = world.service<Screen>();
     const int w = screen ? screen->width() : 1280, h = screen ? screen->height() : 720;
-    resizeTargets(w, h);
+    // The 3D view's own size; the UI and the window keep the screen's.
+    const int sw = scale_ >= 1 ? w : std::max(1, int(std::lround(float(w) * scale_)));
+    const int sh = scale_ >= 1 ? h : std::max(1, int(std::lround(float(h) * scale_)));
+    resizeTargets(sw, sh);
     time_ = float(world.time().time());
     current_ = 0;
     bool cleared = false;
     Render* render = world.service<Render>();
     // Without full-screen passes or a reader, the frame goes straight to the window: no
     // copy of a whole screen of pixels each frame.
-    direct_ = !keepFrames_ && !(render && screenPasses(*render));
-    kept_ = !direct_;
+    direct_ = scale_ >= 1 && !keepFrames_ && !(render && screenPasses(*render));
+    kept_ = scale_ >= 1 ? !direct_ : keepFrames_;
     windowTarget_.width = w;
     windowTarget_.height = h;
     if (render) {
@@ -613,11 +630,19 @@ void GlRenderer::renderFrame(World& world) {
             ++stats_.cameras;
         });
     }
-    if (!cleared) clearFrame(w, h);
-    drawUi(world);
-    if (!direct_) {
-        // To the window.
+    if (!cleared) clearFrame(sw, sh);
+    if (scale_ < 1) {
+        // The view scaled up to the screen, under the UI.
+        Target& out = uiTarget();
+        if (&out == &shown_ && (shown_.width != w || shown_.height != h)) makeTarget(shown_, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    drawUi(world);
+    if (!direct_ && uiTarget().fbo) {
+        // To the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, uiTarget().fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
@@ -682,7 +707,8 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
     }
     glDisable(GL_SCISSOR_TEST);
     const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 viewProj = camera.projectionMatrix() * view;
+    const glm::mat4 projection = camera.projectionMatrix();
+    const glm::mat4 viewProj = projection * view;
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
     // The view's six planes (left, right, bottom, top, near, far), pointing inwards.
@@ -719,7 +745,14 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
                                  m->mainTextureOffset.x, m->mainTextureOffset.y, e.r, e.g, e.b};
             std::copy(std::begin(v), std::end(v), look.values);
         }
-        batches_.push_back({&d, s, glm::dot(d.center - eye, forward), look});
+        const float distance = glm::dot(d.center - eye, forward);
+        const Mesh* mesh = d.mesh;
+        if (mesh && mesh->coarser && d.bounded && !d.skin && !d.sprite) {
+            // The bounds' height on the screen, in pixels.
+            const float across = 2 * glm::length(d.extents) * projection[1][1] * 0.5f * float(vh);
+            mesh = meshForSize(mesh, projection[3][3] != 0 ? across : across / std::max(distance, 1e-3f));
+        }
+        batches_.push_back({&d, mesh, s, distance, look});
     }
     // Opaque first, grouped so that one call draws every renderer of a mesh and
     // material; then blended ones from far to near.
@@ -728,7 +761,7 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
         if (a.style.blend) return a.distance > b.distance;
         if (a.style.program != b.style.program) return a.style.program < b.style.program;
         if (a.item->skin != b.item->skin) return a.item->skin < b.item->skin;
-        if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (!(a.look == b.look)) return a.look < b.look;
         // Custom shaders may read any property: their materials group by identity.
         if (a.item->material != b.item->material && a.style.program > uiProgram_) return a.item->material < b.item->material;
@@ -752,7 +785,7 @@ std::size_t GlRenderer::groupEnd(std::size_t i) const {
     std::size_t j = i + 1;
     if (!b.style.blend && !b.item->skin && !b.item->sprite)
         while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
-               batches_[j].style.program == b.style.program && batches_[j].item->mesh == b.item->mesh &&
+               batches_[j].style.program == b.style.program && batches_[j].mesh == b.mesh &&
                batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
             ++j;
     return j;
@@ -769,38 +802,11 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    // Spot and point lights are lit per pixel: when the view has few triangles, its
-    // opaque meshes first fill the depth buffer alone, so each pixel is lit once, not
-    // once for every surface drawn over it.
-    bool pixelLights = false;
-    for (const LightItem& l : list_.lights) pixelLights = pixelLights || l.type != LightType::Directional;
-    std::size_t triangles = 0;
-    for (const Batch& b : batches_)
-        if (!b.style.blend && !b.item->skin && !b.item->sprite) triangles += b.item->mesh->triangles.size() / 3;
-    if (pixelLights && triangles <= kDepthFirstTriangles) {
-        Program& p = programs_[std::size_t(placeholderProgram_)];
-        setCameraUniforms(p, viewProj, eye, view);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        for (std::size_t i = 0, j = 0; i < batches_.size(); i = j) {
-            j = groupEnd(i);
-            const Batch& b = batches_[i];
-            // A custom shader may discard pixels: its surfaces fill the depth as they draw.
-            if (b.style.blend || b.item->skin || b.item->sprite || b.style.program > uiProgram_) continue;
-            GpuMesh* mesh = meshFor(*b.item);
-            if (!mesh) continue;
-            glBindVertexArray(mesh->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-            instanceAttributes(GLsizeiptr(i * sizeof(glm::mat4)));
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
-            ++stats_.drawCalls;
-        }
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    }
     std::size_t i = 0;
     while (i < batches_.size()) {
         const Batch& b = batches_[i];
         const std::size_t j = groupEnd(i);
-        GpuMesh* mesh = meshFor(*b.item);
+        GpuMesh* mesh = meshFor(*b.item, b.mesh);
         if (mesh) {
             // The lights that reach this group's box choose the variant, with fog and texture.
             glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -857,6 +863,7 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
             glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
             ++stats_.drawCalls;
             stats_.drawn += int(j - i);
+            stats_.triangles += long(mesh->count / 3) * long(j - i);
             if (b.style.blend) {
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
@@ -993,18 +1000,19 @@ void GlRenderer::runPasses(Camera& camera) {
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    if (!width_ || !height_ || !kept_) return false;
-    width = width_;
-    height = height_;
-    readback_.resize(std::size_t(width_) * std::size_t(height_) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
+    const Target& from = scale_ < 1 ? shown_ : targets_[current_];
+    if (!from.width || !from.height || !kept_) return false;
+    width = from.width;
+    height = from.height;
+    readback_.resize(std::size_t(width) * std::size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     rgba.resize(readback_.size());
-    const std::size_t row = std::size_t(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(&readback_[std::size_t(height_ - 1 - y) * row], row, &rgba[std::size_t(y) * row]);
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&readback_[std::size_t(height - 1 - y) * row], row, &rgba[std::size_t(y) * row]);
     return true;
 }
 

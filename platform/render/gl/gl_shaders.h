@@ -6,7 +6,8 @@ namespace hb::gl::shaders {
 
 // Ambient light, directional lights (exact per vertex on flat faces) and the lights a
 // draw has no pixel slot for are lit per vertex (vLight); LIGHT_COUNT spot and point
-// lights (the torch first) per pixel.
+// lights (the torch first) per pixel. The fog's share is found per vertex too (vFog): a
+// software rasteriser would otherwise pay a square root and an exponential per pixel.
 inline const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -21,11 +22,14 @@ uniform int uVertexLightCount;
 uniform vec4 uVertexLightPos[4];    // xyz, w: type (0 spot, 1 directional, 2 point)
 uniform vec4 uVertexLightColor[4];  // rgb, w: range
 uniform vec4 uVertexLightDir[4];    // xyz, w: cosine of half the spot angle
+uniform vec4 uFog;                  // mode (0 none, 1 linear, 2 exponential, 3 squared), start, end, density
+uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vLight;
-invariant gl_Position;  // the depth-first pass and the lit one meet exactly
+out float vFog;         // how much of the surface's own colour is left through the fog
+invariant gl_Position;  // an object drawn twice (its highlight over it) meets itself exactly
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -54,6 +58,13 @@ void main() {
         sum += uVertexLightColor[i].rgb * max(dot(n, L), 0.0) * att;
     }
     vLight = sum;
+    float d = length(w.xyz - uCameraPos);
+    int fog = int(uFog.x);
+    float e = uFog.w * d;
+    vFog = fog == 1 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0)
+         : fog == 2 ? clamp(exp(-e), 0.0, 1.0)
+         : fog == 3 ? clamp(exp(-e * e), 0.0, 1.0)
+         : 1.0;
     gl_Position = uViewProj * w;
 }
 )";
@@ -77,6 +88,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vLight;
+in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec4 uTexST;
@@ -85,7 +97,6 @@ uniform vec4 uLightPos[4];    // xyz, w: 1 / the spot's smoothing width
 uniform vec4 uLightColor[4];  // rgb, w: 1 / range²
 uniform vec4 uLightDir[4];    // xyz, w: cosine of half the spot angle
 uniform vec4 uFogColor;
-uniform vec4 uFog;
 uniform vec3 uCameraPos;
 uniform float uTime;
 out vec4 fragColor;
@@ -131,26 +142,11 @@ vec3 lighting(vec3 n) {
 #endif
     return sum;
 }
-float fogFactor() {
-#if FOG_MODE == 0
-    return 1.0;
-#else
-    float d = length(vWorld - uCameraPos);
-#if FOG_MODE == 1
-    return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-#elif FOG_MODE == 2
-    return clamp(exp(-uFog.w * d), 0.0, 1.0);
-#else
-    float e = uFog.w * d;
-    return clamp(exp(-e * e), 0.0, 1.0);
-#endif
-#endif
-}
 vec3 fogged(vec3 c) {
 #if FOG_MODE == 0
     return c;
 #else
-    return mix(uFogColor.rgb, c, fogFactor());
+    return mix(uFogColor.rgb, c, vFog);
 #endif
 }
 )";

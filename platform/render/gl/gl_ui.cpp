@@ -146,8 +146,8 @@ void GlRenderer::drawUi(World& world) {
     uiScreen_ = screen->size();
     uiVertices_.clear();
     uiTexture_ = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget().fbo);
-    glViewport(0, 0, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, uiTarget().fbo);
+    glViewport(0, 0, uiTarget().width, uiTarget().height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

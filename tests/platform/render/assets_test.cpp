@@ -54,6 +54,31 @@ TEST(RenderMeshTest, PrimitivesHaveTheUsualSizesAndFaceOutwards) {
     EXPECT_FALSE(primitiveFromName("Teapot", type));
 }
 
+TEST(RenderMeshTest, RoundPrimitivesDrawCoarserWhereTheyCoverFewPixels) {
+    const auto sphere = makePrimitive(PrimitiveType::Sphere), capsule = makePrimitive(PrimitiveType::Capsule);
+    const auto cube = makePrimitive(PrimitiveType::Cube);
+    struct Case {
+        const Mesh* mesh;
+        float pixels;
+        std::size_t atMost;  // triangles of what is drawn
+        bool whole;          // the mesh itself
+    };
+    const Case cases[] = {{sphere.get(), 500, 768, true},  {sphere.get(), 96, 768, true},   {sphere.get(), 60, 160, false},
+                          {sphere.get(), 10, 64, false},   {sphere.get(), 0, 64, false},    {capsule.get(), 10, 80, false},
+                          {cube.get(), 1, 12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh->name + " at " + std::to_string(c.pixels) + " pixels");
+        const Mesh* drawn = meshForSize(c.mesh, c.pixels);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn == c.mesh, c.whole);
+        EXPECT_LE(drawn->triangles.size() / 3, c.atMost);
+        EXPECT_GT(drawn->triangles.size() / 3, c.atMost / 2);
+        EXPECT_EQ(drawn->name, c.mesh->name);
+        EXPECT_NEAR(drawn->bounds.extents.y, c.mesh->bounds.extents.y, 1e-5f) << "as tall as the whole mesh";
+    }
+    EXPECT_EQ(meshForSize(nullptr, 10), nullptr);
+}
+
 TEST(RenderMeshTest, BoundsFollowTheVerticesWhenRecalculated) {
     auto m = makePrimitive(PrimitiveType::Cube);
     for (glm::vec3& v : m->vertices) v = v * 2.0f + glm::vec3(10, 0, 0);

@@ -108,6 +108,53 @@ TEST_P(RenderTest, UiTextDrawsGlyphPixelsInsideItsRectangleAndNoneOutside) {
     EXPECT_EQ(lit, 0);
 }
 
+TEST_P(RenderTest, AViewDrawnAtHalfScaleFillsTheFrameUnderAUiDrawnAtFullSize) {
+    // The red cube over the blue clear colour, and a white UI bar two pixels wide
+    // (x 100 and 101) across the screen's middle.
+    build(std::string(R"({"objects": [)") + kStage + "," + cube("Box", "[0, 0, 0]", "[1, 0, 0, 1]") + R"(,
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"scaleWithScreenSize": false}}],
+       "children": [{"name": "Bar", "components": [
+         {"type": "RectTransform", "fields": {"sizeDelta": [2, 40], "anchoredPosition": [21, 0]}},
+         {"type": "Image", "fields": {"color": [1, 1, 1, 1]}}]}]}]})");
+    frame();
+    const std::vector<std::uint8_t> full = pixels_;
+    engine->renderer().setRenderScale(0.5f);
+    EXPECT_EQ(engine->renderer().renderScale(), 0.5f);
+    frame();  // still the window's size: the view is scaled up to it
+    const Pixel c = centre(), corner = at(2, 2);
+    EXPECT_GT(c.r, 200) << c;
+    EXPECT_LT(c.b, 40) << c;
+    EXPECT_EQ(corner.b, 255) << corner;
+    // The UI keeps every pixel: the bar's edges are as sharp as before.
+    for (int x = 98; x <= 103; ++x) {
+        const bool bar = x == 100 || x == 101;
+        EXPECT_EQ(at(x, 60).sum() == 765, bar) << "x " << x << ": " << at(x, 60);
+    }
+    // The view itself is coarser: somewhere along the cube's edges the frames differ.
+    EXPECT_NE(full, pixels_);
+    // Asked for less than a quarter, or nothing: the nearest scale it draws at.
+    engine->renderer().setRenderScale(0.1f);
+    EXPECT_EQ(engine->renderer().renderScale(), 0.25f);
+    engine->renderer().setRenderScale(0);
+    const float chosen = engine->renderer().renderScale();
+    EXPECT_TRUE(chosen == 0.5f || chosen == 1.0f) << chosen << ": half on a software renderer, else whole";
+}
+
+TEST_P(RenderTest, ASphereFarAwayDrawsWithFewerTriangles) {
+    build(std::string(R"({"objects": [)") + kStage + R"(,
+      {"name": "Ball", "position": [0, 0, -3.8], "components": [{"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
+       {"type": "MeshRenderer", "fields": {"materials": [{"color": [1, 1, 1, 1]}]}}]}]})");
+    frame();
+    const long nearTriangles = engine->renderer().stats().triangles;
+    EXPECT_EQ(nearTriangles, long(makePrimitive(PrimitiveType::Sphere)->triangles.size() / 3))
+        << "a metre across, 1.2 m away: the whole sphere";
+    EXPECT_GT(centre().sum(), 300) << centre();
+    engine->world().find("Ball")->transform().setPosition({0, 0, 20});
+    frame();
+    EXPECT_LT(engine->renderer().stats().triangles, nearTriangles / 4);
+    EXPECT_GT(centre().sum(), 300) << "still drawn: " << centre();
+}
+
 TEST_P(RenderTest, ASkinnedMeshPosedByItsBonesMovesItsPixels) {
     // A quad 1×1 facing the camera, all four corners on bone 0 ("Bone"): moving the bone
     // moves the picture; the renderer's own object does not.

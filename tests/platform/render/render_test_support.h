@@ -33,10 +33,15 @@ class RenderTest : public ::testing::TestWithParam<ContextKind> {
 protected:
     static constexpr int kWidth = 160, kHeight = 120;
 
-    void SetUp() override {
+    void SetUp() override { start(1); }
+
+    // `scale`: the 3D view's share of the window (1: every pixel drawn as it is; 0: the
+    // renderer's own choice).
+    void start(float scale) {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: ./test runs the render tests under Xvfb";
         setenv("ALSOFT_DRIVERS", "null", 0);  // sound goes nowhere, quietly
         EngineOptions o = quietOptions();
+        o.renderScale = scale;
         o.headless = false;
         o.window.width = kWidth;
         o.window.height = kHeight;
