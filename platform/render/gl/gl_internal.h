@@ -167,6 +167,7 @@ private:
         const Mesh* mesh;  // what is drawn: the item's mesh or a coarser version of it
         Style style;
         float distance;
+        float nearest;     // depth of the box's nearest corner
         Look look;
     };
     struct MaterialView {
@@ -265,6 +266,12 @@ private:
     std::size_t instanceCapacity_ = 0, uiCapacity_ = 0, particleCapacity_ = 0;
     RenderList list_;
     std::vector<Batch> batches_;
+    struct Group {
+        std::size_t begin, end;  // a range of batches_ drawn in one call
+        bool blend;
+        float nearest;
+    };
+    std::vector<Group> groups_;
     std::vector<glm::mat4> instances_;
     std::vector<glm::vec4> particleData_;
     std::vector<UiVertex> uiVertices_;

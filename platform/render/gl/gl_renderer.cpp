@@ -438,7 +438,9 @@ GLuint GlRenderer::upload(const void* key, std::shared_ptr<const void> owner, in
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // A software rasteriser samples one mip level (about a tenth of the house's frame
+    // time there); a graphics chip blends two for free.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -752,7 +754,8 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
             const float across = 2 * glm::length(d.extents) * projection[1][1] * 0.5f * float(vh);
             mesh = meshForSize(mesh, projection[3][3] != 0 ? across : across / std::max(distance, 1e-3f));
         }
-        batches_.push_back({&d, mesh, s, distance, look});
+        const float nearest = d.bounded ? distance - glm::dot(d.extents, glm::abs(forward)) : -std::numeric_limits<float>::max();
+        batches_.push_back({&d, mesh, s, distance, nearest, look});
     }
     // Opaque first, grouped so that one call draws every renderer of a mesh and
     // material; then blended ones from far to near.
@@ -802,10 +805,22 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    std::size_t i = 0;
-    while (i < batches_.size()) {
+    // Opaque groups near to far by their nearest box corner: what they hide fails the
+    // depth test before it is shaded. Blended ones follow in their far-to-near order.
+    groups_.clear();
+    for (std::size_t i = 0, j = 0; i < batches_.size(); i = j) {
+        j = groupEnd(i);
+        float nearest = std::numeric_limits<float>::max();
+        for (std::size_t k = i; k < j; ++k) nearest = std::min(nearest, batches_[k].nearest);
+        groups_.push_back({i, j, batches_[i].style.blend, nearest});
+    }
+    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+        if (a.blend != b.blend) return !a.blend;
+        return !a.blend && a.nearest < b.nearest;
+    });
+    for (const Group& group : groups_) {
+        const std::size_t i = group.begin, j = group.end;
         const Batch& b = batches_[i];
-        const std::size_t j = groupEnd(i);
         GpuMesh* mesh = meshFor(*b.item, b.mesh);
         if (mesh) {
             // The lights that reach this group's box choose the variant, with fog and texture.
@@ -869,7 +884,6 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
                 glDepthMask(GL_TRUE);
             }
         }
-        i = j;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

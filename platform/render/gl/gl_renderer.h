@@ -9,8 +9,11 @@
 // goes straight to the window unless frames are kept for readPixels (keepFrames).
 // - Meshes are uploaded once per asset; renderers with the same mesh and look are drawn
 //   as one instanced call, so draw calls grow with the kinds of props, not their number.
-//   What lies outside a camera's view is not drawn. Skinned meshes are posed on the CPU
-//   from their bones each frame.
+//   What lies outside a camera's view is not drawn; a mesh with coarser versions draws
+//   the one its size on the screen needs. Skinned meshes are posed on the CPU from their
+//   bones each frame.
+// - The 3D view may be drawn at a share of the screen's size (setRenderScale; half on a
+//   software rasteriser by default) and scaled up under a UI drawn at full size.
 // - Materials: colour × main texture (offset and scale; a render texture too),
 //   "_EmissionColor", alpha blending for colours with alpha below 1 and for shaders named
 //   …Transparent…/…Fade…, "Unlit…" shaders, "…Highlight…"/"…Outline…" shaders drawn
@@ -21,8 +24,8 @@
 // - Lights (directional, point, spot), ambient light and the scene's fog (linear,
 //   exponential, exponential squared) by distance from the camera. Shaders are compiled
 //   per variant so each pixel pays only for its draw's lights, fog and texture: ambient
-//   and directional light per vertex, up to four spot and point lights that reach the
-//   draw per pixel (the torch first), any more per vertex.
+//   and directional light and the fog's share per vertex, up to four spot and point
+//   lights that reach the draw per pixel (the torch first), any more per vertex.
 // - Particles are billboards computed from each system's time (no per-particle state).
 // - UI: images (sprites, tint, horizontal fill), text through FreeType into a glyph
 //   atlas (wrapped inside its rectangle, cut at its edges), alpha groups.
