@@ -14,13 +14,16 @@ Handle<ReviveDanger> ReviveDanger::pending;
 namespace {
 
 // The player's controls as the interaction manager switches them: movement, look and
-// the reticle (which would sit over the revive panel).
+// the reticle (which would sit over the revive panel); the manager itself stands still
+// meanwhile, so neither the interact key nor a click on the panel's buttons reaches
+// what the player was looking at.
 void setControls(GameObject& player, bool on) {
     auto* controls = player.getComponentInChildren<VeskInteractionManagerScript>(true);
     if (!controls) {
         player.engine().log().error("ReviveDanger: '" + player.path() + "' has no interaction manager to switch the controls");
         return;
     }
+    controls->setEnabled(on);
     if (on) {
         controls->enableMovement();
         controls->enableMouseLook();

@@ -3,6 +3,7 @@
 // revives the player for real, and nothing fails the level after a reward.
 #include <gtest/gtest.h>
 
+#include "interaction/interaction_manager.h"
 #include "monetisation/mob_ads_network.h"
 #include "platform/player/first_person_controller.h"
 #include "staging/revive_danger.h"
@@ -24,6 +25,7 @@ protected:
     }
 
     FirstPersonController& controls() { return *object("Player").getComponent<FirstPersonController>(); }
+    Component& interaction() { return *object("Player").getComponentInChildren<VeskInteractionManagerScript>(true); }
     glm::vec3 danger() { return object("RottenFloorboards").transform().position(); }
 
     // The player steps onto the boards; the revive panel shows a second later.
@@ -32,6 +34,7 @@ protected:
         engine.runFrames(2);
         EXPECT_FALSE(controls().movementEnabled) << "the fall takes the controls";
         EXPECT_FALSE(controls().mouseLookEnabled);
+        EXPECT_FALSE(interaction().enabled()) << "the interact key and clicks on the panel reach nothing in the room";
         EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying) << "an offer, not a fail";
         engine.runSeconds(1.1);
         ASSERT_TRUE(active("Dialogs/RevivePanel"));
@@ -71,6 +74,7 @@ TEST_F(ReviveDangerTest, AVideoWatchedToTheEndRevivesThePlayerAndTheLevelGoesOn)
     EXPECT_TRUE(active("HUD"));
     EXPECT_TRUE(controls().movementEnabled);
     EXPECT_TRUE(controls().mouseLookEnabled);
+    EXPECT_TRUE(interaction().enabled());
     EXPECT_EQ(engine.time().timeScale(), 1);
     const glm::vec3 safe = object("RottenFloorboardsSafePoint").transform().position();
     const glm::vec3 at = object("Player").transform().position();
