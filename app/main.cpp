@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
 
     app::registerGameTypes();
     Engine engine(eo);
-    // The last frame is read back for the screenshot.
-    if (!opt.screenshot.empty()) engine.renderer().keepFrames(true);
+    // Frames are read back for the screenshot and the bot's pictures of its tasks.
+    if (!opt.screenshot.empty() || !opt.shotsDir.empty()) engine.renderer().keepFrames(true);
     // Overrides first: reading the content applies settings (layers, the application
     // identifier, the analytics flag) and must see them.
     for (const auto& s : opt.settings) {
