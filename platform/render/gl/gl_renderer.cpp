@@ -639,7 +639,10 @@ void GlRenderer::renderFrame(World& world) {
         if (&out == &shown_ && (shown_.width != w || shown_.height != h)) makeTarget(shown_, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // A whole number of screen pixels to a view pixel (a half, a quarter) is repeated:
+        // as sharp as filtering and cheaper on a software rasteriser. Other shares filter.
+        const bool whole = w % sw == 0 && h % sh == 0 && w / sw == h / sh;
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
     }
     drawUi(world);
     if (!direct_ && uiTarget().fbo) {
@@ -814,9 +817,11 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
         for (std::size_t k = i; k < j; ++k) nearest = std::min(nearest, batches_[k].nearest);
         groups_.push_back({i, j, batches_[i].style.blend, nearest});
     }
-    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+    // (std::sort with the batches' order as the last word: a stable sort would allocate.)
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
         if (a.blend != b.blend) return !a.blend;
-        return !a.blend && a.nearest < b.nearest;
+        if (!a.blend && a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.begin < b.begin;
     });
     for (const Group& group : groups_) {
         const std::size_t i = group.begin, j = group.end;

@@ -24,9 +24,10 @@ uniform vec4 uVertexLightColor[4];  // rgb, w: range
 uniform vec4 uVertexLightDir[4];    // xyz, w: cosine of half the spot angle
 uniform vec4 uFog;                  // mode (0 none, 1 linear, 2 exponential, 3 squared), start, end, density
 uniform vec3 uCameraPos;
+uniform vec4 uTexST;                // the main texture's scale (xy) and offset (zw)
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
+out vec2 vUv;           // where the main texture is sampled: scaled, offset, rows from the top
 out vec3 vLight;
 out float vFog;         // how much of the surface's own colour is left through the fog
 invariant gl_Position;  // an object drawn twice (its highlight over it) meets itself exactly
@@ -35,7 +36,8 @@ void main() {
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(m) * aNormal;
-    vUv = aUv;
+    vec2 uv = aUv * uTexST.xy + uTexST.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);
     vec3 n = normalize(vNormal);
     vec3 sum = uAmbient;
     for (int i = 0; i < 4; ++i) {
@@ -91,7 +93,6 @@ in vec3 vLight;
 in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform vec4 uTexST;
 uniform vec3 uEmission;
 uniform vec4 uLightPos[4];    // xyz, w: 1 / the spot's smoothing width
 uniform vec4 uLightColor[4];  // rgb, w: 1 / range²
@@ -102,16 +103,13 @@ uniform float uTime;
 out vec4 fragColor;
 vec4 baseColor() {
 #if TEXTURED
-    vec2 uv = vUv * uTexST.xy + uTexST.zw;
-    return uColor * texture(uTex, vec2(uv.x, 1.0 - uv.y));
+    return uColor * texture(uTex, vUv);
 #else
     return uColor;
 #endif
 }
-vec3 surfaceNormal() {
-    vec3 n = normalize(vNormal);
-    return gl_FrontFacing ? n : -n;
-}
+// Back faces are culled: every surface drawn faces the camera.
+vec3 surfaceNormal() { return normalize(vNormal); }
 // Pixel light i of a type known when the variant is compiled (the other branch folds
 // away). No division and one square root: what a software rasteriser feels per pixel.
 vec3 lightFrom(int i, int type, vec3 n) {

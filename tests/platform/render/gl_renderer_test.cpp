@@ -109,9 +109,9 @@ TEST_P(RenderTest, UiTextDrawsGlyphPixelsInsideItsRectangleAndNoneOutside) {
 }
 
 TEST_P(RenderTest, AViewDrawnAtHalfScaleFillsTheFrameUnderAUiDrawnAtFullSize) {
-    // The red cube over the blue clear colour, and a white UI bar two pixels wide
-    // (x 100 and 101) across the screen's middle.
-    build(std::string(R"({"objects": [)") + kStage + "," + cube("Box", "[0, 0, 0]", "[1, 0, 0, 1]") + R"(,
+    // The red cube turned on its corner over the blue clear colour (slanted edges), and a
+    // white UI bar two pixels wide (x 100 and 101) across the screen's middle.
+    build(std::string(R"({"objects": [)") + kStage + "," + cube("Box", R"([0, 0, 0], "rotation": [0, 0, 30])", "[1, 0, 0, 1]") + R"(,
       {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"scaleWithScreenSize": false}}],
        "children": [{"name": "Bar", "components": [
          {"type": "RectTransform", "fields": {"sizeDelta": [2, 40], "anchoredPosition": [21, 0]}},
@@ -130,7 +130,7 @@ TEST_P(RenderTest, AViewDrawnAtHalfScaleFillsTheFrameUnderAUiDrawnAtFullSize) {
         const bool bar = x == 100 || x == 101;
         EXPECT_EQ(at(x, 60).sum() == 765, bar) << "x " << x << ": " << at(x, 60);
     }
-    // The view itself is coarser: somewhere along the cube's edges the frames differ.
+    // The view itself is coarser: along the slanted edges the frames differ.
     EXPECT_NE(full, pixels_);
     // Asked for less than a quarter, or nothing: the nearest scale it draws at.
     engine->renderer().setRenderScale(0.1f);
