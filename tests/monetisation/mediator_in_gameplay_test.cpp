@@ -2,24 +2,15 @@
 // banner at start, the interstitial and its report on pause, the rewarded video of the
 // revive offer.
 #include "monetisation/mob_ads_network.h"
-#include "monetisation/monetisation_types.h"
 #include "tests/gameplay/gameplay_fixture.h"
+#include "tests/monetisation/quick_ads.h"
 
 namespace hb::test {
 namespace {
 
 class MediatorInGameplayTest : public GameplayFixture {
 protected:
-    MediatorInGameplayTest() {
-        registerMonetisationTypes();
-        engine.device().forceReachability(Reachability::ReachableViaLocalAreaNetwork);
-        for (const auto& [k, v] : {std::pair<const char*, double>{"ads.initLatency", 0}, {"ads.loadLatency", 0.1},
-                                   {"ads.interstitialCloseDelay", 0}, {"ads.rewardedDuration", 1}})
-            engine.settings().set(k, v);
-        EXPECT_NE(engine.instantiate("AdServices"), nullptr);
-        MobAdsNetwork::instance->InitializeAds();
-        engine.runSeconds(0.5);
-    }
+    MediatorInGameplayTest() { startQuickAds(engine); }
     int interstitialEvents(const std::string& value) {
         int n = 0;
         for (const auto& e : engine.analytics().events()) {

@@ -8,21 +8,14 @@
 #include "platform/player/first_person_controller.h"
 #include "staging/revive_danger.h"
 #include "tests/gameplay/gameplay_fixture.h"
+#include "tests/monetisation/quick_ads.h"
 
 namespace hb::test {
 namespace {
 
 class ReviveDangerTest : public GameplayFixture {
 protected:
-    ReviveDangerTest() {
-        engine.device().forceReachability(Reachability::ReachableViaLocalAreaNetwork);
-        for (const auto& [k, v] : {std::pair<const char*, double>{"ads.initLatency", 0}, {"ads.loadLatency", 0.1},
-                                   {"ads.interstitialCloseDelay", 0}, {"ads.rewardedDuration", 1}})
-            engine.settings().set(k, v);
-        EXPECT_NE(engine.instantiate("AdServices"), nullptr);
-        MobAdsNetwork::instance->InitializeAds();
-        engine.runSeconds(0.5);
-    }
+    ReviveDangerTest() { startQuickAds(engine); }
 
     FirstPersonController& controls() { return *object("Player").getComponent<FirstPersonController>(); }
     Component& interaction() { return *object("Player").getComponentInChildren<VeskInteractionManagerScript>(true); }
