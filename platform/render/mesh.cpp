@@ -201,8 +201,9 @@ bool primitiveFromName(const std::string& name, PrimitiveType& type) {
     return false;
 }
 
-// A sphere or capsule 1 m across is 768 triangles where it is large on the screen; far
-// away it draws with 160 (under 96 pixels tall), then 64 (under 32 pixels).
+// A sphere 1 m across is 768 triangles where it is large on the screen; far away it
+// draws with 8 rings of 10 (about 150 triangles, under 96 pixels tall), then 4 rings of
+// 8 (about 60, under 32 pixels). Capsules likewise.
 void roundLevels(Mesh& m, float halfHeight) {
     roundShape(m, halfHeight);
     auto mid = std::make_shared<Mesh>(), low = std::make_shared<Mesh>();
