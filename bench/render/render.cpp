@@ -53,7 +53,7 @@ using namespace hb;
 
 struct Figures {
     double scale = 1;  // the 3D view's share of the window's width and height
-    double fps = 0, ms = 0, drawCalls = 0, drawn = 0, allocations = 0;
+    double fps = 0, ms = 0, drawCalls = 0, drawn = 0, triangles = 0, allocations = 0;
     double cpuMs = 0;      // processor time of every thread (the renderer's too) a frame: load-independent
     long long frames = 0;  // frames stepped and drawn (a window that lost the focus draws none)
 };
@@ -83,7 +83,7 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
     for (int i = 0; i < warmup; ++i) engine.runFrame(engine.frameDelta());
     Figures f;
     const long long allocBefore = g_allocations;
-    long long calls = 0, drawn = 0;
+    long long calls = 0, drawn = 0, triangles = 0;
     const auto stepped = engine.time().frameCount();
     const double cpuBefore = cpuSeconds();
     const auto start = Clock::now();
@@ -91,6 +91,7 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
         engine.runFrame(engine.frameDelta());
         calls += engine.renderer().stats().drawCalls;
         drawn += engine.renderer().stats().drawn;
+        triangles += engine.renderer().stats().triangles;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = cpuSeconds() - cpuBefore;
@@ -104,6 +105,7 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
     f.fps = n / seconds;
     f.drawCalls = double(calls) / n;
     f.drawn = double(drawn) / n;
+    f.triangles = double(triangles) / n;
     f.allocations = double(g_allocations - allocBefore) / n;
     f.scale = engine.renderer().renderScale();
     return f;
@@ -112,8 +114,8 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
 void report(const char* scene, const Figures& f) {
     std::printf(
         "RESULT render.%s render_scale=%.2f fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f draw_calls=%.1f drawn=%.1f "
-        "allocations_per_frame=%.2f frames=%lld\n",
-        scene, f.scale, f.fps, f.ms, f.cpuMs, f.drawCalls, f.drawn, f.allocations, f.frames);
+        "triangles=%.0f allocations_per_frame=%.2f frames=%lld\n",
+        scene, f.scale, f.fps, f.ms, f.cpuMs, f.drawCalls, f.drawn, f.triangles, f.allocations, f.frames);
     std::fflush(stdout);
 }
 

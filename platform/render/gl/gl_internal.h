@@ -191,7 +191,8 @@ private:
     // rest (up to kVertexLights) per vertex; returns the pixel lights' part of a variant key.
     std::uint32_t chooseLights(const glm::vec3& lo, const glm::vec3& hi);
     Style styleOf(const Material* m);
-    void makeTarget(Target& t, int width, int height);
+    // A colour texture (and a depth texture when `depth`) in a framebuffer of its own.
+    void makeTarget(Target& t, int width, int height, bool depth = true);
     void deleteTarget(Target& t);
     void resizeTargets(int width, int height);
     void clearFrame(int width, int height);
@@ -201,11 +202,13 @@ private:
     void drawCamera(Render& render, Camera& camera, bool first, Target& into, bool passes);
     // Whether a screen camera has a full-screen pass to run this frame.
     bool screenPasses(Render& render);
-    // Where this frame is drawn: the window itself, or the target holding it.
-    Target& frameTarget() { return direct_ ? windowTarget_ : targets_[current_]; }
-    // Where the UI goes and what the window shows: the frame itself at full scale, else
-    // the frame scaled up (kept in shown_ when frames are kept).
-    Target& uiTarget() { return scale_ >= 1 ? frameTarget() : keepFrames_ ? shown_ : windowTarget_; }
+    // The target holding this frame's 3D view.
+    Target& frameTarget() { return targets_[current_]; }
+    // Where the view is shown with the UI over it: the window, or shown_ when frames are kept.
+    Target& uiTarget() { return keepFrames_ ? shown_ : windowTarget_; }
+    // Draws `from`'s colour over the whole of `to`: pixels repeated when `to` is a whole
+    // number of times larger (or the same size), filtered otherwise.
+    void copy(const Target& from, const Target& to);
     // Makes `p` current; true when this camera's uniforms were set just now (first use).
     bool setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     // The end of the group of batches_ from i that one instanced call draws.
@@ -238,16 +241,20 @@ private:
     Target targets_[2];
     int current_ = 0;  // the target holding the frame
     Target windowTarget_;      // the window's own framebuffer (0)
-    Target shown_;             // a kept frame scaled up to the screen, with its UI
+    Target shown_;             // a kept frame at the screen's size, with its UI (no depth)
     float scale_ = 1;          // the 3D view's share of the screen's size
     bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
     bool keepFrames_ = false;   // frames are drawn into targets_ so that readPixels finds them
-    bool direct_ = false;       // this frame is drawn straight to the window
-    bool kept_ = false;         // the last frame is in targets_[current_]
+    bool kept_ = false;         // the last frame is in shown_
+    // The frame targets' colour format: BGRA where the context has it (what a software
+    // rasteriser copies fastest into a window), else RGBA.
+    GLint colorInternal_ = GL_RGBA8;
+    GLenum colorFormat_ = GL_RGBA;
+    GLuint nearest_ = 0, linear_ = 0;  // samplers for copying a target
     std::vector<Program> programs_;
     std::unordered_map<std::string, Style> styles_;
     int litProgram_ = 0, unlitProgram_ = 0, highlightProgram_ = 0, placeholderProgram_ = 0, particleProgram_ = 0,
-        fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0;
+        fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0, copyProgram_ = 0;
     std::unordered_map<std::string, int> passPrograms_;
     std::unordered_map<std::uint64_t, int> variants_;
     static constexpr int kPixelLights = 4, kVertexLights = 4;

@@ -214,6 +214,25 @@ void main() {
 }
 )";
 
+// Two triangles over the screen with 0..1 coordinates: a software rasteriser copies such
+// a rectangle with a plain texture lookup on its fast path (a single triangle it does not).
+inline const char* const kCopyVertex = R"(
+out vec2 vUv;
+void main() {
+    int i = gl_VertexID;  // corners (0,0) (1,0) (1,1), then (0,0) (1,1) (0,1)
+    vec2 p = vec2(float(i == 1 || i == 2 || i == 4), float(i == 2 || i == 4 || i == 5));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); }
+)";
+
 inline const char* const kPassCommon = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
