@@ -142,6 +142,8 @@ public:
     void keepFrames(bool keep) override { keepFrames_ = keep; }
     void setRenderScale(float scale) override;
     float renderScale() const override { return scale_; }
+    void setPixelLightCount(int count) override;
+    int pixelLightCount() const override { return pixelLights_; }
 
 private:
     struct Target {
@@ -243,6 +245,7 @@ private:
     Target windowTarget_;      // the window's own framebuffer (0)
     Target shown_;             // a kept frame at the screen's size, with its UI (no depth)
     float scale_ = 1;          // the 3D view's share of the screen's size
+    int pixelLights_ = kPixelLights;  // pixel light slots a draw uses
     bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
     bool keepFrames_ = false;   // frames are drawn into targets_ so that readPixels finds them
     bool kept_ = false;         // the last frame is in shown_
@@ -259,6 +262,7 @@ private:
     std::unordered_map<std::uint64_t, int> variants_;
     static constexpr int kPixelLights = 4, kVertexLights = 4;
     static constexpr float kSoftwareScale = 0.5f;  // the 3D view's scale on a processor-drawn context
+    static constexpr int kSoftwarePixelLights = 2;  // lights per pixel there
     int lightCount_ = 0, vertexLightCount_ = 0;
     glm::vec4 lightPos_[kPixelLights], lightColor_[kPixelLights], lightDir_[kPixelLights];
     glm::vec4 vertexLightPos_[kVertexLights], vertexLightColor_[kVertexLights], vertexLightDir_[kVertexLights];

@@ -205,7 +205,7 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
     // Pixel slots for the first spot and point lights; the vertex gets the directional
     // lights and what is left.
     int pixel = 0;
-    while (pixel < n && pixel < kPixelLights && best[pixel].kind != 2) ++pixel;
+    while (pixel < n && pixel < pixelLights_ && best[pixel].kind != 2) ++pixel;
     std::uint32_t key = std::uint32_t(pixel);
     for (int k = 0; k < pixel; ++k) {
         const LightItem& l = list_.lights[std::size_t(best[k].index)];
@@ -327,6 +327,7 @@ bool GlRenderer::init(std::string& error) {
     software_ = contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
                 contains(renderer, "software");
     setRenderScale(0);
+    setPixelLightCount(-1);
     // Frame targets in BGRA where the context has it (desktop OpenGL; OpenGL ES with its
     // extension): the window's own order, which a software rasteriser copies fastest.
     if (!gles_ || epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888")) {
@@ -386,6 +387,13 @@ void GlRenderer::setRenderScale(float scale) {
     // at half the screen's width and height unless asked otherwise.
     if (!(scale > 0)) scale = software_ ? kSoftwareScale : 1.0f;
     scale_ = std::clamp(scale, 0.25f, 1.0f);
+}
+
+void GlRenderer::setPixelLightCount(int count) {
+    // Each pixel light is a large part of a pixel's cost on a processor: two there (the
+    // torch and the nearest lamp), all four slots on a graphics chip.
+    if (count < 0) count = software_ ? kSoftwarePixelLights : kPixelLights;
+    pixelLights_ = std::clamp(count, 0, kPixelLights);
 }
 
 void GlRenderer::makeTarget(Target& t, int width, int height, bool depth) {
