@@ -53,7 +53,7 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,
           lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
-          params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightCount = -1, vertexLightPos = -1,
+          params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightPos = -1,
           vertexLightColor = -1, vertexLightDir = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
     std::string name;              // as materials name it (for the log)
@@ -185,12 +185,13 @@ private:
     // A mesh program from its fragment body (kMeshCommon is put in front); -1 when it
     // does not compile (logged).
     int addMeshProgram(const std::string& body, const std::string& what);
-    // The variant of mesh program `base` for `key` (lights, fog, texture; see
-    // gl_shaders.h), compiled on first use; the placeholder when it does not compile.
+    // The variant of mesh program `base` for `key`, compiled on first use; the
+    // placeholder when it does not compile. Key bits: 0-2 pixel lights, 3-10 their types
+    // (2 bits each), 11-12 fog mode, 13 textured, 14-16 vertex lights, 17-24 their types.
     int variant(int base, std::uint32_t key);
-    // Picks the lights that reach the box lo..hi: up to kPixelLights spot and point
+    // Picks the lights that reach the box lo..hi: up to pixelLights_ spot and point
     // lights (spot first, then the nearest) lit per pixel, directional lights and the
-    // rest (up to kVertexLights) per vertex; returns the pixel lights' part of a variant key.
+    // rest (up to kVertexLights) per vertex; returns the lights' part of a variant key.
     std::uint32_t chooseLights(const glm::vec3& lo, const glm::vec3& hi);
     Style styleOf(const Material* m);
     // A colour texture (and a depth texture when `depth`) in a framebuffer of its own.

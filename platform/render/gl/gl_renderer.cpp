@@ -171,8 +171,12 @@ int GlRenderer::variant(int base, std::uint32_t key) {
         defines += "#define LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (3 + 2 * i)) & 3u) + "\n";
     defines += "#define FOG_MODE " + std::to_string((key >> 11) & 3u) + "\n";
     defines += "#define TEXTURED " + std::to_string((key >> 13) & 1u) + "\n";
+    const int vertexLights = int((key >> 14) & 7u);
+    defines += "#define VERTEX_LIGHT_COUNT " + std::to_string(vertexLights) + "\n";
+    for (int i = 0; i < vertexLights; ++i)
+        defines += "#define VERTEX_LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (17 + 2 * i)) & 3u) + "\n";
     const std::string body = programs_[std::size_t(base)].meshBody, name = programs_[std::size_t(base)].name;
-    int p = addProgram(shaders::kMeshVertex, defines + shaders::kMeshCommon + body, name);
+    int p = addProgram(defines + shaders::kMeshVertex, defines + shaders::kMeshCommon + body, name);
     if (p < 0) p = placeholderProgram_;
     variants_.emplace(k, p);
     return p;
@@ -218,10 +222,12 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
     }
     lightCount_ = pixel;
     vertexLightCount_ = 0;
-    auto toVertex = [this](const LightItem& l) {
+    std::uint32_t vertexKey = 0;
+    auto toVertex = [this, &vertexKey](const LightItem& l) {
         if (vertexLightCount_ >= kVertexLights) return;
-        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
-        vertexLightPos_[vertexLightCount_] = glm::vec4(l.position, type);
+        const std::uint32_t type = l.type == LightType::Spot ? 0u : l.type == LightType::Directional ? 1u : 2u;
+        vertexKey |= type << (17 + 2 * vertexLightCount_);
+        vertexLightPos_[vertexLightCount_] = glm::vec4(l.position, 0);
         vertexLightColor_[vertexLightCount_] = glm::vec4(l.color, l.range);
         vertexLightDir_[vertexLightCount_] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
         ++vertexLightCount_;
@@ -230,7 +236,7 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
         if (best[k].kind == 2) toVertex(list_.lights[std::size_t(best[k].index)]);
     for (int k = pixel; k < n; ++k)
         if (best[k].kind != 2) toVertex(list_.lights[std::size_t(best[k].index)]);
-    return key;
+    return key | vertexKey | std::uint32_t(vertexLightCount_) << 14;
 }
 
 int GlRenderer::addProgram(const std::string& vertex, const std::string& fragment, const std::string& what) {
@@ -255,7 +261,6 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     p.lightPos = loc("uLightPos");
     p.lightColor = loc("uLightColor");
     p.lightDir = loc("uLightDir");
-    p.vertexLightCount = loc("uVertexLightCount");
     p.vertexLightPos = loc("uVertexLightPos");
     p.vertexLightColor = loc("uVertexLightColor");
     p.vertexLightDir = loc("uVertexLightDir");
@@ -889,7 +894,6 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
                 glUniform4fv(p.lightColor, lightCount_, glm::value_ptr(lightColor_[0]));
                 glUniform4fv(p.lightDir, lightCount_, glm::value_ptr(lightDir_[0]));
             }
-            glUniform1i(p.vertexLightCount, vertexLightCount_);
             if (vertexLightCount_) {
                 glUniform4fv(p.vertexLightPos, vertexLightCount_, glm::value_ptr(vertexLightPos_[0]));
                 glUniform4fv(p.vertexLightColor, vertexLightCount_, glm::value_ptr(vertexLightColor_[0]));
