@@ -183,7 +183,9 @@ int main(int argc, char** argv) {
         const BuildResult r = engine.sceneLoader().buildText(engine.world(), mirrorScene(), "mirror.json");
         for (const auto& e : r.errors) std::fprintf(stderr, "render: %s\n", e.c_str());
         if (!r.errors.empty()) return 1;
-        report("mirror", measure(engine, 120, frames, !shots.empty()));
+        // 400 frames of warm-up: the spheres have landed and settled, so the physics'
+        // contact lists have grown to their size before the frames are counted.
+        report("mirror", measure(engine, 400, frames, !shots.empty()));
         shoot(engine, shots, "mirror");
     }
     if (only.empty() || only == "gameplay") {
