@@ -219,14 +219,24 @@ def static(b):
     return b.mix([hiss, hum, whistle])
 
 
+def step(b, i):
+    """One footfall on the floorboards: a dull thump, the odd ones a little higher."""
+    return b.mix([b.part("synth", "0.16", "brownnoise", "fade", "q", "0.005", "0.16", "0.14", "lowpass", "500"),
+                  b.part("synth", "0.1", "sine", "%d" % (80 + 6 * (i % 2)), "fade", "q", "0.002", "0.1", "0.09",
+                         "gain", "-4")])
+
+
 def footsteps(b):
     steps = []
     for i in range(4):
-        s = b.mix([b.part("synth", "0.16", "brownnoise", "fade", "q", "0.005", "0.16", "0.14", "lowpass", "500"),
-                   b.part("synth", "0.1", "sine", "%d" % (80 + 6 * (i % 2)), "fade", "q", "0.002", "0.1", "0.09",
-                          "gain", "-4")])
+        s = step(b, i)
         steps.append(b.at(i * 0.55, s))
     return b.mix(steps, "pad", "0", "0.2")
+
+
+def footstep(b):
+    # What the walker plays each stride; quieter than the cues (its source's volume).
+    return b.mix([step(b, 0)], "pad", "0", "0.1")
 
 
 def click(b):
@@ -393,6 +403,7 @@ CLIPS = [
     ("sfx/door_creak_open", lambda b: creak(b, False), E, None),
     ("sfx/door_creak_close", lambda b: creak(b, True), E, None), ("sfx/locked_rattle", rattle, E, None),
     ("sfx/toilet_flush", flush, E, None), ("sfx/radio_static", static, B, 3.0), ("sfx/footsteps", footsteps, E, None),
+    ("sfx/footstep", footstep, E, None),
     ("sfx/frock", rustle, E, None), ("sfx/pickup", pickup, E, None), ("sfx/horror_swell", horror_swell, E, None),
     ("sfx/button_click", click, E, None), ("sfx/play_button", play_button, E, None),
     ("sfx/page_turn", page_turn, E, None),

@@ -1,0 +1,29 @@
+// Footsteps — the walker's steps heard: every strideLength metres the CharacterController
+// on this object or a parent walks on the ground, the AudioSource on this object plays
+// `clip` from its start. Distance counts from the controller's own moves (its velocity
+// over the physics step), so standing, falling, a walker whose movement is off and a
+// player placed by code (a cutscene) make no steps. Without a source or a controller it
+// stays silent.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/data/registry.h"
+
+namespace hb {
+
+class Footsteps : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float strideLength = 0.9f;  // metres walked between two steps
+
+    void fixedUpdate() override;
+    static void reflect(TypeBuilder<Footsteps>& t);
+
+private:
+    float walked_ = 0;  // metres since the last step
+};
+
+}  // namespace hb

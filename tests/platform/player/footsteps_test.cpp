@@ -1,0 +1,60 @@
+// Footsteps: a step heard every stride walked on the ground, none standing, falling or
+// placed by code.
+#include "platform/audio/audio_source.h"
+#include "platform/player/first_person_controller.h"
+#include "platform/player/footsteps.h"
+#include "tests/platform/physics/physics_test_support.h"
+
+namespace hb {
+namespace {
+
+using test::buildScene;
+
+class FootstepsTest : public test::PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        buildScene(engine, R"({"objects": [
+            {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},
+            {"name": "Player", "position": [0, 1, 0], "components": [
+                {"type": "CharacterController"}, {"type": "FirstPersonController", "fields": {"walkSpeed": 2}}],
+             "children": [{"name": "Head", "position": [0, 0.8, 0]},
+                          {"name": "Feet", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
+                                                          {"type": "Footsteps", "fields": {"strideLength": 0.9}}]}]}
+        ]})");
+        find("Player/Feet").getComponent<Footsteps>()->clip = makeToneClip("step", 2, 90, 0.2f);
+        steps(10);
+    }
+    // Steps heard over `n` physics steps: each starts the clip from its beginning.
+    int stepsHeard(int n) {
+        const AudioSource& feet = *find("Player/Feet").getComponent<AudioSource>();
+        int heard = 0;
+        bool was = feet.isPlaying();
+        float last = feet.time();
+        for (int i = 0; i < n; ++i) {
+            steps(1);
+            if (feet.isPlaying() && (!was || feet.time() < last)) ++heard;
+            was = feet.isPlaying();
+            last = feet.time();
+        }
+        return heard;
+    }
+    ScriptedInput& hands() { return engine.input().scripted(); }
+};
+
+TEST_F(FootstepsTest, AStepEveryStrideWalkedOnTheGroundAndNoneStandingOrPlaced) {
+    EXPECT_EQ(stepsHeard(20), 0) << "standing";
+    hands().press(key::W);
+    EXPECT_EQ(stepsHeard(50), 2) << "2 m walked, a step every 0.9 m";
+    hands().release(key::W);
+    EXPECT_EQ(stepsHeard(50), 0) << "stopped";
+    // Placed by code (a cutscene) far away, and falling from there: no steps.
+    find("Player").transform().setPosition({30, 6, 0});
+    EXPECT_EQ(stepsHeard(20), 0);
+    hands().press(key::W);
+    find("Player").getComponent<FirstPersonController>()->movementEnabled = false;
+    EXPECT_EQ(stepsHeard(30), 0) << "movement off";
+}
+
+}  // namespace
+}  // namespace hb
