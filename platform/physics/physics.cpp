@@ -679,9 +679,19 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
     for (ColliderState* p : bs.parts) confirmPairsOf(*p->collider);
 }
 
+void PhysicsImpl::noteChangedTransforms() {
+    world.takeChangedTransforms(changed);
+    for (const Handle<GameObject>& h : changed)
+        if (GameObject* o = h.get()) noteMoved(*o);
+}
+
 void PhysicsImpl::flush() {
     if (!dirty) return;
     dirty = false;
+    // Moves are noted before anything is built: what is built now stands where its object
+    // is, and is not moved again at the next sync (a scene's statics, built by a query
+    // before the first step, stay in the balanced tree they were built into).
+    noteChangedTransforms();
     // Colliders first, in the order they changed, then the bodies they are parts of: a
     // scene builds each proxy once, in file order.
     for (std::size_t i = 0; i < dirtyColliders.size(); ++i) {
@@ -795,9 +805,15 @@ void PhysicsImpl::unbuildJoint(JointState& js) {
 
 void PhysicsImpl::moveOwnObject(ColliderState& cs) {
     btCollisionObject& obj = *cs.object;
+    const btTransform frame = shapeFrame(*cs.collider, cs.bakedScale);
+    // Written but not moved (a pose set to what it was): a static keeps its place in the
+    // tree of fixed proxies, and nothing around it wakes.
+    const btTransform& now = obj.getWorldTransform();
+    if (frame.getOrigin() == now.getOrigin() && frame.getBasis()[0] == now.getBasis()[0] &&
+        frame.getBasis()[1] == now.getBasis()[1] && frame.getBasis()[2] == now.getBasis()[2])
+        return;
     const bool sleepers = anyBodySleeping();
     if (cs.sim.kind == SimKind::Static && sleepers) wakeAround(obj);
-    const btTransform frame = shapeFrame(*cs.collider, cs.bakedScale);
     obj.setWorldTransform(frame);
     obj.setInterpolationWorldTransform(frame);
     if (cs.sim.kind == SimKind::Static) {
@@ -865,9 +881,7 @@ void PhysicsImpl::syncTransforms() {
     // Moves are noted before the queued colliders are built: those are built where their
     // objects are now, so that a scene's objects, placed while it loads, are not moved
     // again one by one in the broadphase.
-    world.takeChangedTransforms(changed);
-    for (const Handle<GameObject>& h : changed)
-        if (GameObject* o = h.get()) noteMoved(*o);
+    noteChangedTransforms();
     flush();
     // Bodies first: a part's place within its body is measured from the body's new pose.
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {

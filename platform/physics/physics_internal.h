@@ -204,6 +204,7 @@ struct PhysicsImpl {
     std::vector<BodyState*> movedBodies;
     std::vector<BodyState*> targets;  // kinematic bodies given movePosition / moveRotation
     std::vector<GameObject*> visiting;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack;  // the boxes a ray cast has yet to look into
     std::vector<std::unique_ptr<BodyState>> bodies;
     struct ShapeKey {
         ColliderShape kind;
@@ -295,6 +296,7 @@ private:
     void watch(BodyState& bs);
     void unwatch(BodyState& bs);
     void noteMoved(GameObject& o);
+    void noteChangedTransforms();
     void colliderMoved(ColliderState& cs);
     void markDirty(ColliderState& cs);
     void markDirty(BodyState& bs);
