@@ -63,12 +63,6 @@ std::vector<glm::vec4> hullPlanes(const std::vector<btVector3>& points) {
 
 // ---------------------------------------------------------------- records
 
-btCollisionObject* ColliderState::simObject() const {
-    if (object) return object.get();
-    if (body && body->body) return body->body.get();
-    return nullptr;
-}
-
 void BodyState::noteWritten(const Transform& t) {
     written = true;
     writtenParent = t.parent();
@@ -105,14 +99,6 @@ bool PhysicsImpl::mayPair(const SimObject& a, const SimObject& b) const {
     if (anyIgnored && !layersTouch(a.layer, b.layer)) return false;
     if (a.trigger || b.trigger) return true;
     return a.dynamic || b.dynamic;  // kinematic and static solids neither push nor report
-}
-
-ColliderState* PhysicsImpl::partAt(const SimObject& s, int childIndex) const {
-    if (s.kind != SimKind::Body) return s.collider;
-    const auto& parts = s.body->parts;
-    if (parts.empty()) return nullptr;
-    if (childIndex < 0 || std::size_t(childIndex) >= parts.size()) return parts.front();
-    return parts[std::size_t(childIndex)];
 }
 
 // ---------------------------------------------------------------- lifetime
@@ -937,19 +923,18 @@ void PhysicsImpl::step(float seconds) {
     dynamics.stepSimulation(seconds, 0, seconds);
     dispatcher.stepping = false;
     // Bullet's own list of the bodies in the world: a sleeping body costs one flag read
-    // of an object the step has just visited, not a walk through our records.
-    int dynamicInWorld = 0, awake = 0;
+    // of an object the step has just visited, not a walk through our records. Kinematic
+    // bodies never sleep, so they count as active here.
+    int active = 0;
     const btAlignedObjectArray<btRigidBody*>& inWorld = dynamics.getNonStaticRigidBodies();
     for (int i = 0; i < inWorld.size(); ++i) {
         const btRigidBody& body = *inWorld[i];
-        if (body.isStaticOrKinematicObject()) continue;
-        ++dynamicInWorld;
         if (!body.isActive()) continue;
-        ++awake;
-        static_cast<SimObject*>(body.getUserPointer())->body->writeBack();
+        ++active;
+        if (!body.isStaticOrKinematicObject()) static_cast<SimObject*>(body.getUserPointer())->body->writeBack();
     }
-    // Nothing but sleeping bodies: no pair can have begun or ended.
-    quietStep = awake == 0 && dynamicInWorld == dynamics.getNumCollisionObjects();
+    // Nothing but sleeping dynamic bodies: no pair can have begun or ended.
+    quietStep = active == 0 && inWorld.size() == dynamics.getNumCollisionObjects();
     for (BodyState* b : targets) {
         BodyState& bs = *b;
         if (!bs.hasTargetPosition && !bs.hasTargetRotation) continue;

@@ -131,6 +131,12 @@ struct BodyState {
     }
 };
 
+inline btCollisionObject* ColliderState::simObject() const {
+    if (object) return object.get();
+    if (body && body->body) return body->body.get();
+    return nullptr;
+}
+
 struct JointState {
     Joint* joint = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
@@ -179,7 +185,14 @@ struct PhysicsImpl {
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int mask);
     bool layersTouch(int a, int b) const { return !((ignore[std::size_t(a & 31)] >> (b & 31)) & 1u); }
     bool mayPair(const SimObject& a, const SimObject& b) const;
-    ColliderState* partAt(const SimObject& s, int childIndex) const;
+    // The collider of a contact's side: its own, or the body's part of that child index.
+    static ColliderState* partAt(const SimObject& s, int childIndex) {
+        if (s.kind != SimKind::Body) return s.collider;
+        const auto& parts = s.body->parts;
+        if (parts.empty()) return nullptr;
+        if (childIndex < 0 || std::size_t(childIndex) >= parts.size()) return parts.front();
+        return parts[std::size_t(childIndex)];
+    }
 
     Physics& owner;
     World& world;
