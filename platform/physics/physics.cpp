@@ -74,8 +74,15 @@ void BodyState::noteWritten(const Transform& t) {
 void BodyState::writeBack() {
     const btTransform& t = body->getWorldTransform();
     Transform& tr = rigidbody->transform();
-    tr.setPosition(toGlm(t.getOrigin()));
-    tr.setRotation(toGlm(t.getRotation()));
+    // A root body without children or colliders of its own that follow it: the move
+    // would only come back to the next sync as the pose written here.
+    const ObjectWatch* w = impl->watchOf(rigidbody->gameObject());
+    if (!tr.parent() && tr.children().empty() && (!w || w->colliders.empty())) {
+        tr.setPoseWithoutNotice(toGlm(t.getOrigin()), toGlm(t.getRotation()));
+    } else {
+        tr.setPosition(toGlm(t.getOrigin()));
+        tr.setRotation(toGlm(t.getRotation()));
+    }
     noteWritten(tr);
     pose = t;
     previousVelocity = currentVelocity;

@@ -289,6 +289,7 @@ struct PhysicsImpl {
     int receiverDepth = 0;
 
     static std::uint64_t pairKey(const Collider& a, const Collider& b);
+    ObjectWatch* watchOf(const GameObject& o) const;  // what follows that object, if anything
     static Rigidbody* bodyOf(const Collider& c);  // the body it is in the simulation with
 
 private:
@@ -301,7 +302,6 @@ private:
     void buildJoint(JointState& js);
     void unbuildJoint(JointState& js);
     BodyState* attachmentFor(Collider& c) const;
-    ObjectWatch* watchOf(const GameObject& o) const;
     ObjectWatch& watchFor(const GameObject& o);
     void dropWatch(const GameObject& o);
     void watch(ColliderState& cs);

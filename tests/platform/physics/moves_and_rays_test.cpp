@@ -1,7 +1,8 @@
 // What reaches the simulation when transforms are written, and which collider a ray
 // meets: a pose written again unchanged is no move (a resting body stays asleep); a real
 // move of a static or of a sleeping body's own transform still reaches physics at the next
-// step; a query that builds new colliders leaves the moves of built ones for the step;
+// step; a query that builds new colliders leaves the moves of built ones for the step; a
+// collider put under a falling body follows it;
 // rays return the nearest hit among many boxes, spheres and moving bodies, within their
 // reach and mask, as an exact test of every collider finds it.
 #include <cmath>
@@ -75,6 +76,22 @@ TEST_F(PhysicsMovesTest, AQueryThatBuildsNewCollidersLeavesMovesOfBuiltOnesToThe
     ASSERT_TRUE(physics().raycast(glm::vec3(-8, 5, -8), glm::vec3(0, -1, 0), hit));
     EXPECT_NEAR(hit.point.y, -3.0f, 1e-4f) << "and where it was moved to after the step";
     EXPECT_FALSE(ball().isSleeping()) << "its support went";
+}
+
+TEST_F(PhysicsMovesTest, AFallingBodyCarriesWhatIsPutOnItWhileItFalls) {
+    GameObject& ball = find("Ball");
+    ball.transform().setPosition(glm::vec3(0, 8, 0));
+    steps(10);  // falling, nothing on it yet
+    ASSERT_GT(ball.transform().position().y, 6.0f);
+    GameObject& halo = world().createObject("Halo", &ball);
+    halo.transform().setLocalPosition(glm::vec3(0, 2, 0));
+    halo.addComponent<SphereCollider>()->setIsTrigger(true);
+    steps(10);
+    const glm::vec3 at = halo.transform().position();
+    EXPECT_NEAR(at.y, ball.transform().position().y + 2, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast(at + glm::vec3(5, 0, 0), glm::vec3(-1, 0, 0), hit));
+    EXPECT_EQ(hit.gameObject, &halo) << "the trigger is where the falling ball has taken it";
 }
 
 // The nearest hit by brute force: axis-aligned boxes and spheres, none entered from inside.
