@@ -61,7 +61,9 @@ bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
     return true;
 }
 
-bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int axis, float& t, glm::vec3& n) {
+// Capsules and hulls are rare next to boxes and spheres: kept out of line, off the path
+// every ray takes.
+[[gnu::noinline]] bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int axis, float& t, glm::vec3& n) {
     glm::vec3 nearest(0);
     nearest[axis] = std::clamp(o[axis], -hs, hs);
     if (glm::dot(o - nearest, o - nearest) < r * r) return false;  // inside
@@ -98,7 +100,7 @@ bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int a
     return true;
 }
 
-bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4>& planes, float& t, glm::vec3& n) {
+[[gnu::noinline]] bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4>& planes, float& t, glm::vec3& n) {
     float enter = -kInf, exit = kInf;
     int entered = -1;
     for (std::size_t i = 0; i < planes.size(); ++i) {
