@@ -5,14 +5,16 @@
 //   gameplay  the gameplay scene as a player sees it after the story (level 2, HUD up).
 // Each scene warms up, then runs --frames frames (default 600) through Engine::runFrame
 // (world step, drawing, showing the frame) with vsync off. Reports frames per second,
-// milliseconds a frame, draw calls and renderers drawn per frame, and heap allocations
+// milliseconds a frame, draw calls, renderers and triangles drawn per frame, heap allocations
 // per steady frame, and the processor time of all the process's threads a frame (the
 // software rasteriser's included: on a shared machine it shows what two free cores
 // would give, about cpu_ms_per_frame / 2). Run under Mesa's llvmpipe on two cores as the targets assume:
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/render
 // (LP_NUM_THREADS defaults to 2 here). --scene NAME runs one of them; --screenshot DIR
 // writes each scene's last frame; --render-scale S draws the 3D view at S of the window's
-// size (default: the renderer's choice, half on a software renderer; render_scale says which).
+// size (default: the renderer's choice, half on a software renderer; render_scale says which);
+// --pixel-lights N lights each pixel with N lights (default: the renderer's choice, two on
+// a software renderer, four otherwise; pixel_lights says which).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -53,16 +55,19 @@ using namespace hb;
 
 struct Figures {
     double scale = 1;  // the 3D view's share of the window's width and height
-    double fps = 0, ms = 0, drawCalls = 0, drawn = 0, allocations = 0;
+    int pixelLights = 0;
+    double fps = 0, ms = 0, drawCalls = 0, drawn = 0, triangles = 0, allocations = 0;
     double cpuMs = 0;      // processor time of every thread (the renderer's too) a frame: load-independent
     long long frames = 0;  // frames stepped and drawn (a window that lost the focus draws none)
 };
 
-float g_scale = 0;  // --render-scale; 0: the renderer's own choice
+float g_scale = 0;       // --render-scale; 0: the renderer's own choice
+int g_pixelLights = -1;  // --pixel-lights; negative: the renderer's own choice
 
 EngineOptions windowed() {
     EngineOptions o = bench::quietOptions();
     o.renderScale = g_scale;
+    o.pixelLights = g_pixelLights;
     o.headless = false;
     o.window.width = std::getenv("HB_BENCH_W") ? std::atoi(std::getenv("HB_BENCH_W")) : 1280;
     o.window.height = std::getenv("HB_BENCH_H") ? std::atoi(std::getenv("HB_BENCH_H")) : 720;
@@ -83,7 +88,7 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
     for (int i = 0; i < warmup; ++i) engine.runFrame(engine.frameDelta());
     Figures f;
     const long long allocBefore = g_allocations;
-    long long calls = 0, drawn = 0;
+    long long calls = 0, drawn = 0, triangles = 0;
     const auto stepped = engine.time().frameCount();
     const double cpuBefore = cpuSeconds();
     const auto start = Clock::now();
@@ -91,6 +96,7 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
         engine.runFrame(engine.frameDelta());
         calls += engine.renderer().stats().drawCalls;
         drawn += engine.renderer().stats().drawn;
+        triangles += engine.renderer().stats().triangles;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = cpuSeconds() - cpuBefore;
@@ -104,16 +110,18 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
     f.fps = n / seconds;
     f.drawCalls = double(calls) / n;
     f.drawn = double(drawn) / n;
+    f.triangles = double(triangles) / n;
     f.allocations = double(g_allocations - allocBefore) / n;
     f.scale = engine.renderer().renderScale();
+    f.pixelLights = engine.renderer().pixelLightCount();
     return f;
 }
 
 void report(const char* scene, const Figures& f) {
     std::printf(
-        "RESULT render.%s render_scale=%.2f fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f draw_calls=%.1f drawn=%.1f "
-        "allocations_per_frame=%.2f frames=%lld\n",
-        scene, f.scale, f.fps, f.ms, f.cpuMs, f.drawCalls, f.drawn, f.allocations, f.frames);
+        "RESULT render.%s render_scale=%.2f pixel_lights=%d fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f draw_calls=%.1f drawn=%.1f "
+        "triangles=%.0f allocations_per_frame=%.2f frames=%lld\n",
+        scene, f.scale, f.pixelLights, f.fps, f.ms, f.cpuMs, f.drawCalls, f.drawn, f.triangles, f.allocations, f.frames);
     std::fflush(stdout);
 }
 
@@ -157,8 +165,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shots = argv[++i];
         else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) only = argv[++i];
         else if (!std::strcmp(argv[i], "--render-scale") && i + 1 < argc) g_scale = float(std::atof(argv[++i]));
+        else if (!std::strcmp(argv[i], "--pixel-lights") && i + 1 < argc) g_pixelLights = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--screenshot DIR]\n");
+            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--screenshot DIR]\n");
             return 2;
         }
     }
@@ -174,7 +183,9 @@ int main(int argc, char** argv) {
         const BuildResult r = engine.sceneLoader().buildText(engine.world(), mirrorScene(), "mirror.json");
         for (const auto& e : r.errors) std::fprintf(stderr, "render: %s\n", e.c_str());
         if (!r.errors.empty()) return 1;
-        report("mirror", measure(engine, 120, frames, !shots.empty()));
+        // 400 frames of warm-up: the spheres have landed and settled, so the physics'
+        // contact lists have grown to their size before the frames are counted.
+        report("mirror", measure(engine, 400, frames, !shots.empty()));
         shoot(engine, shots, "mirror");
     }
     if (only.empty() || only == "gameplay") {

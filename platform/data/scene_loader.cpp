@@ -355,13 +355,22 @@ GameObject* SceneLoader::instantiate(World& world, const std::string& templateNa
 
 std::vector<std::string> SceneLoader::checkContent(World& scratch, const std::vector<SceneEntry>& scenes) {
     std::vector<std::string> errors;
-    for (const auto& s : scenes) {
-        BuildResult r = buildFile(scratch, s.file, false);
+    // An error logged while a file builds is a fault of that file too: an asset that
+    // cannot be read loads as a placeholder (a game keeps running) and says so in the log.
+    const auto take = [&](const std::string& file, const BuildResult& r, std::size_t logged) {
         errors.insert(errors.end(), r.errors.begin(), r.errors.end());
+        const std::vector<LogLine>& lines = scratch.log().lines();
+        for (std::size_t i = logged; i < lines.size(); ++i)
+            if (lines[i].level == LogLevel::Error) errors.push_back(file + ": " + lines[i].text);
+    };
+    for (const auto& s : scenes) {
+        const std::size_t logged = scratch.log().lines().size();
+        take(s.file, buildFile(scratch, s.file, false), logged);
     }
     for (const auto& name : templates_.names()) {
-        BuildResult r = buildObjects(scratch, *templates_.find(name), *templates_.fileOf(name), nullptr, false);
-        errors.insert(errors.end(), r.errors.begin(), r.errors.end());
+        const std::string& file = *templates_.fileOf(name);
+        const std::size_t logged = scratch.log().lines().size();
+        take(file, buildObjects(scratch, *templates_.find(name), file, nullptr, false), logged);
     }
     return errors;
 }

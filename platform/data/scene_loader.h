@@ -88,7 +88,8 @@ public:
         return instantiate(world, ref.name, parent);
     }
 
-    // Every fault of every scene of the build list and every template.
+    // Every fault of every scene of the build list and every template, errors they log
+    // while building (an asset loaded as a placeholder) included.
     std::vector<std::string> checkContent(World& scratch, const std::vector<SceneEntry>& scenes);
 
     const std::filesystem::path& contentDir() const { return contentDir_; }

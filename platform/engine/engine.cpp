@@ -80,6 +80,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     }
     if (!renderer_) renderer_ = std::make_unique<NullRenderBackend>();
     renderer_->setRenderScale(options_.renderScale);
+    renderer_->setPixelLightCount(options_.pixelLights);
     headless_ = !window_->hasGraphics();
     prefs_ = std::make_unique<Preferences>(dataDir.empty() ? std::filesystem::path() : dataDir / "preferences.json", log_);
     device_ = std::make_unique<Device>(log_);

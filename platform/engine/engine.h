@@ -48,6 +48,7 @@ struct EngineOptions {
     bool headless = true;
     WindowOptions window;  // when not headless
     float renderScale = 0;  // the 3D view's share of the window's size (0.25 to 1); 0: the renderer chooses
+    int pixelLights = -1;   // lights per pixel of a draw (0 to 4); negative: the renderer chooses
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
     // Web requests: Null ends every request as offline (tests that need no server, the

@@ -42,6 +42,11 @@ public:
     virtual void setRenderScale(float scale) { (void)scale; }
     // The scale the frames are drawn at.
     virtual float renderScale() const { return 1; }
+    // How many spot and point lights reaching a draw light each of its pixels (0 to 4),
+    // the torch first and then the nearest; the others light its vertices. Negative lets
+    // the backend choose.
+    virtual void setPixelLightCount(int count) { (void)count; }
+    virtual int pixelLightCount() const { return 0; }
 };
 
 }  // namespace hb

@@ -53,7 +53,7 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,
           lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
-          params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightCount = -1, vertexLightPos = -1,
+          params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightPos = -1,
           vertexLightColor = -1, vertexLightDir = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
     std::string name;              // as materials name it (for the log)
@@ -142,6 +142,8 @@ public:
     void keepFrames(bool keep) override { keepFrames_ = keep; }
     void setRenderScale(float scale) override;
     float renderScale() const override { return scale_; }
+    void setPixelLightCount(int count) override;
+    int pixelLightCount() const override { return pixelLights_; }
 
 private:
     struct Target {
@@ -183,15 +185,17 @@ private:
     // A mesh program from its fragment body (kMeshCommon is put in front); -1 when it
     // does not compile (logged).
     int addMeshProgram(const std::string& body, const std::string& what);
-    // The variant of mesh program `base` for `key` (lights, fog, texture; see
-    // gl_shaders.h), compiled on first use; the placeholder when it does not compile.
+    // The variant of mesh program `base` for `key`, compiled on first use; the
+    // placeholder when it does not compile. Key bits: 0-2 pixel lights, 3-10 their types
+    // (2 bits each), 11-12 fog mode, 13 textured, 14-16 vertex lights, 17-24 their types.
     int variant(int base, std::uint32_t key);
-    // Picks the lights that reach the box lo..hi: up to kPixelLights spot and point
+    // Picks the lights that reach the box lo..hi: up to pixelLights_ spot and point
     // lights (spot first, then the nearest) lit per pixel, directional lights and the
-    // rest (up to kVertexLights) per vertex; returns the pixel lights' part of a variant key.
+    // rest (up to kVertexLights) per vertex; returns the lights' part of a variant key.
     std::uint32_t chooseLights(const glm::vec3& lo, const glm::vec3& hi);
     Style styleOf(const Material* m);
-    void makeTarget(Target& t, int width, int height);
+    // A colour texture (and a depth texture when `depth`) in a framebuffer of its own.
+    void makeTarget(Target& t, int width, int height, bool depth = true);
     void deleteTarget(Target& t);
     void resizeTargets(int width, int height);
     void clearFrame(int width, int height);
@@ -201,11 +205,13 @@ private:
     void drawCamera(Render& render, Camera& camera, bool first, Target& into, bool passes);
     // Whether a screen camera has a full-screen pass to run this frame.
     bool screenPasses(Render& render);
-    // Where this frame is drawn: the window itself, or the target holding it.
-    Target& frameTarget() { return direct_ ? windowTarget_ : targets_[current_]; }
-    // Where the UI goes and what the window shows: the frame itself at full scale, else
-    // the frame scaled up (kept in shown_ when frames are kept).
-    Target& uiTarget() { return scale_ >= 1 ? frameTarget() : keepFrames_ ? shown_ : windowTarget_; }
+    // The target holding this frame's 3D view.
+    Target& frameTarget() { return targets_[current_]; }
+    // Where the view is shown with the UI over it: the window, or shown_ when frames are kept.
+    Target& uiTarget() { return keepFrames_ ? shown_ : windowTarget_; }
+    // Draws `from`'s colour over the whole of `to`: pixels repeated when `to` is a whole
+    // number of times larger (or the same size), filtered otherwise.
+    void copy(const Target& from, const Target& to);
     // Makes `p` current; true when this camera's uniforms were set just now (first use).
     bool setCameraUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view);
     // The end of the group of batches_ from i that one instanced call draws.
@@ -238,20 +244,26 @@ private:
     Target targets_[2];
     int current_ = 0;  // the target holding the frame
     Target windowTarget_;      // the window's own framebuffer (0)
-    Target shown_;             // a kept frame scaled up to the screen, with its UI
+    Target shown_;             // a kept frame at the screen's size, with its UI (no depth)
     float scale_ = 1;          // the 3D view's share of the screen's size
+    int pixelLights_ = kPixelLights;  // pixel light slots a draw uses
     bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
     bool keepFrames_ = false;   // frames are drawn into targets_ so that readPixels finds them
-    bool direct_ = false;       // this frame is drawn straight to the window
-    bool kept_ = false;         // the last frame is in targets_[current_]
+    bool kept_ = false;         // the last frame is in shown_
+    // The frame targets' colour format: BGRA where the context has it (what a software
+    // rasteriser copies fastest into a window), else RGBA.
+    GLint colorInternal_ = GL_RGBA8;
+    GLenum colorFormat_ = GL_RGBA;
+    GLuint nearest_ = 0, linear_ = 0;  // samplers for copying a target
     std::vector<Program> programs_;
     std::unordered_map<std::string, Style> styles_;
     int litProgram_ = 0, unlitProgram_ = 0, highlightProgram_ = 0, placeholderProgram_ = 0, particleProgram_ = 0,
-        fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0;
+        fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0, copyProgram_ = 0;
     std::unordered_map<std::string, int> passPrograms_;
     std::unordered_map<std::uint64_t, int> variants_;
     static constexpr int kPixelLights = 4, kVertexLights = 4;
     static constexpr float kSoftwareScale = 0.5f;  // the 3D view's scale on a processor-drawn context
+    static constexpr int kSoftwarePixelLights = 2;  // lights per pixel there
     int lightCount_ = 0, vertexLightCount_ = 0;
     glm::vec4 lightPos_[kPixelLights], lightColor_[kPixelLights], lightDir_[kPixelLights];
     glm::vec4 vertexLightPos_[kVertexLights], vertexLightColor_[kVertexLights], vertexLightDir_[kVertexLights];

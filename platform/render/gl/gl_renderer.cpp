@@ -107,6 +107,8 @@ GlRenderer::~GlRenderer() {
     GLuint vaos[] = {emptyVao_, uiVao_, particleVao_};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &white_);
+    GLuint samplers[] = {nearest_, linear_};
+    glDeleteSamplers(2, samplers);
 }
 
 GLuint GlRenderer::compile(const std::string& vertex, const std::string& fragment, std::string& error) {
@@ -169,8 +171,12 @@ int GlRenderer::variant(int base, std::uint32_t key) {
         defines += "#define LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (3 + 2 * i)) & 3u) + "\n";
     defines += "#define FOG_MODE " + std::to_string((key >> 11) & 3u) + "\n";
     defines += "#define TEXTURED " + std::to_string((key >> 13) & 1u) + "\n";
+    const int vertexLights = int((key >> 14) & 7u);
+    defines += "#define VERTEX_LIGHT_COUNT " + std::to_string(vertexLights) + "\n";
+    for (int i = 0; i < vertexLights; ++i)
+        defines += "#define VERTEX_LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (17 + 2 * i)) & 3u) + "\n";
     const std::string body = programs_[std::size_t(base)].meshBody, name = programs_[std::size_t(base)].name;
-    int p = addProgram(shaders::kMeshVertex, defines + shaders::kMeshCommon + body, name);
+    int p = addProgram(defines + shaders::kMeshVertex, defines + shaders::kMeshCommon + body, name);
     if (p < 0) p = placeholderProgram_;
     variants_.emplace(k, p);
     return p;
@@ -203,7 +209,7 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
     // Pixel slots for the first spot and point lights; the vertex gets the directional
     // lights and what is left.
     int pixel = 0;
-    while (pixel < n && pixel < kPixelLights && best[pixel].kind != 2) ++pixel;
+    while (pixel < n && pixel < pixelLights_ && best[pixel].kind != 2) ++pixel;
     std::uint32_t key = std::uint32_t(pixel);
     for (int k = 0; k < pixel; ++k) {
         const LightItem& l = list_.lights[std::size_t(best[k].index)];
@@ -216,10 +222,12 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
     }
     lightCount_ = pixel;
     vertexLightCount_ = 0;
-    auto toVertex = [this](const LightItem& l) {
+    std::uint32_t vertexKey = 0;
+    auto toVertex = [this, &vertexKey](const LightItem& l) {
         if (vertexLightCount_ >= kVertexLights) return;
-        const float type = l.type == LightType::Spot ? 0.0f : l.type == LightType::Directional ? 1.0f : 2.0f;
-        vertexLightPos_[vertexLightCount_] = glm::vec4(l.position, type);
+        const std::uint32_t type = l.type == LightType::Spot ? 0u : l.type == LightType::Directional ? 1u : 2u;
+        vertexKey |= type << (17 + 2 * vertexLightCount_);
+        vertexLightPos_[vertexLightCount_] = glm::vec4(l.position, 0);
         vertexLightColor_[vertexLightCount_] = glm::vec4(l.color, l.range);
         vertexLightDir_[vertexLightCount_] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
         ++vertexLightCount_;
@@ -228,7 +236,7 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
         if (best[k].kind == 2) toVertex(list_.lights[std::size_t(best[k].index)]);
     for (int k = pixel; k < n; ++k)
         if (best[k].kind != 2) toVertex(list_.lights[std::size_t(best[k].index)]);
-    return key;
+    return key | vertexKey | std::uint32_t(vertexLightCount_) << 14;
 }
 
 int GlRenderer::addProgram(const std::string& vertex, const std::string& fragment, const std::string& what) {
@@ -253,7 +261,6 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     p.lightPos = loc("uLightPos");
     p.lightColor = loc("uLightColor");
     p.lightDir = loc("uLightDir");
-    p.vertexLightCount = loc("uVertexLightCount");
     p.vertexLightPos = loc("uVertexLightPos");
     p.vertexLightColor = loc("uVertexLightColor");
     p.vertexLightDir = loc("uVertexLightDir");
@@ -292,8 +299,9 @@ bool GlRenderer::init(std::string& error) {
     fadeProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kFadeMain, "FullScreen");
     distortProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kDistortMain, "ScreenDistortion");
     uiProgram_ = addProgram(kUiVertex, kUiFragment, "UI");
+    copyProgram_ = addProgram(kCopyVertex, kCopyFragment, "copy");
     for (int p : {placeholderProgram_, litProgram_, unlitProgram_, highlightProgram_, particleProgram_, fadeProgram_,
-                  distortProgram_, uiProgram_})
+                  distortProgram_, uiProgram_, copyProgram_})
         if (p < 0) {
             error = "the built-in shaders do not compile";
             return false;
@@ -324,6 +332,22 @@ bool GlRenderer::init(std::string& error) {
     software_ = contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
                 contains(renderer, "software");
     setRenderScale(0);
+    setPixelLightCount(-1);
+    // Frame targets in BGRA where the context has it (desktop OpenGL; OpenGL ES with its
+    // extension): the window's own order, which a software rasteriser copies fastest.
+    if (!gles_ || epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888")) {
+        colorInternal_ = gles_ ? GLint(GL_BGRA_EXT) : GLint(GL_RGBA);
+        colorFormat_ = gles_ ? GLenum(GL_BGRA_EXT) : GLenum(GL_BGRA);
+    }
+    glGenSamplers(1, &nearest_);
+    glGenSamplers(1, &linear_);
+    for (GLuint s : {nearest_, linear_}) {
+        const GLint filter = s == nearest_ ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     std::string fontError;
     fontOk_ = atlas_.open(kFont, fontError);
     if (!fontOk_) log_.error("text: " + fontError + "; texts are not drawn");
@@ -370,11 +394,18 @@ void GlRenderer::setRenderScale(float scale) {
     scale_ = std::clamp(scale, 0.25f, 1.0f);
 }
 
-void GlRenderer::makeTarget(Target& t, int width, int height) {
+void GlRenderer::setPixelLightCount(int count) {
+    // Each pixel light is a large part of a pixel's cost on a processor: two there (the
+    // torch and the nearest lamp), all four slots on a graphics chip.
+    if (count < 0) count = software_ ? kSoftwarePixelLights : kPixelLights;
+    pixelLights_ = std::clamp(count, 0, kPixelLights);
+}
+
+void GlRenderer::makeTarget(Target& t, int width, int height, bool depth) {
     if (!t.fbo) {
         glGenFramebuffers(1, &t.fbo);
         glGenTextures(1, &t.color);
-        glGenTextures(1, &t.depth);
+        if (depth) glGenTextures(1, &t.depth);
     }
     auto image = [width, height](GLuint id, GLint internal, GLenum format, GLenum type, GLint filter) {
         glBindTexture(GL_TEXTURE_2D, id);
@@ -384,11 +415,17 @@ void GlRenderer::makeTarget(Target& t, int width, int height) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     };
-    image(t.color, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
-    image(t.depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+    image(t.color, colorInternal_, colorFormat_, GL_UNSIGNED_BYTE, GL_LINEAR);
+    if (t.depth) image(t.depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    if (t.depth) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    if (colorInternal_ != GL_RGBA8 && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // A context that names BGRA but cannot draw into it: RGBA from now on.
+        colorInternal_ = GL_RGBA8;
+        colorFormat_ = GL_RGBA;
+        image(t.color, colorInternal_, colorFormat_, GL_UNSIGNED_BYTE, GL_LINEAR);
+    }
     t.width = width;
     t.height = height;
 }
@@ -396,7 +433,7 @@ void GlRenderer::makeTarget(Target& t, int width, int height) {
 void GlRenderer::deleteTarget(Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
-    glDeleteTextures(1, &t.depth);
+    if (t.depth) glDeleteTextures(1, &t.depth);
     t = {};
 }
 
@@ -599,10 +636,7 @@ void GlRenderer::renderFrame(World& world) {
     current_ = 0;
     bool cleared = false;
     Render* render = world.service<Render>();
-    // Without full-screen passes or a reader, the frame goes straight to the window: no
-    // copy of a whole screen of pixels each frame.
-    direct_ = scale_ >= 1 && !keepFrames_ && !(render && screenPasses(*render));
-    kept_ = scale_ >= 1 ? !direct_ : keepFrames_;
+    kept_ = keepFrames_;
     windowTarget_.width = w;
     windowTarget_.height = h;
     if (render) {
@@ -624,33 +658,45 @@ void GlRenderer::renderFrame(World& world) {
             if (camera.targetTexture && camera.targetTexture->renderTarget) return;
             // A first camera covering the whole screen clears it itself.
             const bool whole = camera.rect == glm::vec4(0, 0, 1, 1);
-            if (!cleared && !whole) clearFrame(w, h);
-            drawCamera(*render, camera, !cleared, frameTarget(), !direct_);
+            if (!cleared && !whole) clearFrame(sw, sh);
+            drawCamera(*render, camera, !cleared, frameTarget(), true);
             cleared = true;
             ++stats_.cameras;
         });
     }
     if (!cleared) clearFrame(sw, sh);
-    if (scale_ < 1) {
-        // The view scaled up to the screen, under the UI.
-        Target& out = uiTarget();
-        if (&out == &shown_ && (shown_.width != w || shown_.height != h)) makeTarget(shown_, w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[current_].fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
-        // A whole number of screen pixels to a view pixel (a half, a quarter) is repeated:
-        // as sharp as filtering and cheaper on a software rasteriser. Other shares filter.
-        const bool whole = w % sw == 0 && h % sh == 0 && w / sw == h / sh;
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+    // The view to the screen (scaled up when drawn smaller), the UI over it, and a kept
+    // frame on to the window. Drawn copies rather than framebuffer blits: a software
+    // rasteriser takes a drawn rectangle into a target without depth on its fast path.
+    Target& out = uiTarget();
+    if (&out == &shown_ && (shown_.width != w || shown_.height != h)) {
+        if (shown_.fbo) deleteTarget(shown_);
+        makeTarget(shown_, w, h, false);
     }
+    copy(frameTarget(), out);
     drawUi(world);
-    if (!direct_ && uiTarget().fbo) {
-        // To the window.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, uiTarget().fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    if (&out == &shown_) copy(shown_, windowTarget_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frame_ % 600 == 0) evict();
+}
+
+void GlRenderer::copy(const Target& from, const Target& to) {
+    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+    glViewport(0, 0, to.width, to.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const bool whole = to.width % from.width == 0 && to.height % from.height == 0 &&
+                       to.width / from.width == to.height / from.height;
+    glUseProgram(programs_[std::size_t(copyProgram_)].id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    glBindSampler(0, whole ? nearest_ : linear_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);  // not counted: stats count what the scene draws
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
 }
 
 void GlRenderer::clearFrame(int w, int h) {
@@ -848,7 +894,6 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
                 glUniform4fv(p.lightColor, lightCount_, glm::value_ptr(lightColor_[0]));
                 glUniform4fv(p.lightDir, lightCount_, glm::value_ptr(lightDir_[0]));
             }
-            glUniform1i(p.vertexLightCount, vertexLightCount_);
             if (vertexLightCount_) {
                 glUniform4fv(p.vertexLightPos, vertexLightCount_, glm::value_ptr(vertexLightPos_[0]));
                 glUniform4fv(p.vertexLightColor, vertexLightCount_, glm::value_ptr(vertexLightColor_[0]));
@@ -1017,7 +1062,7 @@ void GlRenderer::runPasses(Camera& camera) {
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    const Target& from = scale_ < 1 ? shown_ : targets_[current_];
+    const Target& from = shown_;
     if (!from.width || !from.height || !kept_) return false;
     width = from.width;
     height = from.height;

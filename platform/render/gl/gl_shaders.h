@@ -5,10 +5,18 @@
 namespace hb::gl::shaders {
 
 // Ambient light, directional lights (exact per vertex on flat faces) and the lights a
-// draw has no pixel slot for are lit per vertex (vLight); LIGHT_COUNT spot and point
-// lights (the torch first) per pixel. The fog's share is found per vertex too (vFog): a
-// software rasteriser would otherwise pay a square root and an exponential per pixel.
+// draw has no pixel slot for are lit per vertex (vLight): VERTEX_LIGHT_COUNT (0..4) of
+// the types VERTEX_LIGHT_TYPE_0..3 (0 spot, 1 directional, 2 point), known when the
+// variant is compiled; LIGHT_COUNT spot and point lights (the torch first) per pixel.
+// The fog's share is found per vertex too (vFog): a software rasteriser would otherwise
+// pay a square root and an exponential per pixel.
 inline const char* const kMeshVertex = R"(
+#ifndef VERTEX_LIGHT_COUNT
+#define VERTEX_LIGHT_COUNT 0
+#endif
+#ifndef FOG_MODE
+#define FOG_MODE 0
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,11 +26,10 @@ layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 uniform mat4 uViewProj;
 uniform vec3 uAmbient;
-uniform int uVertexLightCount;
-uniform vec4 uVertexLightPos[4];    // xyz, w: type (0 spot, 1 directional, 2 point)
+uniform vec4 uVertexLightPos[4];    // xyz (w unused)
 uniform vec4 uVertexLightColor[4];  // rgb, w: range
 uniform vec4 uVertexLightDir[4];    // xyz, w: cosine of half the spot angle
-uniform vec4 uFog;                  // mode (0 none, 1 linear, 2 exponential, 3 squared), start, end, density
+uniform vec4 uFog;                  // mode (as FOG_MODE), start, end, density
 uniform vec3 uCameraPos;
 uniform vec4 uTexST;                // the main texture's scale (xy) and offset (zw)
 out vec3 vWorld;
@@ -31,6 +38,24 @@ out vec2 vUv;           // where the main texture is sampled: scaled, offset, ro
 out vec3 vLight;
 out float vFog;         // how much of the surface's own colour is left through the fog
 invariant gl_Position;  // an object drawn twice (its highlight over it) meets itself exactly
+// Vertex light i of a type known when the variant is compiled (the other branches fold away).
+vec3 vertexLight(int i, int type, vec3 n, vec3 w) {
+    vec3 L = -uVertexLightDir[i].xyz;
+    float att = 1.0;
+    if (type != 1) {
+        vec3 d = uVertexLightPos[i].xyz - w;
+        float dist = length(d);
+        L = d / max(dist, 1e-4);
+        float r = dist / max(uVertexLightColor[i].w, 1e-4);
+        att = clamp(1.0 - r * r, 0.0, 1.0);
+        att *= att;
+        if (type == 0) {
+            float e = uVertexLightDir[i].w;
+            att *= smoothstep(e, mix(e, 1.0, 0.25), dot(-L, uVertexLightDir[i].xyz));
+        }
+    }
+    return uVertexLightColor[i].rgb * max(dot(n, L), 0.0) * att;
+}
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -40,33 +65,32 @@ void main() {
     vUv = vec2(uv.x, 1.0 - uv.y);
     vec3 n = normalize(vNormal);
     vec3 sum = uAmbient;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uVertexLightCount) break;
-        int type = int(uVertexLightPos[i].w);
-        vec3 L = -uVertexLightDir[i].xyz;
-        float att = 1.0;
-        if (type != 1) {
-            vec3 d = uVertexLightPos[i].xyz - w.xyz;
-            float dist = length(d);
-            L = d / max(dist, 1e-4);
-            float r = dist / max(uVertexLightColor[i].w, 1e-4);
-            att = clamp(1.0 - r * r, 0.0, 1.0);
-            att *= att;
-            if (type == 0) {
-                float e = uVertexLightDir[i].w;
-                att *= smoothstep(e, mix(e, 1.0, 0.25), dot(-L, uVertexLightDir[i].xyz));
-            }
-        }
-        sum += uVertexLightColor[i].rgb * max(dot(n, L), 0.0) * att;
-    }
+#if VERTEX_LIGHT_COUNT > 0
+    sum += vertexLight(0, VERTEX_LIGHT_TYPE_0, n, w.xyz);
+#endif
+#if VERTEX_LIGHT_COUNT > 1
+    sum += vertexLight(1, VERTEX_LIGHT_TYPE_1, n, w.xyz);
+#endif
+#if VERTEX_LIGHT_COUNT > 2
+    sum += vertexLight(2, VERTEX_LIGHT_TYPE_2, n, w.xyz);
+#endif
+#if VERTEX_LIGHT_COUNT > 3
+    sum += vertexLight(3, VERTEX_LIGHT_TYPE_3, n, w.xyz);
+#endif
     vLight = sum;
+#if FOG_MODE == 0
+    vFog = 1.0;
+#else
     float d = length(w.xyz - uCameraPos);
-    int fog = int(uFog.x);
+#if FOG_MODE == 1
+    vFog = clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    vFog = clamp(exp(-uFog.w * d), 0.0, 1.0);
+#else
     float e = uFog.w * d;
-    vFog = fog == 1 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0)
-         : fog == 2 ? clamp(exp(-e), 0.0, 1.0)
-         : fog == 3 ? clamp(exp(-e * e), 0.0, 1.0)
-         : 1.0;
+    vFog = clamp(exp(-e * e), 0.0, 1.0);
+#endif
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -212,6 +236,25 @@ void main() {
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
+)";
+
+// Two triangles over the screen with 0..1 coordinates: a software rasteriser copies such
+// a rectangle with a plain texture lookup on its fast path (a single triangle it does not).
+inline const char* const kCopyVertex = R"(
+out vec2 vUv;
+void main() {
+    int i = gl_VertexID;  // corners (0,0) (1,0) (1,1), then (0,0) (1,1) (0,1)
+    vec2 p = vec2(float(i == 1 || i == 2 || i == 4), float(i == 2 || i == 4 || i == 5));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); }
 )";
 
 inline const char* const kPassCommon = R"(

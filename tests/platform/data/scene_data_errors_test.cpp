@@ -286,6 +286,21 @@ TEST_F(SceneContentCheckTest, ReportsEveryFaultOfEverySceneAndTemplate) {
     EXPECT_EQ(g_callbacks, 0);
 }
 
+TEST_F(SceneContentCheckTest, AMeshFileThatCannotBeReadIsAFaultOfTheSceneNamingIt) {
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/room.json", "name": "Room"}]})");
+    write("scenes/room.json", R"({"objects": [{"name": "Chair", "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "chair"}}, {"type": "MeshRenderer"}]}]})");
+    write("meshes/chair.glb", "glTF but not really");
+    EngineOptions o = test::quietOptions();
+    o.contentDir = dir.path();
+    Engine engine(o);
+    EXPECT_EQ(engine.loadContent(), std::vector<std::string>{});
+    const std::vector<std::string> errors = engine.checkContent();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind("scenes/room.json: mesh \"chair\": ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("chair.glb"), std::string::npos) << errors[0];
+}
+
 TEST_F(SceneContentCheckTest, SoundContentHasNoFault) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/sound.json", "name": "Sound"}]})");
     write("scenes/sound.json", R"({"objects": [{"name": "S", "components": [{"type": "SceneDataProbe"}]}]})");

@@ -273,6 +273,32 @@ TEST_P(RenderEffectsTest, EveryLightThatReachesADrawLightsItAndOneOutOfRangeDoes
     EXPECT_GT(centre().g, c.g + 30) << centre() << c;
 }
 
+TEST_P(RenderEffectsTest, LightsBeyondThePixelLightCountLightTheVerticesNearestFirstPerPixel) {
+    // Red near the wall's middle, green a little farther, neither reaching its corners:
+    // a light moved to the vertices leaves the wall dark.
+    build(litWall(R"(,
+      {"name": "Red", "position": [0, 0, -1], "components": [{"type": "Light", "fields": {"color": [1, 0, 0, 1], "range": 4}}]},
+      {"name": "Green", "position": [0, 0, -1.5], "components": [{"type": "Light", "fields": {"color": [0, 1, 0, 1], "range": 4}}]})"));
+    engine->render().settings().ambientLight = {0, 0, 0, 1};
+    struct Case {
+        int count;
+        bool red, green;
+    };
+    for (const Case& c : {Case{2, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+        engine->renderer().setPixelLightCount(c.count);
+        EXPECT_EQ(engine->renderer().pixelLightCount(), c.count);
+        frame();
+        const Pixel p = centre();
+        EXPECT_EQ(p.r > 40, c.red) << c.count << " pixel lights: " << p;
+        EXPECT_EQ(p.g > 40, c.green) << c.count << " pixel lights: " << p;
+    }
+    engine->renderer().setPixelLightCount(9);
+    EXPECT_EQ(engine->renderer().pixelLightCount(), 4);
+    engine->renderer().setPixelLightCount(-1);
+    const int chosen = engine->renderer().pixelLightCount();
+    EXPECT_TRUE(chosen == 2 || chosen == 4) << chosen << ": two on a software renderer, else four";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderEffectsTest, ::testing::ValuesIn(kContexts), contextName);
 
 }  // namespace

@@ -36,12 +36,13 @@ protected:
     void SetUp() override { start(1); }
 
     // `scale`: the 3D view's share of the window (1: every pixel drawn as it is; 0: the
-    // renderer's own choice).
+    // renderer's own choice). Every pixel light slot is used, whatever the context.
     void start(float scale) {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: ./test runs the render tests under Xvfb";
         setenv("ALSOFT_DRIVERS", "null", 0);  // sound goes nowhere, quietly
         EngineOptions o = quietOptions();
         o.renderScale = scale;
+        o.pixelLights = 4;
         o.headless = false;
         o.window.width = kWidth;
         o.window.height = kHeight;
