@@ -76,6 +76,16 @@ void Transform::setRotation(const glm::quat& world) {
     touch();
 }
 
+void Transform::setPoseWithoutNotice(const glm::vec3& position, const glm::quat& rotation) {
+    if (parent_) {
+        setPosition(position);
+        setRotation(rotation);
+        return;
+    }
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+}
+
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(quatFromEuler(d)); }
 

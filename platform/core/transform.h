@@ -79,6 +79,10 @@ public:
     // the transform over to a service that follows moved objects (the physics takes
     // them with World::takeChangedTransforms instead of polling every collider).
     bool changed() const { return changed_; }
+    // That service's own write of a root's pose (a body's pose after a step): nothing
+    // else follows the transform, and the service knows where it put it, so it is not
+    // listed as changed. A transform with a parent is written and listed as usual.
+    void setPoseWithoutNotice(const glm::vec3& position, const glm::quat& rotation);
 
 private:
     friend class World;

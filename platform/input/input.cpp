@@ -226,11 +226,13 @@ void Input::beginFrame() {
         button->state = consume(*button->sample);
         anyButtonDown_ = anyButtonDown_ || button->state.down;
     }
-    // A source may hold a name nobody defined yet; its edges must not pile up.
-    for (auto& [name, sample] : raw_.buttons) {
-        sample.presses = 0;
-        sample.releases = 0;
-    }
+    // A source may hold a name nobody defined yet; its edges must not pile up. (When every
+    // name a source holds is defined, the loop above has already taken their edges.)
+    if (raw_.buttons.size() != buttonList_.size())
+        for (auto& [name, sample] : raw_.buttons) {
+            sample.presses = 0;
+            sample.releases = 0;
+        }
 
     for (NamedAxis* named : axisList_) {
         NamedAxis& axis = *named;

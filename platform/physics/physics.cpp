@@ -63,12 +63,6 @@ std::vector<glm::vec4> hullPlanes(const std::vector<btVector3>& points) {
 
 // ---------------------------------------------------------------- records
 
-btCollisionObject* ColliderState::simObject() const {
-    if (object) return object.get();
-    if (body && body->body) return body->body.get();
-    return nullptr;
-}
-
 void BodyState::noteWritten(const Transform& t) {
     written = true;
     writtenParent = t.parent();
@@ -80,8 +74,15 @@ void BodyState::noteWritten(const Transform& t) {
 void BodyState::writeBack() {
     const btTransform& t = body->getWorldTransform();
     Transform& tr = rigidbody->transform();
-    tr.setPosition(toGlm(t.getOrigin()));
-    tr.setRotation(toGlm(t.getRotation()));
+    // A root body without children or colliders of its own that follow it: the move
+    // would only come back to the next sync as the pose written here.
+    const ObjectWatch* w = impl->watchOf(rigidbody->gameObject());
+    if (!tr.parent() && tr.children().empty() && (!w || w->colliders.empty())) {
+        tr.setPoseWithoutNotice(toGlm(t.getOrigin()), toGlm(t.getRotation()));
+    } else {
+        tr.setPosition(toGlm(t.getOrigin()));
+        tr.setRotation(toGlm(t.getRotation()));
+    }
     noteWritten(tr);
     pose = t;
     previousVelocity = currentVelocity;
@@ -105,14 +106,6 @@ bool PhysicsImpl::mayPair(const SimObject& a, const SimObject& b) const {
     if (anyIgnored && !layersTouch(a.layer, b.layer)) return false;
     if (a.trigger || b.trigger) return true;
     return a.dynamic || b.dynamic;  // kinematic and static solids neither push nor report
-}
-
-ColliderState* PhysicsImpl::partAt(const SimObject& s, int childIndex) const {
-    if (s.kind != SimKind::Body) return s.collider;
-    const auto& parts = s.body->parts;
-    if (parts.empty()) return nullptr;
-    if (childIndex < 0 || std::size_t(childIndex) >= parts.size()) return parts.front();
-    return parts[std::size_t(childIndex)];
 }
 
 // ---------------------------------------------------------------- lifetime
@@ -679,9 +672,19 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
     for (ColliderState* p : bs.parts) confirmPairsOf(*p->collider);
 }
 
+void PhysicsImpl::noteChangedTransforms() {
+    world.takeChangedTransforms(changed);
+    for (const Handle<GameObject>& h : changed)
+        if (GameObject* o = h.get()) noteMoved(*o);
+}
+
 void PhysicsImpl::flush() {
     if (!dirty) return;
     dirty = false;
+    // Moves are noted before anything is built: what is built now stands where its object
+    // is, and is not moved again at the next sync (a scene's statics, built by a query
+    // before the first step, stay in the balanced tree they were built into).
+    noteChangedTransforms();
     // Colliders first, in the order they changed, then the bodies they are parts of: a
     // scene builds each proxy once, in file order.
     for (std::size_t i = 0; i < dirtyColliders.size(); ++i) {
@@ -795,9 +798,15 @@ void PhysicsImpl::unbuildJoint(JointState& js) {
 
 void PhysicsImpl::moveOwnObject(ColliderState& cs) {
     btCollisionObject& obj = *cs.object;
+    const btTransform frame = shapeFrame(*cs.collider, cs.bakedScale);
+    // Written but not moved (a pose set to what it was): a static keeps its place in the
+    // tree of fixed proxies, and nothing around it wakes.
+    const btTransform& now = obj.getWorldTransform();
+    if (frame.getOrigin() == now.getOrigin() && frame.getBasis()[0] == now.getBasis()[0] &&
+        frame.getBasis()[1] == now.getBasis()[1] && frame.getBasis()[2] == now.getBasis()[2])
+        return;
     const bool sleepers = anyBodySleeping();
     if (cs.sim.kind == SimKind::Static && sleepers) wakeAround(obj);
-    const btTransform frame = shapeFrame(*cs.collider, cs.bakedScale);
     obj.setWorldTransform(frame);
     obj.setInterpolationWorldTransform(frame);
     if (cs.sim.kind == SimKind::Static) {
@@ -865,9 +874,7 @@ void PhysicsImpl::syncTransforms() {
     // Moves are noted before the queued colliders are built: those are built where their
     // objects are now, so that a scene's objects, placed while it loads, are not moved
     // again one by one in the broadphase.
-    world.takeChangedTransforms(changed);
-    for (const Handle<GameObject>& h : changed)
-        if (GameObject* o = h.get()) noteMoved(*o);
+    noteChangedTransforms();
     flush();
     // Bodies first: a part's place within its body is measured from the body's new pose.
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {
@@ -923,19 +930,18 @@ void PhysicsImpl::step(float seconds) {
     dynamics.stepSimulation(seconds, 0, seconds);
     dispatcher.stepping = false;
     // Bullet's own list of the bodies in the world: a sleeping body costs one flag read
-    // of an object the step has just visited, not a walk through our records.
-    int dynamicInWorld = 0, awake = 0;
+    // of an object the step has just visited, not a walk through our records. Kinematic
+    // bodies never sleep, so they count as active here.
+    int active = 0;
     const btAlignedObjectArray<btRigidBody*>& inWorld = dynamics.getNonStaticRigidBodies();
     for (int i = 0; i < inWorld.size(); ++i) {
         const btRigidBody& body = *inWorld[i];
-        if (body.isStaticOrKinematicObject()) continue;
-        ++dynamicInWorld;
         if (!body.isActive()) continue;
-        ++awake;
-        static_cast<SimObject*>(body.getUserPointer())->body->writeBack();
+        ++active;
+        if (!body.isStaticOrKinematicObject()) static_cast<SimObject*>(body.getUserPointer())->body->writeBack();
     }
-    // Nothing but sleeping bodies: no pair can have begun or ended.
-    quietStep = awake == 0 && dynamicInWorld == dynamics.getNumCollisionObjects();
+    // Nothing but sleeping dynamic bodies: no pair can have begun or ended.
+    quietStep = active == 0 && inWorld.size() == dynamics.getNumCollisionObjects();
     for (BodyState* b : targets) {
         BodyState& bs = *b;
         if (!bs.hasTargetPosition && !bs.hasTargetRotation) continue;

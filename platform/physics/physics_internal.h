@@ -131,6 +131,12 @@ struct BodyState {
     }
 };
 
+inline btCollisionObject* ColliderState::simObject() const {
+    if (object) return object.get();
+    if (body && body->body) return body->body.get();
+    return nullptr;
+}
+
 struct JointState {
     Joint* joint = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
@@ -179,7 +185,14 @@ struct PhysicsImpl {
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int mask);
     bool layersTouch(int a, int b) const { return !((ignore[std::size_t(a & 31)] >> (b & 31)) & 1u); }
     bool mayPair(const SimObject& a, const SimObject& b) const;
-    ColliderState* partAt(const SimObject& s, int childIndex) const;
+    // The collider of a contact's side: its own, or the body's part of that child index.
+    static ColliderState* partAt(const SimObject& s, int childIndex) {
+        if (s.kind != SimKind::Body) return s.collider;
+        const auto& parts = s.body->parts;
+        if (parts.empty()) return nullptr;
+        if (childIndex < 0 || std::size_t(childIndex) >= parts.size()) return parts.front();
+        return parts[std::size_t(childIndex)];
+    }
 
     Physics& owner;
     World& world;
@@ -204,6 +217,7 @@ struct PhysicsImpl {
     std::vector<BodyState*> movedBodies;
     std::vector<BodyState*> targets;  // kinematic bodies given movePosition / moveRotation
     std::vector<GameObject*> visiting;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack;  // the boxes a ray cast has yet to look into
     std::vector<std::unique_ptr<BodyState>> bodies;
     struct ShapeKey {
         ColliderShape kind;
@@ -275,6 +289,7 @@ struct PhysicsImpl {
     int receiverDepth = 0;
 
     static std::uint64_t pairKey(const Collider& a, const Collider& b);
+    ObjectWatch* watchOf(const GameObject& o) const;  // what follows that object, if anything
     static Rigidbody* bodyOf(const Collider& c);  // the body it is in the simulation with
 
 private:
@@ -287,7 +302,6 @@ private:
     void buildJoint(JointState& js);
     void unbuildJoint(JointState& js);
     BodyState* attachmentFor(Collider& c) const;
-    ObjectWatch* watchOf(const GameObject& o) const;
     ObjectWatch& watchFor(const GameObject& o);
     void dropWatch(const GameObject& o);
     void watch(ColliderState& cs);
@@ -295,6 +309,7 @@ private:
     void watch(BodyState& bs);
     void unwatch(BodyState& bs);
     void noteMoved(GameObject& o);
+    void noteChangedTransforms();
     void colliderMoved(ColliderState& cs);
     void markDirty(ColliderState& cs);
     void markDirty(BodyState& bs);

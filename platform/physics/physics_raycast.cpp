@@ -1,8 +1,11 @@
-// Ray casts of the physics service. Bullet's broadphase finds the candidates; each shape
-// is then intersected exactly, so that a distance compared against a reach (an object
-// exactly 2 m away is not "nearer than 2 m") means what it says.
+// Ray casts of the physics service. The broadphase trees give the candidates, nearest
+// first; each shape is then intersected exactly, so that a distance compared against a
+// reach (an object exactly 2 m away is not "nearer than 2 m") means what it says.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_internal.h"
@@ -58,7 +61,9 @@ bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
     return true;
 }
 
-bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int axis, float& t, glm::vec3& n) {
+// Capsules and hulls are rare next to boxes and spheres: kept out of line, off the path
+// every ray takes.
+[[gnu::noinline]] bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int axis, float& t, glm::vec3& n) {
     glm::vec3 nearest(0);
     nearest[axis] = std::clamp(o[axis], -hs, hs);
     if (glm::dot(o - nearest, o - nearest) < r * r) return false;  // inside
@@ -95,7 +100,7 @@ bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int a
     return true;
 }
 
-bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4>& planes, float& t, glm::vec3& n) {
+[[gnu::noinline]] bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4>& planes, float& t, glm::vec3& n) {
     float enter = -kInf, exit = kInf;
     int entered = -1;
     for (std::size_t i = 0; i < planes.size(); ++i) {
@@ -123,28 +128,23 @@ bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4
     return true;
 }
 
-class RayCaster final : public btBroadphaseRayCallback {
+// The nearest hit among the candidates offered to it, and the distance it has to beat.
+class RayCaster {
 public:
     RayCaster(const glm::vec3& origin, const glm::vec3& dir, float reach, int mask, RaycastHit& hit)
-        : origin_(origin), dir_(dir), mask_(unsigned(mask)), hit_(hit) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = reach;
-    }
+        : origin_(origin), dir_(dir), mask_(unsigned(mask)), reach_(reach), hit_(hit) {}
     bool found() const { return found_; }
+    float reach() const { return reach_; }
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    void process(const btBroadphaseProxy* proxy) {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* sim = static_cast<const SimObject*>(obj->getUserPointer());
-        if (!sim) return true;
+        if (!sim) return;
         if (sim->kind == SimKind::Body) {
             for (ColliderState* part : sim->body->parts) test(*part, obj->getWorldTransform() * part->local);
         } else if (sim->collider) {
             test(*sim->collider, obj->getWorldTransform());
         }
-        return true;
     }
 
 private:
@@ -166,9 +166,9 @@ private:
             case ColliderShape::Character: hit = rayCapsule(o, d, s.radius, s.halfSegment, s.axis, t, n); break;
             case ColliderShape::Mesh: hit = rayHull(o, d, s.planes, t, n); break;
         }
-        if (!hit || t > m_lambda_max || (found_ && t >= hit_.distance)) return;
+        if (!hit || t > reach_ || (found_ && t >= hit_.distance)) return;
         found_ = true;
-        m_lambda_max = t;
+        reach_ = t;
         hit_.collider = &c;
         hit_.gameObject = &c.gameObject();
         hit_.rigidbody = cs.body ? cs.body->rigidbody : nullptr;
@@ -179,8 +179,64 @@ private:
 
     glm::vec3 origin_, dir_;
     unsigned mask_;
+    float reach_;
     RaycastHit& hit_;
     bool found_ = false;
+};
+
+// Walks the broadphase trees nearest box first and leaves out every box that begins
+// beyond the nearest hit so far. (Bullet's own ray walk visits every box along the whole
+// length of the ray, in tree order, however near the first hit is.)
+class RayWalk {
+public:
+    RayWalk(const glm::vec3& origin, const glm::vec3& dir, std::vector<std::pair<const btDbvtNode*, float>>& stack)
+        : origin_(toBt(origin)), stack_(stack) {
+        for (int i = 0; i < 3; ++i) inverse_[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+        inverse_[3] = 0;
+    }
+
+    void walk(const btDbvtNode* root, RayCaster& caster) {
+        if (!root) return;
+        const float at = entry(root->volume, caster.reach());
+        if (at == kInf) return;
+        stack_.clear();
+        stack_.emplace_back(root, at);
+        while (!stack_.empty()) {
+            const auto [node, enters] = stack_.back();
+            stack_.pop_back();
+            if (enters > caster.reach()) continue;  // a nearer hit was found since it was put here
+            if (node->isleaf()) {
+                caster.process(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            const float reach = caster.reach();
+            const float a = entry(node->childs[0]->volume, reach);
+            const float b = entry(node->childs[1]->volume, reach);
+            // The nearer child on top, so that it is walked first.
+            const int nearer = b < a ? 1 : 0;
+            const float first = nearer ? b : a, second = nearer ? a : b;
+            if (second != kInf) stack_.emplace_back(node->childs[1 - nearer], second);
+            if (first != kInf) stack_.emplace_back(node->childs[nearer], first);
+        }
+    }
+
+private:
+    // Where the ray enters the box (0 when it starts inside), or infinity when it misses
+    // it within `reach`.
+    float entry(const btDbvtVolume& box, float reach) const {
+        const btVector3 a = (box.Mins() - origin_) * inverse_;
+        const btVector3 b = (box.Maxs() - origin_) * inverse_;
+        btVector3 near = a, far = a;
+        near.setMin(b);
+        far.setMax(b);
+        const float enter = std::max({0.0f, near.x(), near.y(), near.z()});
+        const float exit = std::min({reach, far.x(), far.y(), far.z()});
+        return enter <= exit ? enter : kInf;
+    }
+
+    btVector3 origin_;
+    btVector3 inverse_;
+    std::vector<std::pair<const btDbvtNode*, float>>& stack_;
 };
 
 // How far the ray runs inside the box [lo, hi] (negative: it misses).
@@ -217,7 +273,9 @@ bool PhysicsImpl::raycast(const glm::vec3& origin, const glm::vec3& direction, R
         reach = out + 1;
     }
     RayCaster caster(origin, dir, reach, mask, hit);
-    broadphase.rayTest(toBt(origin), toBt(origin + dir * reach), caster);
+    RayWalk walk(origin, dir, rayStack);
+    walk.walk(broadphase.m_sets[0].m_root, caster);  // what moves
+    walk.walk(broadphase.m_sets[1].m_root, caster);  // what stands
     if (!caster.found()) hit = RaycastHit{};
     return caster.found();
 }

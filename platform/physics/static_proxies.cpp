@@ -8,6 +8,7 @@
 // bounds or more is split off as a child of its own first), then paired with the
 // moving proxies.
 #include <algorithm>
+#include <vector>
 
 #include "platform/physics/physics_internal.h"
 
@@ -22,37 +23,42 @@ btDbvtNode* newNode(btDbvtNode* parent) {
     return node;
 }
 
-btVector3 centre(const btDbvtProxy* p) { return (p->m_aabbMin + p->m_aabbMax) * btScalar(0.5); }
-
 btScalar area(const btVector3& mn, const btVector3& mx) {
     const btVector3 d = mx - mn;
     return d.x() * d.y() + d.y() * d.z() + d.z() * d.x();
 }
 
-btDbvtNode* build(btDbvtProxy** first, btDbvtProxy** last, btDbvtNode* parent) {
+// A proxy with its centre and surface, worked out once for the whole build.
+struct Item {
+    btDbvtProxy* proxy;
+    btVector3 centre;
+    btScalar area;
+};
+
+btDbvtNode* build(Item* first, Item* last, btDbvtNode* parent) {
     btDbvtNode* node = newNode(parent);
     if (last - first == 1) {
-        btDbvtProxy* p = *first;
+        btDbvtProxy* p = first->proxy;
         node->volume = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
         node->data = p;
         node->childs[1] = nullptr;  // a leaf
         p->leaf = node;
         return node;
     }
-    btVector3 lo = centre(*first), hi = lo;
-    btVector3 mn = (*first)->m_aabbMin, mx = (*first)->m_aabbMax;
-    btDbvtProxy** largest = first;
-    for (btDbvtProxy** p = first; p != last; ++p) {
-        lo.setMin(centre(*p));
-        hi.setMax(centre(*p));
-        mn.setMin((*p)->m_aabbMin);
-        mx.setMax((*p)->m_aabbMax);
-        if (area((*p)->m_aabbMin, (*p)->m_aabbMax) > area((*largest)->m_aabbMin, (*largest)->m_aabbMax)) largest = p;
+    btVector3 lo = first->centre, hi = lo;
+    btVector3 mn = first->proxy->m_aabbMin, mx = first->proxy->m_aabbMax;
+    Item* largest = first;
+    for (Item* p = first; p != last; ++p) {
+        lo.setMin(p->centre);
+        hi.setMax(p->centre);
+        mn.setMin(p->proxy->m_aabbMin);
+        mx.setMax(p->proxy->m_aabbMax);
+        if (p->area > largest->area) largest = p;
     }
     // A proxy as large as half the node (a floor under a room of props) is a child of
     // its own: split among small ones by its centre, it would stretch every node on its
     // way down to its size, and each query would walk into all of them.
-    if (area((*largest)->m_aabbMin, (*largest)->m_aabbMax) * 2 >= area(mn, mx)) {
+    if (largest->area * 2 >= area(mn, mx)) {
         std::iter_swap(first, largest);
         node->childs[0] = build(first, first + 1, node);
         node->childs[1] = build(first + 1, last, node);
@@ -60,9 +66,8 @@ btDbvtNode* build(btDbvtProxy** first, btDbvtProxy** last, btDbvtNode* parent) {
         return node;
     }
     const int axis = (hi - lo).maxAxis();
-    btDbvtProxy** mid = first + (last - first) / 2;
-    std::nth_element(first, mid, last,
-                     [axis](const btDbvtProxy* a, const btDbvtProxy* b) { return centre(a)[axis] < centre(b)[axis]; });
+    Item* mid = first + (last - first) / 2;
+    std::nth_element(first, mid, last, [axis](const Item& a, const Item& b) { return a.centre[axis] < b.centre[axis]; });
     node->childs[0] = build(first, mid, node);
     node->childs[1] = build(mid, last, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
@@ -106,7 +111,11 @@ void PhysicsImpl::dropStaticProxy(btBroadphaseProxy* handle) {
 void PhysicsImpl::settleStaticProxies() {
     if (pendingStatics.empty()) return;
     btDbvt& fixed = broadphase.m_sets[1];
-    btDbvtNode* subtree = build(pendingStatics.data(), pendingStatics.data() + pendingStatics.size(), nullptr);
+    std::vector<Item> items;
+    items.reserve(pendingStatics.size());
+    for (btDbvtProxy* p : pendingStatics)
+        items.push_back({p, (p->m_aabbMin + p->m_aabbMax) * btScalar(0.5), area(p->m_aabbMin, p->m_aabbMax)});
+    btDbvtNode* subtree = build(items.data(), items.data() + items.size(), nullptr);
     if (!fixed.m_root) {
         fixed.m_root = subtree;
     } else {
