@@ -268,6 +268,8 @@ void World::endBatch() {
     for (auto& h : batch)
         if (Component* c = h.get())
             if (c->object_->activeInHierarchy_) awakeAndEnable(*c);
+    if (!batch.empty())
+        for (auto& h : hooks_[std::size_t(FramePhase::SceneBuilt)]) h();
 }
 
 void World::componentAttached(Component& c) {

@@ -35,7 +35,9 @@
 
 namespace hb {
 
-enum class FramePhase { FrameStart, PhysicsStep, AfterUpdate, FrameEnd };
+// Where engine services hook in: the frame's phases, and SceneBuilt, after a scene or
+// template has been built and its components woken (outside the frame's order).
+enum class FramePhase { FrameStart, PhysicsStep, AfterUpdate, FrameEnd, SceneBuilt };
 
 class World {
 public:
@@ -87,7 +89,8 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
 
     // While a batch is open (scene or template building), new components are not
-    // awoken; closing the batch awakes and enables them in creation order.
+    // awoken; closing the batch awakes and enables them in creation order, then runs the
+    // SceneBuilt hooks.
     void beginBatch();
     void endBatch();
 
@@ -198,7 +201,7 @@ private:
     std::vector<Handle<Component>> destroyComponentQueue_;
     std::vector<Handle<GameObject>> changedTransforms_;
     Scheduler scheduler_;
-    std::array<std::vector<std::function<void()>>, 4> hooks_;
+    std::array<std::vector<std::function<void()>>, 5> hooks_;
     std::array<std::string, 32> layers_;
     std::unordered_map<std::string, int> executionOrder_;
     Services services_;

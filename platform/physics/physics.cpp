@@ -968,6 +968,12 @@ Physics::Physics(World& world)
     world_.addHook(FramePhase::PhysicsStep, [self] {
         if (Physics* physics = *self) physics->simulate(physics->world().time().fixedDeltaTime());
     });
+    // A scene's colliders go into the broadphase while it loads, in one batch, so that
+    // its first step costs what a later one does. As for a query, moves of colliders
+    // already built wait for the step.
+    world_.addHook(FramePhase::SceneBuilt, [self] {
+        if (Physics* physics = *self) physics->impl_->flush();
+    });
 }
 
 Physics::~Physics() {

@@ -64,12 +64,12 @@ TEST_F(PhysicsMovesTest, ASleepingBodyMovedByGameCodeIsWhereItWasPutAtTheNextSte
     EXPECT_FALSE(ball().isSleeping());
 }
 
-TEST_F(PhysicsMovesTest, AQueryThatBuildsNewCollidersLeavesMovesOfBuiltOnesToTheStep) {
+TEST_F(PhysicsMovesTest, ASceneBuiltBetweenStepsLeavesMovesOfBuiltCollidersToTheStep) {
     find("Floor").transform().setPosition(glm::vec3(0, -3.5f, 0));
     buildScene(engine, R"({"objects": [{"name": "Post", "position": [8, 1, 8], "components": [{"type": "BoxCollider"}]}]})");
     RaycastHit hit;
     ASSERT_TRUE(physics().raycast(glm::vec3(8, 5, 8), glm::vec3(0, -1, 0), hit));
-    EXPECT_EQ(hit.gameObject->name(), "Post") << "built by the query, where its object is";
+    EXPECT_EQ(hit.gameObject->name(), "Post") << "built while its scene loaded, where its object is";
     ASSERT_TRUE(physics().raycast(glm::vec3(-8, 5, -8), glm::vec3(0, -1, 0), hit));
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << "the floor where the last step left it";
     steps(1);

@@ -48,7 +48,8 @@ TEST_F(PhysicsStaticBatchTest, MembersTakenDownOrMovedBeforeTheirBatchSettles) {
         row += std::string(i ? "," : "") + R"({"name": "B)" + std::to_string(i) + R"(", "position": [)" +
                std::to_string(i * 2) + R"(, 0, 0], "components": [{"type": "BoxCollider"}]})";
     buildScene(engine, row + "]}");
-    // Queued, not built yet: one goes, one moves, one collider switches off and on again.
+    // Built in one batch while the scene loaded; before the first step one goes, one
+    // moves, one collider switches off and on again.
     world().destroyNow(find("B10"));
     find("B20").transform().setPosition(glm::vec3(40, 10, 0));
     Collider* c30 = find("B30").getComponent<Collider>();
@@ -57,9 +58,12 @@ TEST_F(PhysicsStaticBatchTest, MembersTakenDownOrMovedBeforeTheirBatchSettles) {
     RaycastHit hit;
     EXPECT_FALSE(physics().raycast(glm::vec3(20, 50, 0), glm::vec3(0, -1, 0), hit)) << "B10 is gone";
     ASSERT_TRUE(physics().raycast(glm::vec3(40, 50, 0), glm::vec3(0, -1, 0), hit));
-    EXPECT_NEAR(hit.point.y, 10.5f, 1e-4f) << "B20 where it was moved to";
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f) << "B20 where the load put it, until the step";
     ASSERT_TRUE(physics().raycast(glm::vec3(60, 50, 0), glm::vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.gameObject->name(), "B30");
+    steps(1);
+    ASSERT_TRUE(physics().raycast(glm::vec3(40, 50, 0), glm::vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.point.y, 10.5f, 1e-4f) << "B20 where it was moved to";
     // And after the batch settled, moving and removing work as for any static.
     find("B40").transform().setPosition(glm::vec3(80, -5, 0));
     world().destroyNow(find("B50"));
