@@ -203,8 +203,6 @@ private:
     // Draws `camera` into `into` (clearing it first when `first`), then its full-screen
     // passes when `passes`.
     void drawCamera(Render& render, Camera& camera, bool first, Target& into, bool passes);
-    // Whether a screen camera has a full-screen pass to run this frame.
-    bool screenPasses(Render& render);
     // The target holding this frame's 3D view.
     Target& frameTarget() { return targets_[current_]; }
     // Where the view is shown with the UI over it: the window, or shown_ when frames are kept.
@@ -248,7 +246,7 @@ private:
     float scale_ = 1;          // the 3D view's share of the screen's size
     int pixelLights_ = kPixelLights;  // pixel light slots a draw uses
     bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
-    bool keepFrames_ = false;   // frames are drawn into targets_ so that readPixels finds them
+    bool keepFrames_ = false;   // frames are kept in shown_ so that readPixels finds them
     bool kept_ = false;         // the last frame is in shown_
     // The frame targets' colour format: BGRA where the context has it (what a software
     // rasteriser copies fastest into a window), else RGBA.

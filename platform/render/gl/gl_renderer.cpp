@@ -669,10 +669,7 @@ void GlRenderer::renderFrame(World& world) {
     // frame on to the window. Drawn copies rather than framebuffer blits: a software
     // rasteriser takes a drawn rectangle into a target without depth on its fast path.
     Target& out = uiTarget();
-    if (&out == &shown_ && (shown_.width != w || shown_.height != h)) {
-        if (shown_.fbo) deleteTarget(shown_);
-        makeTarget(shown_, w, h, false);
-    }
+    if (&out == &shown_ && (shown_.width != w || shown_.height != h)) makeTarget(shown_, w, h, false);
     copy(frameTarget(), out);
     drawUi(world);
     if (&out == &shown_) copy(shown_, windowTarget_);
@@ -717,20 +714,6 @@ bool GlRenderer::setCameraUniforms(Program& p, const glm::mat4& viewProj, const 
     glUniform1f(p.time, time_);
     (void)view;
     return true;
-}
-
-bool GlRenderer::screenPasses(Render& render) {
-    bool any = false;
-    render.forEachCamera([&any](Camera& camera) {
-        if (any || (camera.targetTexture && camera.targetTexture->renderTarget)) return;
-        for (const auto& holder : camera.gameObject().components()) {
-            const Component* c = holder.get();
-            if (!c->enabled()) continue;
-            if (auto* pass = dynamic_cast<const FullScreenPass*>(c)) any = any || pass->material;
-            else any = any || dynamic_cast<const ScreenDistortion*>(c);
-        }
-    });
-    return any;
 }
 
 void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& target, bool passes) {

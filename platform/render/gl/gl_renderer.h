@@ -5,8 +5,9 @@
 // cameras that have a render texture as their target, then each screen camera (by depth;
 // the first clears to its background colour, the later ones the depth only), runs the
 // screen cameras' full-screen passes (FullScreenPass materials, ScreenDistortion) through
-// a second target, and draws the UI of the root canvases on top. A frame without passes
-// goes straight to the window unless frames are kept for readPixels (keepFrames).
+// a second target, copies the view to the window and draws the UI of the root canvases
+// over it (into a full-size target first, and then to the window, when frames are kept
+// for readPixels: keepFrames).
 // - Meshes are uploaded once per asset; renderers with the same mesh and look are drawn
 //   as one instanced call, so draw calls grow with the kinds of props, not their number.
 //   What lies outside a camera's view is not drawn; a mesh with coarser versions draws
@@ -24,8 +25,9 @@
 // - Lights (directional, point, spot), ambient light and the scene's fog (linear,
 //   exponential, exponential squared) by distance from the camera. Shaders are compiled
 //   per variant so each pixel pays only for its draw's lights, fog and texture: ambient
-//   and directional light and the fog's share per vertex, up to four spot and point
-//   lights that reach the draw per pixel (the torch first), any more per vertex.
+//   and directional light and the fog's share per vertex, up to setPixelLightCount spot
+//   and point lights that reach the draw per pixel (the torch first; four, or two on a
+//   software rasteriser), any more per vertex.
 // - Particles are billboards computed from each system's time (no per-particle state).
 // - UI: images (sprites, tint, horizontal fill), text through FreeType into a glyph
 //   atlas (wrapped inside its rectangle, cut at its edges), alpha groups.
