@@ -49,6 +49,10 @@ struct EngineOptions {
     WindowOptions window;  // when not headless
     float renderScale = 0;  // the 3D view's share of the window's size (0.25 to 1); 0: the renderer chooses
     int pixelLights = -1;   // lights per pixel of a draw (0 to 4); negative: the renderer chooses
+    // The per-draw constants a fragment shader reads (colour, lights, fog) handed on by the
+    // vertex shader (1) or read as uniforms (0); negative: the renderer chooses (1 on a
+    // software rasteriser).
+    int constantsPerVertex = -1;
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
     // Web requests: Null ends every request as offline (tests that need no server, the

@@ -131,7 +131,7 @@ struct UiVertex {
 
 class GlRenderer final : public RenderBackend {
 public:
-    GlRenderer(Window& window, std::filesystem::path contentDir, Log& log);
+    GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, int constantsPerVertex);
     ~GlRenderer() override;
     bool init(std::string& error);
 
@@ -246,6 +246,9 @@ private:
     float scale_ = 1;          // the 3D view's share of the screen's size
     int pixelLights_ = kPixelLights;  // pixel light slots a draw uses
     bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
+    // The fragment shaders' per-draw constants come from the vertex shader as flat inputs
+    // (1) or are uniforms (0; negative until init: chosen there, 1 on a software rasteriser).
+    int constantsPerVertex_ = -1;
     bool keepFrames_ = false;   // frames are kept in shown_ so that readPixels finds them
     bool kept_ = false;         // the last frame is in shown_
     // The frame targets' colour format: BGRA where the context has it (what a software

@@ -28,8 +28,8 @@
 namespace hb {
 
 std::unique_ptr<RenderBackend> openGlRenderer(Window& window, const std::filesystem::path& contentDir, Log& log,
-                                              std::string& error) {
-    auto r = std::make_unique<gl::GlRenderer>(window, contentDir, log);
+                                              std::string& error, int constantsPerVertex) {
+    auto r = std::make_unique<gl::GlRenderer>(window, contentDir, log, constantsPerVertex);
     if (!r->init(error)) return nullptr;
     return r;
 }
@@ -84,8 +84,9 @@ bool GlRenderer::Look::operator<(const Look& o) const {
     return std::lexicographical_compare(std::begin(values), std::end(values), std::begin(o.values), std::end(o.values));
 }
 
-GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log)
-    : window_(window), contentDir_(std::move(contentDir)), log_(log), gles_(window.gles()) {}
+GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, int constantsPerVertex)
+    : window_(window), contentDir_(std::move(contentDir)), log_(log), gles_(window.gles()),
+      constantsPerVertex_(constantsPerVertex) {}
 
 GlRenderer::~GlRenderer() {
     for (auto& [k, m] : meshes_) {
@@ -112,7 +113,9 @@ GlRenderer::~GlRenderer() {
 }
 
 GLuint GlRenderer::compile(const std::string& vertex, const std::string& fragment, std::string& error) {
-    const std::string header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const std::string header = std::string(gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                                 : "#version 330 core\n") +
+                               (constantsPerVertex_ ? "#define CONSTANTS_PER_VERTEX 1\n" : "");
     auto stage = [&](GLenum type, const std::string& body) -> GLuint {
         const GLuint s = glCreateShader(type);
         const std::string source = header + body;
@@ -289,6 +292,11 @@ bool GlRenderer::init(std::string& error) {
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    software_ = contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
+                contains(renderer, "software");
+    constantsPerVertex_ = constantsPerVertex_ < 0 ? software_ : constantsPerVertex_ > 0;
     using namespace shaders;
     const std::string mesh = std::string(kMeshCommon);
     placeholderProgram_ = addProgram(kMeshVertex, mesh + kPlaceholderMain, "placeholder");
@@ -327,10 +335,6 @@ bool GlRenderer::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     quad_ = makePrimitive(PrimitiveType::Quad);
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    software_ = contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
-                contains(renderer, "software");
     setRenderScale(0);
     setPixelLightCount(-1);
     // Frame targets in BGRA where the context has it (desktop OpenGL; OpenGL ES with its

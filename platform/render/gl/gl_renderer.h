@@ -27,7 +27,9 @@
 //   per variant so each pixel pays only for its draw's lights, fog and texture: ambient
 //   and directional light and the fog's share per vertex, up to setPixelLightCount spot
 //   and point lights that reach the draw per pixel (the torch first; four, or two on a
-//   software rasteriser), any more per vertex.
+//   software rasteriser), any more per vertex. On a software rasteriser the draw's
+//   constants reach the fragment shaders as the vertex shader's flat outputs: Mesa's
+//   llvmpipe loads a fragment shader's uniforms lane by lane for every pixel.
 // - Particles are billboards computed from each system's time (no per-particle state).
 // - UI: images (sprites, tint, horizontal fill), text through FreeType into a glyph
 //   atlas (wrapped inside its rectangle, cut at its edges), alpha groups.
@@ -46,8 +48,9 @@ class Log;
 class Window;
 
 // A renderer drawing with the window's current context; nullptr with `error` when the
-// context lacks what the renderer needs.
+// context lacks what the renderer needs. `constantsPerVertex`: see
+// EngineOptions::constantsPerVertex.
 std::unique_ptr<RenderBackend> openGlRenderer(Window& window, const std::filesystem::path& contentDir, Log& log,
-                                              std::string& error);
+                                              std::string& error, int constantsPerVertex = -1);
 
 }  // namespace hb

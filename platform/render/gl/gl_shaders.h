@@ -9,13 +9,21 @@ namespace hb::gl::shaders {
 // the types VERTEX_LIGHT_TYPE_0..3 (0 spot, 1 directional, 2 point), known when the
 // variant is compiled; LIGHT_COUNT spot and point lights (the torch first) per pixel.
 // The fog's share is found per vertex too (vFog): a software rasteriser would otherwise
-// pay a square root and an exponential per pixel.
+// pay a square root and an exponential per pixel. With CONSTANTS_PER_VERTEX the draw's
+// constants that the fragment shader reads (colour, emission, pixel lights, fog colour,
+// camera) are handed on as flat outputs (p…).
 inline const char* const kMeshVertex = R"(
 #ifndef VERTEX_LIGHT_COUNT
 #define VERTEX_LIGHT_COUNT 0
 #endif
 #ifndef FOG_MODE
 #define FOG_MODE 0
+#endif
+#ifndef LIGHT_COUNT
+#define LIGHT_COUNT 0
+#endif
+#ifndef CONSTANTS_PER_VERTEX
+#define CONSTANTS_PER_VERTEX 0
 #endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,6 +45,23 @@ out vec3 vNormal;
 out vec2 vUv;           // where the main texture is sampled: scaled, offset, rows from the top
 out vec3 vLight;
 out float vFog;         // how much of the surface's own colour is left through the fog
+#if CONSTANTS_PER_VERTEX
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec4 uFogColor;
+flat out vec4 pColor;
+flat out vec3 pEmission;
+flat out vec4 pFogColor;
+flat out vec3 pCameraPos;
+#if LIGHT_COUNT > 0
+uniform vec4 uLightPos[4];
+uniform vec4 uLightColor[4];
+uniform vec4 uLightDir[4];
+flat out vec4 pLightPos[LIGHT_COUNT];
+flat out vec4 pLightColor[LIGHT_COUNT];
+flat out vec4 pLightDir[LIGHT_COUNT];
+#endif
+#endif
 invariant gl_Position;  // an object drawn twice (its highlight over it) meets itself exactly
 // Vertex light i of a type known when the variant is compiled (the other branches fold away).
 vec3 vertexLight(int i, int type, vec3 n, vec3 w) {
@@ -91,6 +116,19 @@ void main() {
     vFog = clamp(exp(-e * e), 0.0, 1.0);
 #endif
 #endif
+#if CONSTANTS_PER_VERTEX
+    pColor = uColor;
+    pEmission = uEmission;
+    pFogColor = uFogColor;
+    pCameraPos = uCameraPos;
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        pLightPos[i] = uLightPos[i];
+        pLightColor[i] = uLightColor[i];
+        pLightDir[i] = uLightDir[i];
+    }
+#endif
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -100,6 +138,10 @@ void main() {
 // (0..4) pixel lights of the types LIGHT_TYPE_0..3 (0 spot, 2 point), FOG_MODE
 // (0 none, 1 linear, 2 exponential, 3 exponential squared) and TEXTURED (0 or 1).
 // lighting(n) is the light reaching the surface: the vertex part plus the pixel lights.
+// The draw's constants go by their uniform names either way: with CONSTANTS_PER_VERTEX
+// they arrive as the vertex shader's flat outputs (a software rasteriser loads a uniform
+// in a fragment shader lane by lane, for every pixel; a flat input is one copy per
+// triangle), otherwise as uniforms.
 inline const char* const kMeshCommon = R"(
 #ifndef LIGHT_COUNT
 #define LIGHT_COUNT 0
@@ -110,20 +152,42 @@ inline const char* const kMeshCommon = R"(
 #ifndef TEXTURED
 #define TEXTURED 0
 #endif
+#ifndef CONSTANTS_PER_VERTEX
+#define CONSTANTS_PER_VERTEX 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vLight;
 in float vFog;
-uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform float uTime;
+#if CONSTANTS_PER_VERTEX
+flat in vec4 pColor;
+flat in vec3 pEmission;
+flat in vec4 pFogColor;
+flat in vec3 pCameraPos;
+#define uColor pColor
+#define uEmission pEmission
+#define uFogColor pFogColor
+#define uCameraPos pCameraPos
+#if LIGHT_COUNT > 0
+flat in vec4 pLightPos[LIGHT_COUNT];
+flat in vec4 pLightColor[LIGHT_COUNT];
+flat in vec4 pLightDir[LIGHT_COUNT];
+#define uLightPos pLightPos
+#define uLightColor pLightColor
+#define uLightDir pLightDir
+#endif
+#else
+uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec4 uLightPos[4];    // xyz, w: 1 / the spot's smoothing width
 uniform vec4 uLightColor[4];  // rgb, w: 1 / range²
 uniform vec4 uLightDir[4];    // xyz, w: cosine of half the spot angle
 uniform vec4 uFogColor;
 uniform vec3 uCameraPos;
-uniform float uTime;
+#endif
 out vec4 fragColor;
 vec4 baseColor() {
 #if TEXTURED
@@ -136,6 +200,7 @@ vec4 baseColor() {
 vec3 surfaceNormal() { return normalize(vNormal); }
 // Pixel light i of a type known when the variant is compiled (the other branch folds
 // away). No division and one square root: what a software rasteriser feels per pixel.
+#if LIGHT_COUNT > 0
 vec3 lightFrom(int i, int type, vec3 n) {
     vec3 d = uLightPos[i].xyz - vWorld;
     float d2 = dot(d, d);
@@ -148,6 +213,7 @@ vec3 lightFrom(int i, int type, vec3 n) {
     }
     return uLightColor[i].rgb * max(dot(n, L), 0.0) * att;
 }
+#endif
 vec3 lighting(vec3 n) {
     vec3 sum = vLight;
 #if LIGHT_COUNT > 0

@@ -14,11 +14,15 @@
 
 namespace hb::test {
 
+// Both context kinds, and both ways the draw's constants reach the fragment shaders:
+// the software rasteriser's own choice (flat inputs from the vertex shader) on the
+// desktop context, uniforms (a graphics chip's way) on the OpenGL ES one.
 struct ContextKind {
     const char* name;
     bool gles;
+    int constantsPerVertex;
 };
-inline const ContextKind kContexts[] = {{"GL33", false}, {"GLES30", true}};
+inline const ContextKind kContexts[] = {{"GL33", false, -1}, {"GLES30", true, 0}};
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
@@ -49,6 +53,7 @@ protected:
         o.window.hidden = true;
         o.window.vsync = false;
         o.window.gles = GetParam().gles;
+        o.constantsPerVertex = GetParam().constantsPerVertex;
         engine = std::make_unique<Engine>(o);
         ASSERT_FALSE(engine->headless()) << "no window or context; log: " << lastLog();
         ASSERT_STREQ(engine->renderer().name(), GetParam().gles ? "opengl-es" : "opengl");
