@@ -15,7 +15,8 @@ void RenderList::gather(Render& render) {
         DrawItem item;
         item.renderer = &r;
         item.layer = r.gameObject().layer();
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(&r)) {
+        if (r.kind() == Renderer::Kind::Sprite) {
+            const auto* sprite = static_cast<const SpriteRenderer*>(&r);
             if (!sprite->sprite) return;
             item.sprite = sprite->sprite.get();
             item.tint = sprite->color;
@@ -29,12 +30,14 @@ void RenderList::gather(Render& render) {
             draws.push_back(item);
             return;
         }
-        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+        if (r.kind() == Renderer::Kind::Skinned) {
+            auto* skinned = static_cast<SkinnedMeshRenderer*>(&r);
             if (!skinned->sharedMesh) return;
             item.mesh = skinned->sharedMesh.get();
             if (!item.mesh->bindposes.empty() && !skinned->bones.empty()) item.skin = skinned;
         } else {
-            const MeshFilter* f = r.gameObject().getComponent<MeshFilter>();
+            const MeshFilter* f = r.kind() == Renderer::Kind::Mesh ? static_cast<const MeshRenderer&>(r).meshFilter()
+                                                                   : r.gameObject().getComponent<MeshFilter>();
             if (!f || !f->mesh) return;
             item.mesh = f->mesh.get();
         }

@@ -43,8 +43,15 @@ Bounds transformBounds(const Bounds& local, const glm::mat4& m) {
     return out;
 }
 
+const MeshFilter* MeshRenderer::meshFilter() const {
+    if (const MeshFilter* f = filter_.get()) return f;
+    MeshFilter* f = gameObject().getComponent<MeshFilter>();
+    filter_ = f;
+    return f;
+}
+
 Bounds MeshRenderer::bounds() const {
-    const MeshFilter* f = gameObject().getComponent<MeshFilter>();
+    const MeshFilter* f = meshFilter();
     if (!f || !f->mesh) return Renderer::bounds();
     return transformBounds(f->mesh->bounds, transform().localToWorldMatrix());
 }

@@ -6,7 +6,7 @@
 // copy of a slot, made on first use (named "<asset> (Instance)"), so that changing it
 // changes this renderer only; sharedMaterial() and setSharedMaterial() work on the
 // shared asset itself. A disabled renderer is not drawn. State only: the drawing backend
-// reads these values.
+// reads these values; kind() tells it which renderer it has without a type test.
 #pragma once
 
 #include <memory>
@@ -25,8 +25,10 @@ namespace hb {
 
 class Renderer : public Component {
 public:
+    enum class Kind { Mesh, Skinned, Sprite, Other };
     std::vector<std::shared_ptr<Material>> materials;
 
+    Kind kind() const { return kind_; }
     // This renderer's own copy of slot 0 (i); nullptr when the slot is empty or missing.
     std::shared_ptr<Material> material() { return materialAt(0); }
     std::shared_ptr<Material> materialAt(std::size_t index);
@@ -38,16 +40,29 @@ public:
     // World-space bounds of what this renderer draws (a point at its position when unknown).
     virtual Bounds bounds() const;
     void awake() override;
+
+protected:
+    explicit Renderer(Kind kind = Kind::Other) : kind_(kind) {}
+
+private:
+    Kind kind_;
 };
 
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() : Renderer(Kind::Mesh) {}
+    // The object's MeshFilter (nullptr when it has none), found once and kept while it exists.
+    const MeshFilter* meshFilter() const;
     Bounds bounds() const override;
     static void reflect(TypeBuilder<MeshRenderer>& t);
+
+private:
+    mutable Handle<MeshFilter> filter_;
 };
 
 class SkinnedMeshRenderer : public Renderer {
 public:
+    SkinnedMeshRenderer() : Renderer(Kind::Skinned) {}
     std::shared_ptr<Mesh> sharedMesh;
     Handle<GameObject> rootBone;
     std::vector<Handle<GameObject>> bones;
@@ -57,6 +72,7 @@ public:
 
 class SpriteRenderer : public Renderer {
 public:
+    SpriteRenderer() : Renderer(Kind::Sprite) {}
     std::shared_ptr<Sprite> sprite;
     glm::vec4 color{1, 1, 1, 1};
     bool flipX = false;
