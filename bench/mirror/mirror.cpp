@@ -12,7 +12,9 @@
 // Bare Bullet is configured as well as it goes: statics are bare broadphase proxies
 // (no per-step bounds update, not visited by the island passes), sleeping bodies are
 // left alone; its bodies, shapes and damping are the engine's. Both halves run
-// `--rounds` times, alternately; the best round of each is reported.
+// `--rounds` times (31 unless told), alternately; the best round of each is reported. On
+// a shared machine five rounds gave ratios from +4 % to +35 % for the same build; the
+// best of 31 stays within about two points.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -379,7 +381,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 5;
+    int rounds = 31;
     bool profileEngine = false;  // the engine half only, for a profiler
     bool profileBare = false;    // the bare half only, to hold the engine's profile against
     for (int i = 1; i < argc; ++i) {
