@@ -46,11 +46,11 @@ void Input::defineButton(std::string_view name) {
 
 void Input::defineAxis(AxisDefinition definition) {
     std::string name = definition.name;
+    raw_.namedWritten_ = true;  // computed at the next frame start
     auto it = axes_.find(name);
     if (it == axes_.end()) {
-        auto level = raw_.axes.find(name);
-        if (level == raw_.axes.end()) level = raw_.axes.emplace(name, 0.0f).first;
-        const auto added = axes_.emplace(std::move(name), NamedAxis{std::move(definition), 0, 0, &level->second}).first;
+        const float* level = &raw_.axis(name);
+        const auto added = axes_.emplace(std::move(name), NamedAxis{std::move(definition), 0, 0, level}).first;
         axisList_.push_back(&added->second);
     } else {
         it->second.definition = std::move(definition);
@@ -120,6 +120,7 @@ void Input::feedAxis(std::string_view name, float value) {
         return;
     }
     it->second.fed += value;
+    fed_ = true;
 }
 
 void Input::setBackend(std::unique_ptr<InputBackend> backend) {
@@ -173,6 +174,7 @@ void Input::beginFrame() {
 
     // Only keys that a source touched, or that were held or changed last frame, can
     // differ from released; every other key already reads released.
+    const bool keysReleased = liveKeys_.empty() && raw_.changed_.empty();
     anyKey_ = anyKeyDown_ = false;
     ++frame_;
     nextLiveKeys_.clear();
@@ -221,23 +223,37 @@ void Input::beginFrame() {
         inFrameListeners_ = false;
     }
 
+    // Named buttons and axes read as last frame when that frame left them settled (no
+    // edge, nothing fed, no key held, no pointer movement) and nothing can have moved them
+    // since: no source wrote a named button or level, nothing was fed, no key and no
+    // pointer moved. The usual idle frame, and a frame start that touches none of them.
+    const bool still = namedSettled_ && !raw_.namedWritten_ && !fed_ && keysReleased &&
+                       mouseDelta_ == glm::vec2(0) && scrollDelta_ == glm::vec2(0);
+    raw_.namedWritten_ = false;
+    fed_ = false;
+    if (still) return;
+
     anyButtonDown_ = false;
+    bool edges = false;
     for (NamedButton* button : buttonList_) {
         button->state = consume(*button->sample);
         anyButtonDown_ = anyButtonDown_ || button->state.down;
+        edges = edges || button->state.down || button->state.up;
     }
     // A source may hold a name nobody defined yet; its edges must not pile up. (When every
     // name a source holds is defined, the loop above has already taken their edges.)
-    if (raw_.buttons.size() != buttonList_.size())
-        for (auto& [name, sample] : raw_.buttons) {
+    if (raw_.buttons_.size() != buttonList_.size())
+        for (auto& [name, sample] : raw_.buttons_) {
             sample.presses = 0;
             sample.releases = 0;
         }
 
+    bool fed = false;
     for (NamedAxis* named : axisList_) {
         NamedAxis& axis = *named;
         const AxisDefinition& d = axis.definition;
         float v = axis.fed;
+        fed = fed || v != 0;
         axis.fed = 0;
         v += *axis.level;
         for (int k : d.negativeKeys)
@@ -250,6 +266,7 @@ void Input::beginFrame() {
         if (d.clamp) v = std::clamp(v, -1.0f, 1.0f);
         axis.value = std::isfinite(v) ? v : 0;
     }
+    namedSettled_ = !edges && !fed && keysReleased && mouseDelta_ == glm::vec2(0) && scrollDelta_ == glm::vec2(0);
 }
 
 }  // namespace hb

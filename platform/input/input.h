@@ -189,6 +189,8 @@ private:
     bool anyKey_ = false, anyKeyDown_ = false, anyButtonDown_ = false;
     bool cursorVisible_ = true, cursorLocked_ = false;
     bool inFrameListeners_ = false;
+    bool fed_ = false;           // an axis was fed since the last frame start
+    bool namedSettled_ = false;  // the named states last computed stay so while nothing moves them
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -63,14 +63,25 @@ public:
     glm::vec2 mouseDelta{0};     // movement since the last frame
     glm::vec2 scrollDelta{0};
     std::vector<TouchSample> touches;
-    std::map<std::string, ButtonSample, std::less<>> buttons;  // named buttons (gamepad, touch controls)
-    std::map<std::string, float, std::less<>> axes;            // analogue levels held by a source
 
+    // Named buttons (gamepad, touch controls) and the analogue levels sources hold for
+    // named axes, written through button(name) and axis(name). Each write is noted: a
+    // frame start that finds none (and nothing else that moves them) keeps last frame's
+    // named states without visiting them.
     ButtonSample& button(std::string_view name) {
-        auto it = buttons.find(name);
-        if (it == buttons.end()) it = buttons.emplace(std::string(name), ButtonSample{}).first;
+        namedWritten_ = true;
+        auto it = buttons_.find(name);
+        if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonSample{}).first;
         return it->second;
     }
+    float& axis(std::string_view name) {
+        namedWritten_ = true;
+        auto it = axes_.find(name);
+        if (it == axes_.end()) it = axes_.emplace(std::string(name), 0.0f).first;
+        return it->second;
+    }
+    const std::map<std::string, ButtonSample, std::less<>>& buttons() const { return buttons_; }
+    const std::map<std::string, float, std::less<>>& axes() const { return axes_; }
     // The live touch of that finger, or nullptr.
     TouchSample* touch(int fingerId) {
         for (auto& t : touches)
@@ -83,6 +94,9 @@ private:
     std::array<ButtonSample, key::Count> keys_{};
     std::array<bool, key::Count> listed_{};
     std::vector<int> changed_;  // keys written since the last frame, each once
+    std::map<std::string, ButtonSample, std::less<>> buttons_;
+    std::map<std::string, float, std::less<>> axes_;
+    bool namedWritten_ = false;  // a named button or axis level written since the last frame start
 };
 
 // How a gamepad's buttons and sticks map onto named buttons and axes (content data:

@@ -248,15 +248,15 @@ void InputRecorder::pump(InputSample& sample) {
         buttonEvents(e, before.mouseButtons[std::size_t(b)], sample.mouseButtons[std::size_t(b)]);
     }
     e.kind = ScriptEvent::Kind::Button;
-    for (const auto& [name, now] : sample.buttons) {
+    for (const auto& [name, now] : sample.buttons()) {
         e.name = name;
-        auto was = before.buttons.find(name);
-        buttonEvents(e, was == before.buttons.end() ? ButtonSample{} : was->second, now);
+        auto was = before.buttons().find(name);
+        buttonEvents(e, was == before.buttons().end() ? ButtonSample{} : was->second, now);
     }
     e.kind = ScriptEvent::Kind::Axis;
-    for (const auto& [name, level] : sample.axes) {
-        auto was = before.axes.find(name);
-        if (was != before.axes.end() && was->second == level) continue;
+    for (const auto& [name, level] : sample.axes()) {
+        auto was = before.axes().find(name);
+        if (was != before.axes().end() && was->second == level) continue;
         e.name = name;
         e.value = level;
         out_ << scriptLine(e) << '\n';

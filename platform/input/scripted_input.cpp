@@ -68,7 +68,7 @@ void ScriptedInput::apply(const Op& op, InputSample& sample) {
             sample.mousePosition = op.v;
             break;
         case Op::Kind::Scroll: sample.scrollDelta += op.v; break;
-        case Op::Kind::Axis: sample.axes[op.control.name] = op.value; break;
+        case Op::Kind::Axis: sample.axis(op.control.name) = op.value; break;
         case Op::Kind::TouchBegin:
             if (TouchSample* t = sample.touch(op.control.code)) {
                 t->delta += op.v - t->position;

@@ -123,7 +123,7 @@ public:
                             float v = float(e.caxis.value) / 32767.0f;
                             if (a.invert) v = -v;
                             if (v > -deadZone_ && v < deadZone_) v = 0;
-                            s.axes[a.name] = glm::clamp(v, -1.0f, 1.0f);
+                            s.axis(a.name) = glm::clamp(v, -1.0f, 1.0f);
                         }
                     break;
                 default: break;
@@ -150,7 +150,7 @@ private:
                 s.button(b.name).release();
                 b.held = false;
             }
-        for (const auto& a : axes_) s.axes[a.name] = 0;
+        for (const auto& a : axes_) s.axis(a.name) = 0;
     }
 
     void finger(InputSample& s, const SDL_TouchFingerEvent& f, Uint32 type, float h) {

@@ -98,11 +98,11 @@ TEST(InputScriptPlayTest, ARecordedSessionReplaysFrameByFrame) {
         if (f == 5) s.mousePosition = {300, 200}, s.mouseDelta += glm::vec2(300, 200);
         if (f == 5) s.mouseButtons[0].press();
         if (f == 6) s.mouseButtons[0].release(), s.button("Gamepad Interact").press();
-        if (f == 7) s.axes["Horizontal"] = -0.25f;
+        if (f == 7) s.axis("Horizontal") = -0.25f;
         if (f == 8) s.touches.push_back({1, {50, 60}, {0, 0}, true, false});
         if (f == 9) s.touches[0].delta = glm::vec2(10, 0), s.touches[0].position = {60, 60};
         if (f == 10) s.touches[0].ended = true, s.key(key::W).release();
-        if (f == 11) s.button("Gamepad Interact").release(), s.axes["Horizontal"] = 0;
+        if (f == 11) s.button("Gamepad Interact").release(), s.axis("Horizontal") = 0;
     };
     std::vector<std::string> live;
     {

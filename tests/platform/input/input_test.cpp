@@ -227,6 +227,43 @@ TEST_F(InputAxesTest, ASetAxisHoldsItsLevelUntilSetAgain) {
     EXPECT_FLOAT_EQ(input.getAxis("Gamepad Look Y"), 0);
 }
 
+// Idle frames keep the named states without computing them again: whatever moves them
+// after such frames must still be seen at the next frame start, and edges must end.
+TEST_F(InputAxesTest, AfterIdleFramesEveryChangeOfANamedStateIsSeenAtTheNextFrameStart) {
+    engine.runFrames(3);
+    input.feedAxis("Horizontal", 0.5f);  // a touch control, outside the frame listeners
+    engine.runFrames(1);
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.5f);
+    engine.runFrames(1);
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0) << "fed for one frame only";
+
+    engine.runFrames(2);
+    input.feedButtonDown("Jump");
+    engine.runFrames(1);
+    EXPECT_TRUE(input.getButtonDown("Jump"));
+    EXPECT_TRUE(input.anyButtonDown());
+    engine.runFrames(2);
+    EXPECT_TRUE(input.getButton("Jump"));
+    EXPECT_FALSE(input.getButtonDown("Jump"));
+    EXPECT_FALSE(input.anyButtonDown());
+    input.feedButtonUp("Jump");
+    engine.runFrames(1);
+    EXPECT_TRUE(input.getButtonUp("Jump"));
+    EXPECT_FALSE(input.getButton("Jump"));
+    engine.runFrames(2);
+    EXPECT_FALSE(input.getButtonUp("Jump"));
+
+    script.setAxis("Lean", 1.5f);  // held for a name defined later
+    engine.runFrames(2);
+    input.defineAxis({"Lean", {}, {}, -1, true});
+    engine.runFrames(1);
+    EXPECT_FLOAT_EQ(input.getAxis("Lean"), 1) << "clamped";
+    engine.runFrames(2);
+    input.defineAxis({"Lean", {}, {}, -1, false});  // the same name again, unclamped
+    engine.runFrames(1);
+    EXPECT_FLOAT_EQ(input.getAxis("Lean"), 1.5f);
+}
+
 TEST_F(InputAxesTest, UnknownNamesReadAsNothingAndAreLoggedOnce) {
     engine.runFrames(1);
     for (int i = 0; i < 3; ++i) {
