@@ -224,11 +224,10 @@ void Input::beginFrame() {
     }
 
     // Named buttons and axes read as last frame when that frame left them settled (no
-    // edge, nothing fed, no key held, no pointer movement) and nothing can have moved them
-    // since: no source wrote a named button or level, nothing was fed, no key and no
-    // pointer moved. The usual idle frame, and a frame start that touches none of them.
-    const bool still = namedSettled_ && !raw_.namedWritten_ && !fed_ && keysReleased &&
-                       mouseDelta_ == glm::vec2(0) && scrollDelta_ == glm::vec2(0);
+    // edge, nothing fed, no key held, no pointer movement) and nothing moved them since
+    // (no source wrote a named button or level): the usual idle frame.
+    const bool quiet = !fed_ && keysReleased && mouseDelta_ == glm::vec2(0) && scrollDelta_ == glm::vec2(0);
+    const bool still = namedSettled_ && quiet && !raw_.namedWritten_;
     raw_.namedWritten_ = false;
     fed_ = false;
     if (still) return;
@@ -248,12 +247,10 @@ void Input::beginFrame() {
             sample.releases = 0;
         }
 
-    bool fed = false;
     for (NamedAxis* named : axisList_) {
         NamedAxis& axis = *named;
         const AxisDefinition& d = axis.definition;
         float v = axis.fed;
-        fed = fed || v != 0;
         axis.fed = 0;
         v += *axis.level;
         for (int k : d.negativeKeys)
@@ -266,7 +263,7 @@ void Input::beginFrame() {
         if (d.clamp) v = std::clamp(v, -1.0f, 1.0f);
         axis.value = std::isfinite(v) ? v : 0;
     }
-    namedSettled_ = !edges && !fed && keysReleased && mouseDelta_ == glm::vec2(0) && scrollDelta_ == glm::vec2(0);
+    namedSettled_ = quiet && !edges;
 }
 
 }  // namespace hb
