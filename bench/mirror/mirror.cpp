@@ -9,12 +9,19 @@
 // step from the camera straight ahead, 1,000 long, against boxes and spheres (mask 5);
 // 3,000 steps at 50 Hz, one step per frame, headless.
 //
+// The two halves hit the same boxes and spheres on the same steps, though not to the last
+// bit: the engine builds the statics' broadphase tree balanced at load where Bullet inserts
+// them one by one, so contact pairs are found, and solved, in another order, and the
+// rolling spheres' paths part by fractions of a millimetre (hit_y_sum differs in its first
+// decimal; the spheres settle a few steps apart, about 2 % more awake body-steps either way).
+//
 // Bare Bullet is configured as well as it goes: statics are bare broadphase proxies
 // (no per-step bounds update, not visited by the island passes), sleeping bodies are
 // left alone; its bodies, shapes and damping are the engine's. Both halves run
-// `--rounds` times (31 unless told), alternately; the best round of each is reported. On
-// a shared machine five rounds gave ratios from +4 % to +35 % for the same build; the
-// best of 31 stays within about two points.
+// `--rounds` times (31 unless told), alternately; the best round of each is reported, and
+// the median of each round's engine/bare ratio. On a shared machine five rounds gave best
+// ratios from +4 % to +35 % for the same build; the best of 31 stays within about five
+// points of itself, and the median of 31 paired ratios varies less.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -437,5 +444,11 @@ int main(int argc, char** argv) {
                 middle(bare, &Outcome::usPerStep), bPhys, best(bare, &Outcome::usRay));
     std::printf("ratio engine/bare: %.3f per step (%+.1f %%), %.3f for the physics step alone\n", eStep / bStep,
                 (eStep / bStep - 1) * 100, ePhys / bPhys);
+    // Each engine round is followed by its bare round: their ratio cancels the host's
+    // drifts, which the two best rounds (taken minutes apart) do not.
+    std::vector<double> paired;
+    for (std::size_t r = 0; r < engine.size(); ++r) paired.push_back(engine[r].usPerStep / bare[r].usPerStep);
+    std::printf("paired ratio engine/bare: %.3f per step (%+.1f %%), the median of the %d rounds' own ratios\n",
+                median(paired), (median(paired) - 1) * 100, rounds);
     return 0;
 }

@@ -29,7 +29,9 @@ DesktopAdSettings DesktopAdSettings::from(const Settings& s) {
 
 DesktopAdSdk::DesktopAdSdk(World& world, const Settings& settings, const Device& device, Log& log)
     : AdSdk(log), world_(world), settings_(settings), device_(device) {
-    world_.addHook(FramePhase::FrameStart, [this] { tick(); });
+    world_.addHook(FramePhase::FrameStart, [this] {
+        if (!timers_.empty() || !showing_.ad.expired()) tick();
+    });
 }
 
 double DesktopAdSdk::now() const { return world_.time().realtimeSinceStartup(); }

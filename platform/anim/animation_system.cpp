@@ -23,7 +23,9 @@ AnimationSystem::AnimationSystem(World& world, AssetStore& assets) : world_(worl
     assets.setLoader<AnimatorController>([store, w](const std::string& name, std::string& error) {
         return loadController(store->contentDir(), name, ControllerReadEnv{store, w}, error);
     });
-    world_.addHook(FramePhase::AfterUpdate, [this] { tick(); });
+    world_.addHook(FramePhase::AfterUpdate, [this] {
+        if (!animators_.empty()) tick();
+    });
 }
 
 void AnimationSystem::add(Animator& animator) {

@@ -127,7 +127,9 @@ int Tween::completedLoops() const {
 // ------------------------------------------------------------------ service
 
 Tweens::Tweens(World& world) : world_(world) {
-    world_.addHook(FramePhase::AfterUpdate, [this] { tick(); });
+    world_.addHook(FramePhase::AfterUpdate, [this] {
+        if (!tweens_.empty()) tick();
+    });
 }
 
 Tweens::~Tweens() = default;

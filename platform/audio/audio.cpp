@@ -7,7 +7,9 @@
 namespace hb {
 
 Audio::Audio(World& world) : world_(world), output_(std::make_unique<NullAudioOutput>()) {
-    world_.addHook(FramePhase::FrameEnd, [this] { advance(world_.time().unscaledDeltaTime()); });
+    world_.addHook(FramePhase::FrameEnd, [this] {
+        if (!sources_.empty()) advance(world_.time().unscaledDeltaTime());
+    });
 }
 
 Audio::~Audio() {

@@ -45,6 +45,8 @@ public:
     void cancelInvoke(SlotId component, std::string_view operation = {});
     bool isInvoking(SlotId component, std::string_view operation) const;
 
+    // Nothing scheduled: the frame need not call in.
+    bool empty() const { return routines_.empty() && invokes_.empty(); }
     void runDelayedCalls();
     void runRoutines();
     // Frees what ended (end of frame).

@@ -420,8 +420,10 @@ void World::step(float realDelta) {
         time_.endFixedStep();
     }
     runList(updateList_, &Component::update, "update");
-    scheduler_.runDelayedCalls();
-    scheduler_.runRoutines();
+    if (!scheduler_.empty()) {
+        scheduler_.runDelayedCalls();
+        scheduler_.runRoutines();
+    }
     for (auto& h : hooks_[std::size_t(FramePhase::AfterUpdate)]) h();
     runList(lateList_, &Component::lateUpdate, "lateUpdate");
     endOfFrame();
@@ -521,7 +523,7 @@ void World::endOfFrame() {
 }
 
 void World::compactLists() {
-    scheduler_.compact();
+    if (!scheduler_.empty()) scheduler_.compact();
     if (!listsDirty_) return;
     listsDirty_ = false;
     auto dead = [](const FrameEntry& e) { return slots::lookup(e.id) == nullptr; };

@@ -113,7 +113,9 @@ public:
     void setService(S* s) { services_.set(s); }
     Services& services() { return services_; }
 
-    // Engine services hook into the frame here.
+    // Engine services hook into the frame here. A service with nothing to do should say
+    // so inside its hook (`if (!pending_.empty()) deliver();`): an idle frame then costs
+    // it one test, not a call into code that has left the instruction cache.
     void addHook(FramePhase phase, std::function<void()> hook);
 
     // The objects whose transforms changed since they were last taken, each once; taking

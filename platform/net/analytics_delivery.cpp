@@ -34,7 +34,9 @@ AnalyticsDeliverySettings AnalyticsDeliverySettings::from(const Settings& s) {
 
 AnalyticsDelivery::AnalyticsDelivery(World& world, Analytics& analytics, Http& http, const Device& device, Log& log)
     : world_(world), analytics_(analytics), http_(http), device_(device), log_(log) {
-    world_.addHook(FramePhase::FrameStart, [this] { tick(); });
+    world_.addHook(FramePhase::FrameStart, [this] {
+        if (active_ || analytics_.flushCount() != seenFlushes_) tick();
+    });
 }
 
 void AnalyticsDelivery::configure(const AnalyticsDeliverySettings& settings) {

@@ -47,7 +47,9 @@ std::unique_ptr<HttpBackend> makeNullHttpBackend() { return std::make_unique<Nul
 
 Http::Http(World& world, std::unique_ptr<HttpBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) backend_ = makeNullHttpBackend();
-    world.addHook(FramePhase::FrameStart, [this] { deliver(); });
+    world.addHook(FramePhase::FrameStart, [this] {
+        if (!waiting_.empty()) deliver();
+    });
 }
 
 Http::~Http() {
