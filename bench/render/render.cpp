@@ -17,7 +17,8 @@
 // a software renderer, four otherwise; pixel_lights says which).
 // --constants-per-vertex 0|1 has the fragment shaders read the draw's constants as
 // uniforms (0) or as flat inputs from the vertex shader (1; the default on a software
-// renderer).
+// renderer). --present-thread 0|1 shows the frames from the game's thread (0) or from a
+// thread of their own (1; the default on a software renderer).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -67,12 +68,14 @@ struct Figures {
 float g_scale = 0;       // --render-scale; 0: the renderer's own choice
 int g_pixelLights = -1;  // --pixel-lights; negative: the renderer's own choice
 int g_constantsPerVertex = -1;  // --constants-per-vertex; negative: the renderer's own choice
+int g_presentThread = -1;       // --present-thread; negative: the renderer's own choice
 
 EngineOptions windowed() {
     EngineOptions o = bench::quietOptions();
     o.renderScale = g_scale;
     o.pixelLights = g_pixelLights;
     o.constantsPerVertex = g_constantsPerVertex;
+    o.presentThread = g_presentThread;
     o.headless = false;
     o.window.width = std::getenv("HB_BENCH_W") ? std::atoi(std::getenv("HB_BENCH_W")) : 1280;
     o.window.height = std::getenv("HB_BENCH_H") ? std::atoi(std::getenv("HB_BENCH_H")) : 720;
@@ -172,8 +175,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--render-scale") && i + 1 < argc) g_scale = float(std::atof(argv[++i]));
         else if (!std::strcmp(argv[i], "--pixel-lights") && i + 1 < argc) g_pixelLights = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--constants-per-vertex") && i + 1 < argc) g_constantsPerVertex = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--present-thread") && i + 1 < argc) g_presentThread = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--constants-per-vertex 0|1] [--screenshot DIR]\n");
+            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--constants-per-vertex 0|1] [--present-thread 0|1] [--screenshot DIR]\n");
             return 2;
         }
     }

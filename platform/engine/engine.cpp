@@ -72,7 +72,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     window_ = openWindow(options_.headless, options_.window, log_);
     std::string why;
     if (window_->hasGraphics()) {
-        renderer_ = openGlRenderer(*window_, options_.contentDir, log_, why, options_.constantsPerVertex);
+        renderer_ = openGlRenderer(*window_, options_.contentDir, log_, why,
+                                   {options_.constantsPerVertex, options_.presentThread});
         if (!renderer_) {
             log_.error("window: no usable graphics (" + why + "); running headless");
             window_ = std::make_unique<NullWindow>(options_.window.width, options_.window.height);

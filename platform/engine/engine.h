@@ -53,6 +53,9 @@ struct EngineOptions {
     // vertex shader (1) or read as uniforms (0); negative: the renderer chooses (1 on a
     // software rasteriser).
     int constantsPerVertex = -1;
+    // Finished frames shown on the window from a thread of their own while the next is
+    // drawn (1), or from the game's thread (0); negative: on a software rasteriser only.
+    int presentThread = -1;
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
     // Web requests: Null ends every request as offline (tests that need no server, the

@@ -47,12 +47,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     // Adaptive vsync first (a late frame tears instead of waiting a whole refresh).
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    w->swapInterval_ = 0;
+    if (o.vsync) w->swapInterval_ = SDL_GL_SetSwapInterval(-1) == 0 ? -1 : 1;
+    SDL_GL_SetSwapInterval(w->swapInterval_);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    if (presentContext_) SDL_GL_DeleteContext(presentContext_);
+    if (hidden_) SDL_DestroyWindow(hidden_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (--g_sdlUsers == 0) SDL_Quit();
@@ -118,7 +121,42 @@ void SdlWindow::pumpEvents(Screen& screen) {
     updateSize(screen);
 }
 
-void SdlWindow::present() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::present() {
+    if (!presentContext_) SDL_GL_SwapWindow(window_);
+}
+
+bool SdlWindow::openPresenting(std::string& error) {
+    if (presentContext_) return true;
+    // The presenting context is made for the window itself (it shows frames there); the
+    // first context meanwhile draws with a hidden window of the same kind, since a
+    // window's surface may be current on one thread only.
+    hidden_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    void* shown = hidden_ ? SDL_GL_CreateContext(window_) : nullptr;
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!shown || SDL_GL_MakeCurrent(hidden_, context_) != 0) {
+        error = std::string("no second context: ") + SDL_GetError();
+        SDL_GL_MakeCurrent(window_, context_);
+        if (shown) SDL_GL_DeleteContext(shown);
+        if (hidden_) SDL_DestroyWindow(hidden_);
+        hidden_ = nullptr;
+        return false;
+    }
+    presentContext_ = shown;
+    return true;
+}
+
+void SdlWindow::bindPresenting(bool bind) {
+    if (!presentContext_) return;
+    if (!bind) {
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        return;
+    }
+    SDL_GL_MakeCurrent(window_, presentContext_);
+    SDL_GL_SetSwapInterval(swapInterval_);
+}
+
+void SdlWindow::presentFromThread() { SDL_GL_SwapWindow(window_); }
 
 std::unique_ptr<InputBackend> SdlWindow::makeInputBackend() { return makeSdlInput(*this); }
 

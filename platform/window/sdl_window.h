@@ -7,6 +7,8 @@
 // counts as being away; the close button asks to close. Input events go to the backend
 // made by makeInputBackend (sdl_input.cpp): keys by the game's codes, the mouse (relative
 // while the cursor is locked), gamepads through SDL's controller database, fingers.
+// Frames may be shown from another thread (openPresenting); events are still handled on
+// the thread that opened the window.
 #pragma once
 
 #include <memory>
@@ -35,6 +37,9 @@ public:
     bool fullscreen() const override { return fullscreen_; }
     void setFullscreen(bool on) override;
     void present() override;
+    bool openPresenting(std::string& error) override;
+    void bindPresenting(bool bind) override;
+    void presentFromThread() override;
     std::unique_ptr<InputBackend> makeInputBackend() override;
 
     // Input events since the input backend's last turn (read by it).
@@ -51,6 +56,11 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    // While frames are shown from a thread of their own: that thread's context, and the
+    // hidden window the first context draws with meanwhile.
+    void* presentContext_ = nullptr;
+    SDL_Window* hidden_ = nullptr;
+    int swapInterval_ = 0;
     std::vector<SDL_Event> pendingInput_;
     int drawableW_ = 0, drawableH_ = 0;
     float scaleX_ = 1, scaleY_ = 1;

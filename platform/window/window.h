@@ -48,6 +48,20 @@ public:
     virtual void setFullscreen(bool on) = 0;
     // Shows the frame drawn since the last call.
     virtual void present() = 0;
+    // Showing frames from a thread of its own (a software rasteriser then draws the next
+    // frame while the last one is shown). openPresenting() makes a second context sharing
+    // the first one's textures and moves the caller's context to a hidden drawable: from
+    // then on the caller draws into textures only and present() does nothing. The
+    // presenting thread binds the second context to the window (bindPresenting(true)),
+    // draws the frame into the window's framebuffer, shows it with presentFromThread()
+    // and lets the context go (bindPresenting(false)) before it ends. False, with
+    // `error`, and nothing changed when the window cannot.
+    virtual bool openPresenting(std::string& error) {
+        error = "this window has no graphics";
+        return false;
+    }
+    virtual void bindPresenting(bool bind) { (void)bind; }
+    virtual void presentFromThread() {}
     // The input of this window's events, for the input service (nullptr: none).
     virtual std::unique_ptr<InputBackend> makeInputBackend() = 0;
 };

@@ -15,6 +15,8 @@
 
 #include "platform/core/handle.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/gl/gl_presenter.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/render_list.h"
 
 namespace hb {
@@ -24,6 +26,7 @@ class Canvas;
 class GameObject;
 class Log;
 class Render;
+class Ui;
 class Window;
 struct GroupState;
 struct Material;
@@ -123,15 +126,9 @@ private:
     static constexpr int kSize = 1024;
 };
 
-struct UiVertex {
-    glm::vec2 pos;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
-
 class GlRenderer final : public RenderBackend {
 public:
-    GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, int constantsPerVertex);
+    GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, const GlRendererOptions& options);
     ~GlRenderer() override;
     bool init(std::string& error);
 
@@ -205,8 +202,13 @@ private:
     void drawCamera(Render& render, Camera& camera, bool first, Target& into, bool passes);
     // The target holding this frame's 3D view.
     Target& frameTarget() { return targets_[current_]; }
-    // Where the view is shown with the UI over it: the window, or shown_ when frames are kept.
-    Target& uiTarget() { return keepFrames_ ? shown_ : windowTarget_; }
+    // The first of targets_ that is not `besides`, nor a view held for or handed to the presenter.
+    int freeTarget(int besides) const;
+    // Where the view is shown with the UI over it this frame: the window, or shown_ when
+    // frames are kept.
+    Target& uiTarget() { return *ui_; }
+    // True when width × height is `from` repeated a whole number of times each way.
+    static bool wholeMultiple(const Target& from, int width, int height);
     // Draws `from`'s colour over the whole of `to`: pixels repeated when `to` is a whole
     // number of times larger (or the same size), filtered otherwise.
     void copy(const Target& from, const Target& to);
@@ -228,6 +230,7 @@ private:
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask);
     void runPasses(Camera& camera);
     void drawUi(World& world);
+    void walkCanvases(Ui& ui);
     void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);
     void uiQuad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color, GLuint texture);
     void uiText(const std::string& text, const Rect& r, int pixelSize, int alignment, const glm::vec4& color);
@@ -239,16 +242,23 @@ private:
     Log& log_;
     bool gles_ = false;
     int width_ = 0, height_ = 0;
-    Target targets_[2];
+    Target targets_[5];        // the 3D view and the passes' other; three more while presenting
     int current_ = 0;  // the target holding the frame
+    // Presenting: the target holding last frame's view, to be handed over, and the last
+    // two handed over (waiting, being shown; -1: none of this size).
+    int held_ = -1, handed_[2] = {-1, -1};
     Target windowTarget_;      // the window's own framebuffer (0)
     Target shown_;             // a kept frame at the screen's size, with its UI (no depth)
+    Target* ui_ = &windowTarget_;
+    std::unique_ptr<GlPresenter> presenter_;  // frames shown from a thread of their own
+    GlPresenter::Frame* recording_ = nullptr;  // the UI goes there as triangles, not drawn
     float scale_ = 1;          // the 3D view's share of the screen's size
     int pixelLights_ = kPixelLights;  // pixel light slots a draw uses
     bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
     // The fragment shaders' per-draw constants come from the vertex shader as flat inputs
     // (1) or are uniforms (0; negative until init: chosen there, 1 on a software rasteriser).
     int constantsPerVertex_ = -1;
+    int presentThread_ = -1;  // frames shown from a thread (1), not (0), or on a software rasteriser (-1)
     bool keepFrames_ = false;   // frames are kept in shown_ so that readPixels finds them
     bool kept_ = false;         // the last frame is in shown_
     // The frame targets' colour format: BGRA where the context has it (what a software

@@ -28,8 +28,8 @@
 namespace hb {
 
 std::unique_ptr<RenderBackend> openGlRenderer(Window& window, const std::filesystem::path& contentDir, Log& log,
-                                              std::string& error, int constantsPerVertex) {
-    auto r = std::make_unique<gl::GlRenderer>(window, contentDir, log, constantsPerVertex);
+                                              std::string& error, const GlRendererOptions& options) {
+    auto r = std::make_unique<gl::GlRenderer>(window, contentDir, log, options);
     if (!r->init(error)) return nullptr;
     return r;
 }
@@ -84,11 +84,12 @@ bool GlRenderer::Look::operator<(const Look& o) const {
     return std::lexicographical_compare(std::begin(values), std::end(values), std::begin(o.values), std::end(o.values));
 }
 
-GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, int constantsPerVertex)
+GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, const GlRendererOptions& options)
     : window_(window), contentDir_(std::move(contentDir)), log_(log), gles_(window.gles()),
-      constantsPerVertex_(constantsPerVertex) {}
+      constantsPerVertex_(options.constantsPerVertex), presentThread_(options.presentThread) {}
 
 GlRenderer::~GlRenderer() {
+    presenter_.reset();  // shows what it was handed and lets its textures go
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -99,7 +100,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &s.vbo);
     }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-    for (Target& t : targets_) deleteTarget(t);
+    for (Target& t : targets_)
+        if (t.fbo) deleteTarget(t);
     if (shown_.fbo) deleteTarget(shown_);
     for (auto& [k, t] : textureTargets_) deleteTarget(t.target);
     for (Program& p : programs_) glDeleteProgram(p.id);
@@ -355,6 +357,16 @@ bool GlRenderer::init(std::string& error) {
     std::string fontError;
     fontOk_ = atlas_.open(kFont, fontError);
     if (!fontOk_) log_.error("text: " + fontError + "; texts are not drawn");
+    if (presentThread_ < 0 ? software_ : presentThread_ > 0) {
+        // The presenting thread sets its UI program's screen size itself: a program of its own.
+        const int ui = addProgram(kUiVertex, kUiFragment, "UI (shown)");
+        std::string why = "its UI shader does not compile";
+        if (ui >= 0) {
+            const Program& p = programs_[std::size_t(ui)];
+            presenter_ = GlPresenter::start(window_, {programs_[std::size_t(copyProgram_)].id, p.id, p.screen, nearest_, linear_}, why);
+        }
+        if (!presenter_) log_.info("window: frames are shown from the game's thread (" + why + ")");
+    }
     // Built-in shader names, lowercase matching as materials name them.
     return true;
 }
@@ -443,9 +455,19 @@ void GlRenderer::deleteTarget(Target& t) {
 
 void GlRenderer::resizeTargets(int width, int height) {
     if (width == width_ && height == height_) return;
+    if (presenter_) presenter_->idle();  // the views it may still read are made again
     width_ = width;
     height_ = height;
-    for (Target& t : targets_) makeTarget(t, width, height);
+    held_ = handed_[0] = handed_[1] = -1;  // nothing of the old size is shown again
+    // Three more while frames are presented: the view held for the next frame to hand
+    // over, the one handed over and waiting, the one being shown.
+    for (int i = 0; i < (presenter_ ? 5 : 2); ++i) makeTarget(targets_[i], width, height);
+}
+
+int GlRenderer::freeTarget(int besides) const {
+    int i = 0;
+    while (i == besides || i == held_ || i == handed_[0] || i == handed_[1]) ++i;
+    return i;
 }
 
 GlRenderer::Target& GlRenderer::targetOf(const std::shared_ptr<Texture>& texture) {
@@ -637,7 +659,8 @@ void GlRenderer::renderFrame(World& world) {
     const int sh = scale_ >= 1 ? h : std::max(1, int(std::lround(float(h) * scale_)));
     resizeTargets(sw, sh);
     time_ = float(world.time().time());
-    current_ = 0;
+    current_ = freeTarget(-1);
+    if (presenter_) presenter_->reclaim(frameTarget().color);
     bool cleared = false;
     Render* render = world.service<Render>();
     kept_ = keepFrames_;
@@ -672,13 +695,52 @@ void GlRenderer::renderFrame(World& world) {
     // The view to the screen (scaled up when drawn smaller), the UI over it, and a kept
     // frame on to the window. Drawn copies rather than framebuffer blits: a software
     // rasteriser takes a drawn rectangle into a target without depth on its fast path.
-    Target& out = uiTarget();
-    if (&out == &shown_ && (shown_.width != w || shown_.height != h)) makeTarget(shown_, w, h, false);
-    copy(frameTarget(), out);
-    drawUi(world);
-    if (&out == &shown_) copy(shown_, windowTarget_);
+    if (presenter_ && !keepFrames_) {
+        // The presenting thread copies the view and draws the UI: the view is last frame's,
+        // finished by now (this frame's is still being rasterised, and copying it here
+        // would wait for that); the UI is this frame's, as triangles.
+        GlPresenter::Frame& f = presenter_->staging();
+        const Target& view = held_ >= 0 ? targets_[held_] : frameTarget();
+        f.view = view.color;
+        f.nearest = wholeMultiple(view, w, h);
+        f.width = w;
+        f.height = h;
+        recording_ = &f;
+        drawUi(world);
+        recording_ = nullptr;
+        presenter_->show();
+        handed_[1] = handed_[0];
+        handed_[0] = held_;
+        held_ = current_;
+    } else {
+        Target& out = keepFrames_ ? shown_ : windowTarget_;
+        if (presenter_) presenter_->reclaim(shown_.color);
+        if (&out == &shown_ && (shown_.width != w || shown_.height != h)) makeTarget(shown_, w, h, false);
+        ui_ = &out;
+        copy(frameTarget(), out);
+        drawUi(world);
+        if (presenter_) {
+            // A kept frame, shown as it is.
+            GlPresenter::Frame& f = presenter_->staging();
+            f.view = shown_.color;
+            f.nearest = true;
+            f.width = w;
+            f.height = h;
+            presenter_->show();
+            held_ = handed_[0] = handed_[1] = -1;
+        } else if (&out == &shown_) {
+            copy(shown_, windowTarget_);
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (frame_ % 600 == 0) evict();
+    if (frame_ % 600 == 0) {
+        if (presenter_) presenter_->idle();  // frames handed over may name what goes
+        evict();
+    }
+}
+
+bool GlRenderer::wholeMultiple(const Target& from, int width, int height) {
+    return width % from.width == 0 && height % from.height == 0 && width / from.width == height / from.height;
 }
 
 void GlRenderer::copy(const Target& from, const Target& to) {
@@ -688,8 +750,7 @@ void GlRenderer::copy(const Target& from, const Target& to) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    const bool whole = to.width % from.width == 0 && to.height % from.height == 0 &&
-                       to.width / from.width == to.height / from.height;
+    const bool whole = wholeMultiple(from, to.width, to.height);
     glUseProgram(programs_[std::size_t(copyProgram_)].id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);
@@ -1018,8 +1079,10 @@ void GlRenderer::runPasses(Camera& camera) {
             continue;
         }
         Program& p = programs_[std::size_t(program)];
+        const int next = freeTarget(current_);
+        if (presenter_) presenter_->reclaim(targets_[next].color);
         const Target& from = targets_[current_];
-        const Target& to = targets_[1 - current_];
+        const Target& to = targets_[next];
         glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
@@ -1043,7 +1106,7 @@ void GlRenderer::runPasses(Camera& camera) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        current_ = 1 - current_;
+        current_ = next;
     }
     glActiveTexture(GL_TEXTURE0);
 }

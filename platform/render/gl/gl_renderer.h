@@ -30,6 +30,13 @@
 //   software rasteriser), any more per vertex. On a software rasteriser the draw's
 //   constants reach the fragment shaders as the vertex shader's flat outputs: Mesa's
 //   llvmpipe loads a fragment shader's uniforms lane by lane for every pixel.
+// - On a software rasteriser frames are shown from a thread of their own (GlPresenter,
+//   EngineOptions::presentThread): that thread copies the view to the window and draws
+//   the UI's triangles over it while the game's thread goes on with the next frame. The
+//   view it gets is the one drawn a frame earlier (the UI is the frame's own), so that the
+//   game's thread never waits for the rasteriser to finish a view. Kept frames
+//   (keepFrames) are put together on the game's thread, view and UI of the frame itself,
+//   and shown as they are.
 // - Particles are billboards computed from each system's time (no per-particle state).
 // - UI: images (sprites, tint, horizontal fill), text through FreeType into a glyph
 //   atlas (wrapped inside its rectangle, cut at its edges), alpha groups.
@@ -47,10 +54,14 @@ namespace hb {
 class Log;
 class Window;
 
+struct GlRendererOptions {
+    int constantsPerVertex = -1;  // see EngineOptions::constantsPerVertex
+    int presentThread = -1;       // see EngineOptions::presentThread
+};
+
 // A renderer drawing with the window's current context; nullptr with `error` when the
-// context lacks what the renderer needs. `constantsPerVertex`: see
-// EngineOptions::constantsPerVertex.
+// context lacks what the renderer needs.
 std::unique_ptr<RenderBackend> openGlRenderer(Window& window, const std::filesystem::path& contentDir, Log& log,
-                                              std::string& error, int constantsPerVertex = -1);
+                                              std::string& error, const GlRendererOptions& options = {});
 
 }  // namespace hb

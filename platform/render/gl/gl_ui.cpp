@@ -146,6 +146,12 @@ void GlRenderer::drawUi(World& world) {
     uiScreen_ = screen->size();
     uiVertices_.clear();
     uiTexture_ = 0;
+    if (recording_) {
+        recording_->screen = uiScreen_;
+        walkCanvases(*ui);
+        flushUi();
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, uiTarget().fbo);
     glViewport(0, 0, uiTarget().width, uiTarget().height);
     glDisable(GL_DEPTH_TEST);
@@ -154,15 +160,19 @@ void GlRenderer::drawUi(World& world) {
     Program& p = programs_[std::size_t(uiProgram_)];
     glUseProgram(p.id);
     glUniform2f(p.screen, uiScreen_.x, uiScreen_.y);
-    const auto& canvases = ui->canvasesTopFirst();
+    walkCanvases(*ui);
+    flushUi();
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::walkCanvases(Ui& ui) {
+    const auto& canvases = ui.canvasesTopFirst();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         const GameObject* parent = c->gameObject().parentObject();
         const GroupState above = parent ? groupStateOf(*parent) : GroupState{};
         uiNode(c->gameObject(), c->space(), above, true, c->scaleFactor());
     }
-    flushUi();
-    glDisable(GL_BLEND);
 }
 
 void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupState& parentGroups, bool isRoot,
@@ -216,6 +226,14 @@ void GlRenderer::uiQuad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::
 
 void GlRenderer::flushUi() {
     if (uiVertices_.empty() || !uiTexture_) {
+        uiVertices_.clear();
+        return;
+    }
+    if (recording_) {
+        std::vector<UiVertex>& all = recording_->vertices;
+        recording_->batches.push_back({uiTexture_, GLint(all.size()), GLsizei(uiVertices_.size())});
+        all.insert(all.end(), uiVertices_.begin(), uiVertices_.end());
+        ++stats_.drawCalls;
         uiVertices_.clear();
         return;
     }

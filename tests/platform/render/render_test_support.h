@@ -14,15 +14,17 @@
 
 namespace hb::test {
 
-// Both context kinds, and both ways the draw's constants reach the fragment shaders:
-// the software rasteriser's own choice (flat inputs from the vertex shader) on the
-// desktop context, uniforms (a graphics chip's way) on the OpenGL ES one.
+// Both context kinds, both ways the draw's constants reach the fragment shaders and both
+// ways frames reach the window: the software rasteriser's own choices (flat inputs from
+// the vertex shader, frames shown from a thread of their own) on the desktop context, a
+// graphics chip's (uniforms, frames shown by the game's thread) on the OpenGL ES one.
 struct ContextKind {
     const char* name;
     bool gles;
     int constantsPerVertex;
+    int presentThread;
 };
-inline const ContextKind kContexts[] = {{"GL33", false, -1}, {"GLES30", true, 0}};
+inline const ContextKind kContexts[] = {{"GL33", false, -1, -1}, {"GLES30", true, 0, 0}};
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
@@ -41,7 +43,8 @@ protected:
 
     // `scale`: the 3D view's share of the window (1: every pixel drawn as it is; 0: the
     // renderer's own choice). Every pixel light slot is used, whatever the context.
-    void start(float scale) {
+    // `presentThread`: as EngineOptions has it; by default the context kind's.
+    void start(float scale, int presentThread = -2) {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: ./test runs the render tests under Xvfb";
         setenv("ALSOFT_DRIVERS", "null", 0);  // sound goes nowhere, quietly
         EngineOptions o = quietOptions();
@@ -54,6 +57,7 @@ protected:
         o.window.vsync = false;
         o.window.gles = GetParam().gles;
         o.constantsPerVertex = GetParam().constantsPerVertex;
+        o.presentThread = presentThread > -2 ? presentThread : GetParam().presentThread;
         engine = std::make_unique<Engine>(o);
         ASSERT_FALSE(engine->headless()) << "no window or context; log: " << lastLog();
         ASSERT_STREQ(engine->renderer().name(), GetParam().gles ? "opengl-es" : "opengl");
