@@ -17,8 +17,8 @@
 // a software renderer, four otherwise; pixel_lights says which).
 // --constants-per-vertex 0|1 has the fragment shaders read the draw's constants as
 // uniforms (0) or as flat inputs from the vertex shader (1; the default on a software
-// renderer). --present-thread 0|1 shows the frames from the game's thread (0) or from a
-// thread of their own (1; the default on a software renderer).
+// renderer). --present-thread 0|1 shows the frames from the game's thread (0, the default)
+// or from a thread of their own (1).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -68,7 +68,7 @@ struct Figures {
 float g_scale = 0;       // --render-scale; 0: the renderer's own choice
 int g_pixelLights = -1;  // --pixel-lights; negative: the renderer's own choice
 int g_constantsPerVertex = -1;  // --constants-per-vertex; negative: the renderer's own choice
-int g_presentThread = -1;       // --present-thread; negative: the renderer's own choice
+int g_presentThread = 0;        // --present-thread; negative: on a software renderer
 
 EngineOptions windowed() {
     EngineOptions o = bench::quietOptions();

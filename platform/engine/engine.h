@@ -54,8 +54,10 @@ struct EngineOptions {
     // software rasteriser).
     int constantsPerVertex = -1;
     // Finished frames shown on the window from a thread of their own while the next is
-    // drawn (1), or from the game's thread (0); negative: on a software rasteriser only.
-    int presentThread = -1;
+    // drawn (1), or by the game's thread (0); negative: on a software rasteriser only.
+    // Off unless asked: on the shared machine this was measured on, the two ways came out
+    // alike (it pays only where a core is free while the game's thread draws).
+    int presentThread = 0;
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
     // Web requests: Null ends every request as offline (tests that need no server, the

@@ -30,8 +30,8 @@
 //   software rasteriser), any more per vertex. On a software rasteriser the draw's
 //   constants reach the fragment shaders as the vertex shader's flat outputs: Mesa's
 //   llvmpipe loads a fragment shader's uniforms lane by lane for every pixel.
-// - On a software rasteriser frames are shown from a thread of their own (GlPresenter,
-//   EngineOptions::presentThread): that thread copies the view to the window and draws
+// - Frames may be shown from a thread of their own (GlPresenter, when
+//   EngineOptions::presentThread asks for it): that thread copies the view to the window and draws
 //   the UI's triangles over it while the game's thread goes on with the next frame. The
 //   view it gets is the one drawn a frame earlier (the UI is the frame's own), so that the
 //   game's thread never waits for the rasteriser to finish a view. Kept frames
@@ -56,7 +56,7 @@ class Window;
 
 struct GlRendererOptions {
     int constantsPerVertex = -1;  // see EngineOptions::constantsPerVertex
-    int presentThread = -1;       // see EngineOptions::presentThread
+    int presentThread = 0;        // see EngineOptions::presentThread
 };
 
 // A renderer drawing with the window's current context; nullptr with `error` when the

@@ -15,16 +15,17 @@
 namespace hb::test {
 
 // Both context kinds, both ways the draw's constants reach the fragment shaders and both
-// ways frames reach the window: the software rasteriser's own choices (flat inputs from
-// the vertex shader, frames shown from a thread of their own) on the desktop context, a
-// graphics chip's (uniforms, frames shown by the game's thread) on the OpenGL ES one.
+// ways frames reach the window: flat inputs from the vertex shader (the software
+// rasteriser's own choice) and frames shown from a thread of their own on the desktop
+// context, uniforms (a graphics chip's way) and frames shown by the game's thread (the
+// default) on the OpenGL ES one.
 struct ContextKind {
     const char* name;
     bool gles;
     int constantsPerVertex;
     int presentThread;
 };
-inline const ContextKind kContexts[] = {{"GL33", false, -1, -1}, {"GLES30", true, 0, 0}};
+inline const ContextKind kContexts[] = {{"GL33", false, -1, 1}, {"GLES30", true, 0, 0}};
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
