@@ -56,20 +56,11 @@ void GlPresenter::idle() {
 void GlPresenter::run() {
     window_.bindPresenting(true);
     // Vertex arrays belong to one context: this thread's own.
-    GLuint copyVao = 0, uiVao = 0, vbo = 0;
+    GLuint copyVao = 0, vbo = 0;
     std::size_t capacity = 0;
     glGenVertexArrays(1, &copyVao);
-    glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &vbo);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
+    const GLuint uiVao = uiVertexArray(vbo);
     Frame current;
     std::unique_lock lock(mutex_);
     while (true) {
