@@ -9,14 +9,17 @@
 // step from the camera straight ahead, 1,000 long, against boxes and spheres (mask 5);
 // 3,000 steps at 50 Hz, one step per frame, headless.
 //
-// The two halves hit the same boxes and spheres on the same steps, though not to the last
-// bit: the engine builds the statics' broadphase tree balanced at load where Bullet inserts
-// them one by one, so contact pairs are found, and solved, in another order, and the
-// rolling spheres' paths part by fractions of a millimetre (hit_y_sum differs in its first
-// decimal; the spheres settle a few steps apart, about 2 % more awake body-steps either way).
+// The two halves simulate the same scene to the last bit: the bare half builds its statics'
+// broadphase tree as the engine does (balanced, at once; Bullet alone would insert them one
+// by one, find and solve contact pairs in another order, and the rolling spheres' paths
+// would part by fractions of a millimetre). Their rays hit the same box or sphere on every
+// step; the points differ by rounding only (micrometres, a millimetre or two on grazing
+// hits), since the engine's ray runs along the camera's forward axis and meets each shape
+// in the shape's own frame, where the bare half normalises the camera's offset from the
+// origin and meets boxes in world axes — so hit_y_sum agrees to about 0.01.
 //
-// Bare Bullet is configured as well as it goes: statics are bare broadphase proxies
-// (no per-step bounds update, not visited by the island passes), sleeping bodies are
+// Bare Bullet is configured as well as it goes: statics are bare broadphase proxies in that
+// balanced tree (no per-step bounds update, not visited by the island passes), sleeping bodies are
 // left alone; its bodies, shapes and damping are the engine's. Both halves run
 // `--rounds` times (31 unless told), alternately; the best round of each is reported, and
 // the median of each round's engine/bare ratio. On a shared machine five rounds gave best
@@ -43,6 +46,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/static_proxies.h"
 #include "platform/render/camera.h"
 
 using Clock = std::chrono::steady_clock;
@@ -311,6 +315,7 @@ Outcome runBare() {
     btBoxShape cubeShape(btVector3(0.5f, 0.5f, 0.5f));
     btSphereShape sphereShape(0.5f);
     std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<btDbvtProxy*> pending;
     auto addStatic = [&](btCollisionShape* shape, const glm::vec3& at, int layerBit) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
@@ -321,8 +326,10 @@ Outcome runBare() {
         shape->getAabb(o->getWorldTransform(), mn, mx);
         const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         const int group = Static | layerBit;
-        o->setBroadphaseHandle(broadphase.createProxy(mn - margin, mx + margin, shape->getShapeType(), o.get(), group,
-                                                      ~(Static | BoxLayer | FloorLayer), &dispatcher));
+        btDbvtProxy* proxy = hb::detail::makeStaticProxy(broadphase, *o, mn - margin, mx + margin, group,
+                                                          ~(Static | BoxLayer | FloorLayer));
+        o->setBroadphaseHandle(proxy);
+        pending.push_back(proxy);
         statics.push_back(std::move(o));
     };
     addStatic(&floorShape, glm::vec3(0, -0.5f, 0), FloorLayer);
@@ -339,6 +346,7 @@ Outcome runBare() {
         world.addRigidBody(b.get(), Dynamic | SphereLayer, -1);
         spheres.push_back(std::move(b));
     }
+    hb::detail::settleStaticProxies(broadphase, pending);
     Outcome out;
     Clock::duration ray{0}, physics{0};
     glm::vec3 camera = cameraAt(0);

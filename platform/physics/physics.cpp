@@ -706,7 +706,24 @@ void PhysicsImpl::flush() {
     }
     dirtyBodies.clear();
     if (dirty) flush();
-    settleStaticProxies();
+    settleStaticProxies(broadphase, pendingStatics);
+}
+
+btBroadphaseProxy* PhysicsImpl::createStaticProxy(btCollisionObject& obj, const btVector3& mn, const btVector3& mx) {
+    btDbvtProxy* proxy = makeStaticProxy(broadphase, obj, mn, mx, GroupStatic, ~int(GroupStatic));
+    pendingStatics.push_back(proxy);
+    return proxy;
+}
+
+void PhysicsImpl::dropStaticProxy(btBroadphaseProxy* handle) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    if (proxy->leaf) {
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        return;
+    }
+    std::erase(pendingStatics, proxy);  // built and taken down within one flush
+    freeUnsettledProxy(proxy);
 }
 
 

@@ -27,6 +27,7 @@
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/static_proxies.h"
 
 namespace hb::detail {
 
@@ -176,10 +177,9 @@ struct PhysicsImpl {
     // Static colliders go into the broadphase's tree of fixed proxies (Bullet would insert
     // them among the moving ones, one by one, then migrate and rebalance them over the
     // next hundred steps). Those of one flush are held back and built into a balanced
-    // subtree at its end (static_proxies.cpp).
+    // subtree at its end (static_proxies.h).
     btBroadphaseProxy* createStaticProxy(btCollisionObject& obj, const btVector3& mn, const btVector3& mx);
     void dropStaticProxy(btBroadphaseProxy* proxy);
-    void settleStaticProxies();
     void syncTransforms();
     void step(float seconds);
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int mask);

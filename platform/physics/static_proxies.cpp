@@ -1,16 +1,7 @@
-// Static colliders in the broadphase. Bullet's own createProxy puts every proxy among the
-// moving ones, pairs it with everything it overlaps (statics never pair with statics,
-// but the search is paid), and later migrates it to the tree of fixed proxies, which it
-// then rebalances a hundredth at a time over many steps; one-by-one inserts of a scene
-// laid out in order also make that tree deep. Here the statics of one flush are held
-// back and built into a balanced subtree of the fixed tree at the end of the flush
-// (median splits on the longest axis, n log n; a proxy that covers half of its node's
-// bounds or more is split off as a child of its own first), then paired with the
-// moving proxies.
 #include <algorithm>
 #include <vector>
 
-#include "platform/physics/physics_internal.h"
+#include "platform/physics/static_proxies.h"
 
 namespace hb::detail {
 
@@ -86,34 +77,27 @@ struct Pairer final : btDbvt::ICollide {
 
 }  // namespace
 
-btBroadphaseProxy* PhysicsImpl::createStaticProxy(btCollisionObject& obj, const btVector3& mn, const btVector3& mx) {
+btDbvtProxy* makeStaticProxy(btDbvtBroadphase& broadphase, btCollisionObject& obj, const btVector3& mn,
+                             const btVector3& mx, int group, int mask) {
     // As btDbvtBroadphase::createProxy allocates it, so that destroyProxy frees it.
-    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(mn, mx, &obj, GroupStatic, ~int(GroupStatic));
+    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(mn, mx, &obj, group, mask);
     proxy->m_uniqueId = ++broadphase.m_gid;
     proxy->stage = btDbvtBroadphase::STAGECOUNT;  // fixed: never migrated
-    proxy->leaf = nullptr;                        // in the tree once the flush ends
-    pendingStatics.push_back(proxy);
+    proxy->leaf = nullptr;                        // in the tree once settled
     return proxy;
 }
 
-void PhysicsImpl::dropStaticProxy(btBroadphaseProxy* handle) {
-    auto* proxy = static_cast<btDbvtProxy*>(handle);
-    if (proxy->leaf) {
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-        broadphase.destroyProxy(proxy, &dispatcher);
-        return;
-    }
-    std::erase(pendingStatics, proxy);  // built and taken down within one flush
+void freeUnsettledProxy(btDbvtProxy* proxy) {
     proxy->~btDbvtProxy();
     btAlignedFree(proxy);
 }
 
-void PhysicsImpl::settleStaticProxies() {
-    if (pendingStatics.empty()) return;
+void settleStaticProxies(btDbvtBroadphase& broadphase, std::vector<btDbvtProxy*>& pending) {
+    if (pending.empty()) return;
     btDbvt& fixed = broadphase.m_sets[1];
     std::vector<Item> items;
-    items.reserve(pendingStatics.size());
-    for (btDbvtProxy* p : pendingStatics)
+    items.reserve(pending.size());
+    for (btDbvtProxy* p : pending)
         items.push_back({p, (p->m_aabbMin + p->m_aabbMax) * btScalar(0.5), area(p->m_aabbMin, p->m_aabbMax)});
     btDbvtNode* subtree = build(items.data(), items.data() + items.size(), nullptr);
     if (!fixed.m_root) {
@@ -127,16 +111,16 @@ void PhysicsImpl::settleStaticProxies() {
         Merge(top->childs[0]->volume, subtree->volume, top->volume);
         fixed.m_root = top;
     }
-    fixed.m_leaves += int(pendingStatics.size());
+    fixed.m_leaves += int(pending.size());
     // The list of fixed proxies, as Bullet keeps it (destroyProxy unlinks from it).
     btDbvtProxy*& list = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
-    for (btDbvtProxy* p : pendingStatics) {
+    for (btDbvtProxy* p : pending) {
         p->links[0] = nullptr;
         p->links[1] = list;
         if (list) list->links[0] = p;
         list = p;
     }
-    pendingStatics.clear();
+    pending.clear();
     broadphase.m_needcleanup = true;
     if (btDbvtNode* moving = broadphase.m_sets[0].m_root) {
         Pairer pairer(*broadphase.m_paircache);
