@@ -26,6 +26,10 @@ ComponentKind& detail::newKind(std::type_index type, const char* cppName) {
 
 const std::vector<ComponentKind*>& allComponentKinds() { return kinds(); }
 
+Component::~Component() {
+    if (kind_ && kind_->hasCollisionEnter && object_) --object_->world().collisionListeners_;
+}
+
 const ComponentKind* findComponentKind(std::string_view name) {
     for (const ComponentKind* k : kinds())
         if (k->name == name) return k;

@@ -51,6 +51,7 @@ struct ComponentKind {
     bool hasUpdate = false;
     bool hasFixedUpdate = false;
     bool hasLateUpdate = false;
+    bool hasCollisionEnter = false;  // hears collisions begin (the physics follows contacts for it)
     std::vector<Operation> operations;
     const Operation* findOperation(std::string_view op) const;
 };
@@ -58,7 +59,7 @@ struct ComponentKind {
 class Component : public Object {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const;
@@ -122,6 +123,8 @@ ComponentKind& kindOf() {
         k.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         k.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
         k.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+        k.hasCollisionEnter =
+            !std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>;
         return k;
     }();
     return kind;

@@ -274,6 +274,7 @@ void World::endBatch() {
 
 void World::componentAttached(Component& c) {
     const ComponentKind& k = *c.kind_;
+    if (k.hasCollisionEnter) ++collisionListeners_;
     if (k.hasUpdate || k.hasFixedUpdate || k.hasLateUpdate)
         joining_.push_back({c.id(), &c, executionOrder(k), c.sequence_});
     if (batchDepth_ > 0) {

@@ -128,6 +128,10 @@ public:
     void runSeconds(double seconds, float frameDelta = 1.0f / 60);  // real seconds
     bool inFrame() const { return inFrame_; }
 
+    // Components attached to this world's objects (destroyed ones no longer) whose kind
+    // hears collisions begin (overrides onCollisionEnter), enabled or not.
+    int collisionListeners() const { return collisionListeners_; }
+
     // Routines and delayed calls (normally reached through Component).
     RoutineId startRoutine(Component& owner, Routine routine);
     void stopRoutine(RoutineId id);
@@ -199,6 +203,7 @@ private:
     std::vector<Handle<Component>> toStart_;
     std::vector<Handle<Component>> batch_;
     int batchDepth_ = 0;
+    int collisionListeners_ = 0;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponentQueue_;
     std::vector<Handle<GameObject>> changedTransforms_;

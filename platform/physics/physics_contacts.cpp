@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/physics/physics_internal.h"
 
 namespace hb::detail {
@@ -49,10 +50,8 @@ glm::vec3 PhysicsImpl::velocityAt(const SimObject& s, const glm::vec3& point) co
 }
 
 std::uint32_t PhysicsImpl::findPair(const ColliderState& a, const Collider& b) const {
-    for (std::uint32_t id : a.pairs) {
-        const Pair& p = pairPool[id];
-        if (p.a == &b || p.b == &b) return id;
-    }
+    for (const ColliderState::PairRef& ref : a.pairs)
+        if (ref.other == &b) return ref.id;
     return kNoPair;
 }
 
@@ -65,27 +64,27 @@ std::uint32_t PhysicsImpl::addPair(ColliderState& a, ColliderState& b, const Pai
         id = std::uint32_t(pairPool.size());
         pairPool.emplace_back();
     }
-    pairPool[id] = p;
-    pairPool[id].live = true;
-    a.pairs.push_back(id);
-    b.pairs.push_back(id);
+    Pair& stored = pairPool[id];
+    stored = p;
+    stored.live = true;
+    stored.stateA = p.a == a.collider ? &a : &b;
+    stored.stateB = p.a == a.collider ? &b : &a;
+    a.pairs.push_back({b.collider, id});
+    b.pairs.push_back({a.collider, id});
     return id;
 }
 
 void PhysicsImpl::erasePair(std::uint32_t id) {
     Pair& p = pairPool[id];
-    for (Collider* c : {p.a, p.b})
-        if (ColliderState* s = c->state_) std::erase(s->pairs, id);
+    for (ColliderState* s : {p.stateA, p.stateB})
+        std::erase_if(s->pairs, [id](const ColliderState::PairRef& ref) { return ref.id == id; });
     p.live = false;
     freePairs.push_back(id);
 }
 
 bool PhysicsImpl::pairAsleep(const Pair& p) const {
-    const ColliderState* a = p.a->state_;
-    const ColliderState* b = p.b->state_;
-    if (!a || !b) return false;
-    const btCollisionObject* oa = a->simObject();
-    const btCollisionObject* ob = b->simObject();
+    const btCollisionObject* oa = p.stateA->simObject();
+    const btCollisionObject* ob = p.stateB->simObject();
     return oa && ob && !oa->isActive() && !ob->isActive();
 }
 
@@ -145,17 +144,16 @@ void PhysicsImpl::triggerOverlap(const btCollisionObject& a, const btCollisionOb
 }
 
 void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb, float nearest,
-                           const btPersistentManifold* m, unsigned pointMask) {
+                           const btPersistentManifold* m, unsigned pointMask, bool silent) {
     const bool trigger = sa.trigger || sb.trigger;
     if (!trigger && !sa.dynamic && !sb.dynamic) return;
     Collider& A = *ca.collider;
     Collider& B = *cb.collider;
-    const std::uint64_t key = pairKey(A, B);
     std::uint32_t id = findPair(ca.pairs.size() <= cb.pairs.size() ? ca : cb, ca.pairs.size() <= cb.pairs.size() ? B : A);
     if (id != kNoPair && pairPool[id].trigger != trigger) {
         // Became a trigger pair or stopped being one: the old pair ends, a new one may begin.
         const Pair& old = pairPool[id];
-        if (old.trigger) events.push_back({EventKind::Exit, key, old.generation, old.a, old.b});
+        if (old.trigger) events.push_back({EventKind::Exit, old.key, old.generation, old.a, old.b});
         erasePair(id);
         id = kNoPair;
     }
@@ -165,10 +163,11 @@ void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject
         if (trigger && nearest > 0) return;
         p.seen = steps;
         p.confirm = false;
-        if (trigger) events.push_back({EventKind::Stay, key, p.generation, p.a, p.b, id});
+        if (trigger) events.push_back({EventKind::Stay, p.key, p.generation, p.a, p.b, id});
         return;
     }
     if (nearest > 0) return;
+    const std::uint64_t key = pairKey(A, B);
     Pair p;
     // The trigger side hears first; otherwise the older collider.
     const bool aFirst = sa.trigger != sb.trigger ? sa.trigger : A.id().index < B.id().index;
@@ -179,6 +178,7 @@ void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject
     p.trigger = trigger;
     p.key = key;
     id = addPair(ca, cb, p);
+    if (silent && !trigger) return;
     EventKind kind = trigger ? EventKind::Enter : EventKind::Collide;
     if (auto left = leaving.find(key); left != leaving.end()) {
         // Left and came back between two steps: nothing happened as far as a step can tell.
@@ -212,17 +212,24 @@ void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject
 
 void PhysicsImpl::processContacts() {
     const int count = dispatcher.getNumManifolds();
-    if (quietStep && count == lastManifoldCount && !confirmPending && !triggerPairAwake) return;
+    // Collision pairs (Bullet's manifolds) matter only to components that hear collisions
+    // begin: with none in the world they are not walked. When one comes, the contacts of
+    // its first step, sleeping ones too, are noted without events: they began before.
+    const bool heard = world.collisionListeners() > 0;
+    const bool seeding = heard && !followingCollisions;
+    if (!heard && followingCollisions) dropCollisionPairs();
+    followingCollisions = heard;
+    if (quietStep && count == lastManifoldCount && !confirmPending && !triggerPairAwake && !seeding) return;
     // Pairs can only end where something moved: a lost manifold, or an awake object.
     bool anyAwake = count != lastManifoldCount || triggerPairAwake;
     for (const Touch& t : touches) notePair(*t.a, *t.b, *t.sa, *t.sb, 0, nullptr, 0);
     lastManifoldCount = count;
     btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < (heard ? count : 0); ++i) {
         const btPersistentManifold& m = *manifolds[i];
         const btCollisionObject* o0 = m.getBody0();
         const btCollisionObject* o1 = m.getBody1();
-        if (!o0->isActive() && !o1->isActive()) continue;
+        if (!seeding && !o0->isActive() && !o1->isActive()) continue;
         anyAwake = true;
         const int n = m.getNumContacts();
         if (n == 0) continue;
@@ -241,7 +248,7 @@ void PhysicsImpl::processContacts() {
             ColliderState* c0 = partAt(*s0, -1);
             ColliderState* c1 = partAt(*s1, -1);
             const unsigned all = (1u << n) - 1;
-            if (c0 && c1) notePair(*c0, *c1, *s0, *s1, nearest(all), &m, all);
+            if (c0 && c1) notePair(*c0, *c1, *s0, *s1, nearest(all), &m, all, seeding);
             continue;
         }
         // A compound body: one pair per child that touches.
@@ -264,7 +271,8 @@ void PhysicsImpl::processContacts() {
             }
             masks[d] |= 1u << k;
         }
-        for (int d = 0; d < distinct; ++d) notePair(*seenA[d], *seenB[d], *s0, *s1, nearest(masks[d]), &m, masks[d]);
+        for (int d = 0; d < distinct; ++d)
+            notePair(*seenA[d], *seenB[d], *s0, *s1, nearest(masks[d]), &m, masks[d], seeding);
     }
     // A pair can end without a trace in the manifolds (a trigger pair leaving the
     // broadphase): look at every pair unless nothing but sleeping bodies took part.
@@ -278,18 +286,24 @@ void PhysicsImpl::processContacts() {
     confirmPending = false;
 }
 
+void PhysicsImpl::dropCollisionPairs() {
+    for (std::uint32_t id = 0; id < pairPool.size(); ++id)
+        if (pairPool[id].live && !pairPool[id].trigger) erasePair(id);
+}
+
 void PhysicsImpl::confirmPairsOf(const Collider& c) {
     if (!c.state_) return;
-    for (std::uint32_t id : c.state_->pairs) {
-        pairPool[id].confirm = true;
+    for (const ColliderState::PairRef& ref : c.state_->pairs) {
+        pairPool[ref.id].confirm = true;
         confirmPending = true;
     }
 }
 
 void PhysicsImpl::endPairsOf(Collider& c, bool destroyed) {
     if (ColliderState* cs = c.state_) {
-        const std::vector<std::uint32_t> mine = cs->pairs;
-        for (std::uint32_t id : mine) {
+        const std::vector<ColliderState::PairRef> mine = cs->pairs;
+        for (const ColliderState::PairRef& ref : mine) {
+            const std::uint32_t id = ref.id;
             const Pair& p = pairPool[id];
             // A collider that no longer exists cannot be named in an exit: it ends silently.
             if (!destroyed && p.trigger) leaving[p.key] = Event{EventKind::Exit, p.key, p.generation, p.a, p.b};

@@ -74,8 +74,17 @@ struct RayShape {
 };
 
 struct ColliderState {
+    // What the contact walk reads after every step comes first, in as few cache lines as
+    // it goes: the collider, what Bullet's objects point back to, the pairs, its object.
     Collider* collider = nullptr;
     SimObject sim;
+    // The contact pairs it is in (PhysicsImpl::pairPool), each with the collider on its
+    // other side, so that finding a pair reads this list alone.
+    struct PairRef {
+        const Collider* other;
+        std::uint32_t id;
+    };
+    std::vector<PairRef> pairs;
     std::shared_ptr<btCollisionShape> shape;    // primitives of the same size share one
     std::unique_ptr<btCollisionObject> object;  // own object (not for body parts)
     BodyState* body = nullptr;                  // the body this is a part of (solid) or follows (trigger)
@@ -87,7 +96,6 @@ struct ColliderState {
     bool watched = false;
     bool moved = false;     // its transform (or a parent's) changed: follow at the next sync
     std::size_t index = 0;  // in PhysicsImpl::colliders
-    std::vector<std::uint32_t> pairs;  // the contact pairs it is in (PhysicsImpl::pairPool)
     btCollisionObject* simObject() const;
 };
 
@@ -95,10 +103,10 @@ struct BodyState {
     PhysicsImpl* impl = nullptr;
     Rigidbody* rigidbody = nullptr;
     SimObject sim;
+    std::vector<ColliderState*> parts;  // next to sim: the contact walk reads both
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
-    std::vector<ColliderState*> parts;
     std::vector<JointState*> joints;
     btTransform pose = btTransform::getIdentity();  // where the body was put or last written
     glm::vec3 bakedScale{1};
@@ -242,6 +250,8 @@ struct PhysicsImpl {
     struct Pair {
         Collider* a = nullptr;  // heard first: the trigger, else the older collider
         Collider* b = nullptr;
+        ColliderState* stateA = nullptr;  // theirs, while the pair lives
+        ColliderState* stateB = nullptr;
         std::uint64_t key = 0;
         std::uint64_t seen = 0;
         std::uint32_t generation = 0;
@@ -283,6 +293,8 @@ struct PhysicsImpl {
     std::vector<Touch> touches;
     bool triggerPairAwake = false;
     bool quietStep = false;  // only sleeping bodies in the last step
+    // Collision pairs are followed while a component of the world hears collisions begin.
+    bool followingCollisions = true;
     bool delivering = false;
     Collision collision;  // reused for every collision event
     std::vector<Handle<Component>> receivers;
@@ -321,8 +333,10 @@ private:
     btTransform shapeFrame(const Collider& c, const glm::vec3& scale) const;
     void bodyMoved(BodyState& bs);
     void processContacts();
+    // `silent`: a collision pair that begins here is noted without an event.
     void notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb, float nearest,
-                  const btPersistentManifold* m, unsigned pointMask);
+                  const btPersistentManifold* m, unsigned pointMask, bool silent = false);
+    void dropCollisionPairs();
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     void triggerOverlap(const btCollisionObject& a, const btCollisionObject& b);
     bool pairAsleep(const Pair& p) const;
