@@ -5,9 +5,10 @@
 // Scene: a static floor box 120×1×120 with its top at y = 0 (layer bit 2), 1,000 static
 // 1 m cubes on a 40×25 grid (layer bit 1), 50 rigid spheres of radius 0.5 and mass 1
 // (layer bit 4), a camera with a 70° field of view orbiting at radius 30 and height 15
-// looking at the origin (angle frame·0.002 rad, moved every frame), one ray per physics
-// step from the camera straight ahead, 1,000 long, against boxes and spheres (mask 5);
-// 3,000 steps at 50 Hz, one step per frame, headless.
+// looking at the origin (moved in every frame's update, after that frame's step, to the
+// angle frame·0.002 rad, frames counted from 1), one ray per physics step from the camera
+// straight ahead, 1,000 long, against boxes and spheres (mask 5); 3,000 steps at 50 Hz,
+// one step per frame, headless. Both halves hit 2,495 times, as the workload mirrored does.
 //
 // The two halves simulate the same scene to the last bit: the bare half builds its statics'
 // broadphase tree as the engine does (balanced, at once; Bullet alone would insert them one
@@ -110,7 +111,7 @@ public:
     float height = 15;
     float rate = kOrbitRate;  // radians per frame
     void update() override {
-        const float a = float(world().time().frameCount() - 1) * rate;
+        const float a = float(world().time().frameCount()) * rate;  // frames count from 1
         transform().setPosition(glm::vec3(radius * std::sin(a), height, radius * std::cos(a)));
         transform().lookAt(glm::vec3(0));
     }
@@ -367,7 +368,7 @@ Outcome runBare() {
         const Clock::time_point s1 = Clock::now();
         ray += s0 - r0;
         physics += s1 - s0;
-        camera = cameraAt(f);
+        camera = cameraAt(f + 1);  // moved in frame f + 1, after its step
         ++out.steps;
         ++out.frames;
     }
