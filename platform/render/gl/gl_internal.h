@@ -109,9 +109,13 @@ struct Glyph {
     glm::vec2 size{0}, bearing{0};  // pixels; bearing: from the pen to the top left
     float advance = 0;
     glm::vec2 uv0{0}, uv1{0};
+    GLuint texture = 0;  // the atlas page it is in
 };
 
-// FreeType glyphs of one font packed into one texture, rasterised on first use.
+// FreeType glyphs of one font packed into a texture page, rasterised on first use. A full
+// page is set aside, not cleared, and a new one begun (its glyphs come back on use): what
+// this frame has already placed from it still draws. Pages set aside are deleted by
+// `dropRetired`, once nothing can draw from them any more (the next frame).
 class GlyphAtlas {
 public:
     ~GlyphAtlas();
@@ -119,7 +123,8 @@ public:
     const Glyph& glyph(std::uint32_t codepoint, int pixelSize);
     float lineHeight(int pixelSize);
     float ascender(int pixelSize);
-    GLuint texture() const { return texture_; }
+    bool hasRetired() const { return !retired_.empty(); }
+    void dropRetired();
 
 private:
     struct Key {
@@ -131,11 +136,12 @@ private:
         std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>()((std::uint64_t(k.codepoint) << 16) ^ std::uint64_t(k.size)); }
     };
     void setSize(int pixelSize);
-    void reset();
+    void startPage();
     void* library_ = nullptr;
     void* face_ = nullptr;
     int faceSize_ = 0;
-    GLuint texture_ = 0;
+    GLuint texture_ = 0;           // the page glyphs go into
+    std::vector<GLuint> retired_;  // full pages this frame may still draw from
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     std::vector<std::uint8_t> scratch_;

@@ -652,6 +652,11 @@ void GlRenderer::renderFrame(World& world) {
     time_ = float(world.time().time());
     current_ = freeTarget(-1);
     if (presenter_) presenter_->reclaim(frameTarget().color);
+    if (atlas_.hasRetired()) {
+        // Full glyph pages of the last frame: whatever drew from them has been drawn.
+        if (presenter_) presenter_->idle();
+        atlas_.dropRetired();
+    }
     bool cleared = false;
     Render* render = world.service<Render>();
     kept_ = keepFrames_;

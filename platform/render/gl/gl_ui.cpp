@@ -26,6 +26,13 @@ GlyphAtlas::~GlyphAtlas() {
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
     if (texture_) glDeleteTextures(1, &texture_);
+    dropRetired();
+}
+
+void GlyphAtlas::dropRetired() {
+    if (retired_.empty()) return;
+    glDeleteTextures(GLsizei(retired_.size()), retired_.data());
+    retired_.clear();
 }
 
 bool GlyphAtlas::open(const std::string& fontFile, std::string& error) {
@@ -41,12 +48,13 @@ bool GlyphAtlas::open(const std::string& fontFile, std::string& error) {
         return false;
     }
     face_ = face;
-    glGenTextures(1, &texture_);
-    reset();
+    startPage();
     return true;
 }
 
-void GlyphAtlas::reset() {
+void GlyphAtlas::startPage() {
+    if (texture_) retired_.push_back(texture_);
+    glGenTextures(1, &texture_);
     // White everywhere, coverage in alpha: text and pictures share one shader.
     scratch_.assign(std::size_t(kSize) * kSize * 4, 0);
     for (std::size_t i = 0; i < scratch_.size(); i += 4) scratch_[i] = scratch_[i + 1] = scratch_[i + 2] = 255;
@@ -97,7 +105,7 @@ const Glyph& GlyphAtlas::glyph(std::uint32_t codepoint, int pixelSize) {
                 rowHeight_ = 0;
             }
             if (penY_ + h + 1 > kSize) {
-                reset();  // full: start again; the glyphs of this frame come back on use
+                startPage();  // full: the glyphs of the old page come back on use
                 return glyph(codepoint, pixelSize);
             }
             scratch_.resize(std::size_t(w) * std::size_t(h) * 4);
@@ -112,6 +120,7 @@ const Glyph& GlyphAtlas::glyph(std::uint32_t codepoint, int pixelSize) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
             g.uv0 = {float(penX_) / kSize, float(penY_) / kSize};
             g.uv1 = {float(penX_ + w) / kSize, float(penY_ + h) / kSize};
+            g.texture = texture_;
             penX_ += w + 1;
             rowHeight_ = std::max(rowHeight_, h);
         }
@@ -308,7 +317,7 @@ void GlRenderer::uiText(const std::string& text, const Rect& r, int px, int alig
                     // Atlas rows run from the glyph's top: v grows downwards.
                     const glm::vec2 uv0(g.uv0.x + (x0 - q.x) * du.x, g.uv0.y + (q.y + q.height - y1) * du.y);
                     const glm::vec2 uv1(g.uv0.x + (x1 - q.x) * du.x, g.uv0.y + (q.y + q.height - y0) * du.y);
-                    uiQuad({x0, y0, x1 - x0, y1 - y0}, uv0, uv1, color, atlas_.texture());
+                    uiQuad({x0, y0, x1 - x0, y1 - y0}, uv0, uv1, color, g.texture);
                 }
             }
             x += g.advance;

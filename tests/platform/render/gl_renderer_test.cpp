@@ -108,6 +108,31 @@ TEST_P(RenderTest, UiTextDrawsGlyphPixelsInsideItsRectangleAndNoneOutside) {
     EXPECT_EQ(lit, 0);
 }
 
+TEST_P(RenderTest, TextPlacedBeforeTheGlyphAtlasFillsUpStillDrawsInThatFrame) {
+    // The first label's glyphs go into the atlas; the second label, all but cut away by
+    // its one-pixel box, is laid out in glyphs so large that the atlas fills up twice.
+    std::string alphabet;
+    for (char c = '!'; c <= '~'; ++c)
+        if (c != '"' && c != '\\') alphabet += c;  // no JSON escapes
+    build(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"scaleWithScreenSize": false}}],
+       "children": [
+        {"name": "Label", "components": [
+         {"type": "RectTransform", "fields": {"sizeDelta": [60, 20]}},
+         {"type": "Text", "fields": {"text": "Hush now, baby", "fontSize": 14, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}}]},
+        {"name": "Huge", "components": [
+         {"type": "RectTransform", "fields": {"sizeDelta": [1, 1], "anchoredPosition": [-79, -59]}},
+         {"type": "Text", "fields": {"text": ")" + alphabet + " " + alphabet + R"(", "fontSize": 190, "color": [1, 1, 1, 1]}}]}]}]})");
+    for (int f = 0; f < 3; ++f) {
+        frame();
+        int inside = 0;
+        for (int y = 50; y < 70; ++y)
+            for (int x = 50; x < 110; ++x) inside += at(x, y).sum() > 30;
+        EXPECT_GT(inside, 40) << "frame " << f << ": the first label's glyphs";
+    }
+}
+
 TEST_P(RenderTest, AViewDrawnAtHalfScaleFillsTheFrameUnderAUiDrawnAtFullSize) {
     // The red cube turned on its corner over the blue clear colour (slanted edges), and a
     // white UI bar two pixels wide (x 100 and 101) across the screen's middle.
