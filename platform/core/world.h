@@ -195,6 +195,7 @@ private:
     Time time_;
     SceneManager scenes_;
     Engine* engine_ = nullptr;
+    int collisionListeners_ = 0;  // before the objects: their components count down as they go
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<const GameObject*, std::size_t> objectIndex_;
     std::vector<GameObject*> roots_;
@@ -203,7 +204,6 @@ private:
     std::vector<Handle<Component>> toStart_;
     std::vector<Handle<Component>> batch_;
     int batchDepth_ = 0;
-    int collisionListeners_ = 0;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponentQueue_;
     std::vector<Handle<GameObject>> changedTransforms_;
