@@ -20,8 +20,8 @@
 // origin and meets boxes in world axes — so hit_y_sum agrees to about 0.01.
 //
 // Bare Bullet is configured as well as it goes: statics are bare broadphase proxies in that
-// balanced tree (no per-step bounds update, not visited by the island passes), sleeping bodies are
-// left alone; its bodies, shapes and damping are the engine's. Both halves run
+// balanced tree (no per-step bounds update, not visited by the island passes), sleeping
+// bodies are left alone; its bodies, shapes and damping are the engine's. Both halves run
 // `--rounds` times (31 unless told), alternately; the best round of each is reported, and
 // the median of each round's engine/bare ratio. On a shared machine five rounds gave best
 // ratios from +4 % to +35 % for the same build; the best of 31 stays within about five
