@@ -50,8 +50,10 @@ glm::vec3 PhysicsImpl::velocityAt(const SimObject& s, const glm::vec3& point) co
 }
 
 std::uint32_t PhysicsImpl::findPair(const ColliderState& a, const Collider& b) const {
-    for (const ColliderState::PairRef& ref : a.pairs)
-        if (ref.other == &b) return ref.id;
+    for (std::uint32_t id : a.pairs) {
+        const Pair& p = pairPool[id];
+        if (p.a == &b || p.b == &b) return id;
+    }
     return kNoPair;
 }
 
@@ -64,27 +66,27 @@ std::uint32_t PhysicsImpl::addPair(ColliderState& a, ColliderState& b, const Pai
         id = std::uint32_t(pairPool.size());
         pairPool.emplace_back();
     }
-    Pair& stored = pairPool[id];
-    stored = p;
-    stored.live = true;
-    stored.stateA = p.a == a.collider ? &a : &b;
-    stored.stateB = p.a == a.collider ? &b : &a;
-    a.pairs.push_back({b.collider, id});
-    b.pairs.push_back({a.collider, id});
+    pairPool[id] = p;
+    pairPool[id].live = true;
+    a.pairs.push_back(id);
+    b.pairs.push_back(id);
     return id;
 }
 
 void PhysicsImpl::erasePair(std::uint32_t id) {
     Pair& p = pairPool[id];
-    for (ColliderState* s : {p.stateA, p.stateB})
-        std::erase_if(s->pairs, [id](const ColliderState::PairRef& ref) { return ref.id == id; });
+    for (Collider* c : {p.a, p.b})
+        if (ColliderState* s = c->state_) std::erase(s->pairs, id);
     p.live = false;
     freePairs.push_back(id);
 }
 
 bool PhysicsImpl::pairAsleep(const Pair& p) const {
-    const btCollisionObject* oa = p.stateA->simObject();
-    const btCollisionObject* ob = p.stateB->simObject();
+    const ColliderState* a = p.a->state_;
+    const ColliderState* b = p.b->state_;
+    if (!a || !b) return false;
+    const btCollisionObject* oa = a->simObject();
+    const btCollisionObject* ob = b->simObject();
     return oa && ob && !oa->isActive() && !ob->isActive();
 }
 
@@ -225,7 +227,8 @@ void PhysicsImpl::processContacts() {
     for (const Touch& t : touches) notePair(*t.a, *t.b, *t.sa, *t.sb, 0, nullptr, 0);
     lastManifoldCount = count;
     btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
-    for (int i = 0; i < (heard ? count : 0); ++i) {
+    const int walked = heard ? count : 0;  // nobody listening: no manifold is looked at
+    for (int i = 0; i < walked; ++i) {
         const btPersistentManifold& m = *manifolds[i];
         const btCollisionObject* o0 = m.getBody0();
         const btCollisionObject* o1 = m.getBody1();
@@ -293,17 +296,16 @@ void PhysicsImpl::dropCollisionPairs() {
 
 void PhysicsImpl::confirmPairsOf(const Collider& c) {
     if (!c.state_) return;
-    for (const ColliderState::PairRef& ref : c.state_->pairs) {
-        pairPool[ref.id].confirm = true;
+    for (std::uint32_t id : c.state_->pairs) {
+        pairPool[id].confirm = true;
         confirmPending = true;
     }
 }
 
 void PhysicsImpl::endPairsOf(Collider& c, bool destroyed) {
     if (ColliderState* cs = c.state_) {
-        const std::vector<ColliderState::PairRef> mine = cs->pairs;
-        for (const ColliderState::PairRef& ref : mine) {
-            const std::uint32_t id = ref.id;
+        const std::vector<std::uint32_t> mine = cs->pairs;
+        for (std::uint32_t id : mine) {
             const Pair& p = pairPool[id];
             // A collider that no longer exists cannot be named in an exit: it ends silently.
             if (!destroyed && p.trigger) leaving[p.key] = Event{EventKind::Exit, p.key, p.generation, p.a, p.b};

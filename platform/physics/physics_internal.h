@@ -74,17 +74,8 @@ struct RayShape {
 };
 
 struct ColliderState {
-    // What the contact walk reads after every step comes first, in as few cache lines as
-    // it goes: the collider, what Bullet's objects point back to, the pairs, its object.
     Collider* collider = nullptr;
     SimObject sim;
-    // The contact pairs it is in (PhysicsImpl::pairPool), each with the collider on its
-    // other side, so that finding a pair reads this list alone.
-    struct PairRef {
-        const Collider* other;
-        std::uint32_t id;
-    };
-    std::vector<PairRef> pairs;
     std::shared_ptr<btCollisionShape> shape;    // primitives of the same size share one
     std::unique_ptr<btCollisionObject> object;  // own object (not for body parts)
     BodyState* body = nullptr;                  // the body this is a part of (solid) or follows (trigger)
@@ -96,6 +87,7 @@ struct ColliderState {
     bool watched = false;
     bool moved = false;     // its transform (or a parent's) changed: follow at the next sync
     std::size_t index = 0;  // in PhysicsImpl::colliders
+    std::vector<std::uint32_t> pairs;  // the contact pairs it is in (PhysicsImpl::pairPool)
     btCollisionObject* simObject() const;
 };
 
@@ -103,10 +95,10 @@ struct BodyState {
     PhysicsImpl* impl = nullptr;
     Rigidbody* rigidbody = nullptr;
     SimObject sim;
-    std::vector<ColliderState*> parts;  // next to sim: the contact walk reads both
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
+    std::vector<ColliderState*> parts;
     std::vector<JointState*> joints;
     btTransform pose = btTransform::getIdentity();  // where the body was put or last written
     glm::vec3 bakedScale{1};
@@ -250,8 +242,6 @@ struct PhysicsImpl {
     struct Pair {
         Collider* a = nullptr;  // heard first: the trigger, else the older collider
         Collider* b = nullptr;
-        ColliderState* stateA = nullptr;  // theirs, while the pair lives
-        ColliderState* stateB = nullptr;
         std::uint64_t key = 0;
         std::uint64_t seen = 0;
         std::uint32_t generation = 0;
