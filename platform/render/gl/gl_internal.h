@@ -68,6 +68,23 @@ inline GLuint uiVertexArray(GLuint buffer) {
     return vao;
 }
 
+// `texture` drawn over the whole bound framebuffer by the copy program (six corners from
+// `vao`, which holds no attributes), through `sampler`; no depth, blending or culling.
+inline void drawCopy(GLuint program, GLuint texture, GLuint sampler, GLuint vao) {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(0, sampler);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+}
+
 struct Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,

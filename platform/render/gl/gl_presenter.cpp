@@ -96,17 +96,7 @@ void GlPresenter::draw(const Frame& f, GLuint vbo, std::size_t& capacity, GLuint
     glDeleteSync(f.drawn);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.width, f.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(programs_.copy);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, f.view);
-    glBindSampler(0, f.nearest ? programs_.nearest : programs_.linear);
-    glBindVertexArray(copyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindSampler(0, 0);
+    drawCopy(programs_.copy, f.view, f.nearest ? programs_.nearest : programs_.linear, copyVao);
     if (!f.batches.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

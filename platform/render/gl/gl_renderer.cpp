@@ -742,19 +742,9 @@ bool GlRenderer::wholeMultiple(const Target& from, int width, int height) {
 void GlRenderer::copy(const Target& from, const Target& to) {
     glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
     glViewport(0, 0, to.width, to.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    const bool whole = wholeMultiple(from, to.width, to.height);
-    glUseProgram(programs_[std::size_t(copyProgram_)].id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, from.color);
-    glBindSampler(0, whole ? nearest_ : linear_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);  // not counted: stats count what the scene draws
-    glBindVertexArray(0);
-    glBindSampler(0, 0);
+    // Not counted: stats count what the scene draws.
+    drawCopy(programs_[std::size_t(copyProgram_)].id, from.color,
+             wholeMultiple(from, to.width, to.height) ? nearest_ : linear_, emptyVao_);
 }
 
 void GlRenderer::clearFrame(int w, int h) {
