@@ -18,7 +18,8 @@
 // --constants-per-vertex 0|1 has the fragment shaders read the draw's constants as
 // uniforms (0) or as flat inputs from the vertex shader (1; the default on a software
 // renderer). --present-thread 0|1 shows the frames from the game's thread (0, the default)
-// or from a thread of their own (1).
+// or from a thread of their own (1). --spread-raster 0 leaves the software rasteriser's
+// threads where the kernel puts them (by default they are bound one to a processor).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -69,6 +70,7 @@ float g_scale = 0;       // --render-scale; 0: the renderer's own choice
 int g_pixelLights = -1;  // --pixel-lights; negative: the renderer's own choice
 int g_constantsPerVertex = -1;  // --constants-per-vertex; negative: the renderer's own choice
 int g_presentThread = 0;        // --present-thread; negative: on a software renderer
+bool g_spreadRaster = true;     // --spread-raster
 
 EngineOptions windowed() {
     EngineOptions o = bench::quietOptions();
@@ -76,6 +78,7 @@ EngineOptions windowed() {
     o.pixelLights = g_pixelLights;
     o.constantsPerVertex = g_constantsPerVertex;
     o.presentThread = g_presentThread;
+    o.spreadRasterThreads = g_spreadRaster;
     o.headless = false;
     o.window.width = std::getenv("HB_BENCH_W") ? std::atoi(std::getenv("HB_BENCH_W")) : 1280;
     o.window.height = std::getenv("HB_BENCH_H") ? std::atoi(std::getenv("HB_BENCH_H")) : 720;
@@ -176,8 +179,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--pixel-lights") && i + 1 < argc) g_pixelLights = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--constants-per-vertex") && i + 1 < argc) g_constantsPerVertex = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--present-thread") && i + 1 < argc) g_presentThread = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--spread-raster") && i + 1 < argc) g_spreadRaster = std::atoi(argv[++i]) != 0;
         else {
-            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--constants-per-vertex 0|1] [--present-thread 0|1] [--screenshot DIR]\n");
+            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--constants-per-vertex 0|1] [--present-thread 0|1] [--spread-raster 0|1] [--screenshot DIR]\n");
             return 2;
         }
     }

@@ -73,7 +73,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     std::string why;
     if (window_->hasGraphics()) {
         renderer_ = openGlRenderer(*window_, options_.contentDir, log_, why,
-                                   {options_.constantsPerVertex, options_.presentThread});
+                                   {options_.constantsPerVertex, options_.presentThread, options_.spreadRasterThreads});
         if (!renderer_) {
             log_.error("window: no usable graphics (" + why + "); running headless");
             window_ = std::make_unique<NullWindow>(options_.window.width, options_.window.height);

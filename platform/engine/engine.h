@@ -58,6 +58,9 @@ struct EngineOptions {
     // Off unless asked: on the shared machine this was measured on, the two ways came out
     // alike (it pays only where a core is free while the game's thread draws).
     int presentThread = 0;
+    // A software rasteriser's worker threads bound one to each processor the game may run
+    // on (true), or placed by the kernel (false); see platform/render/gl/raster_threads.h.
+    bool spreadRasterThreads = true;
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
     // Web requests: Null ends every request as offline (tests that need no server, the

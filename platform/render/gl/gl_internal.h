@@ -298,6 +298,7 @@ private:
     // (1) or are uniforms (0; negative until init: chosen there, 1 on a software rasteriser).
     int constantsPerVertex_ = -1;
     int presentThread_ = 0;  // frames shown from a thread (1), not (0), or on a software rasteriser (-1)
+    bool spreadRasterThreads_ = true;  // a software rasteriser's threads bound one to a processor
     bool keepFrames_ = false;   // frames are kept in shown_ so that readPixels finds them
     bool kept_ = false;         // the last frame is in shown_
     // The frame targets' colour format: BGRA where the context has it (what a software

@@ -15,6 +15,7 @@
 #include "platform/render/camera_effects.h"
 #include "platform/render/gl/gl_internal.h"
 #include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/raster_threads.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -86,7 +87,8 @@ bool GlRenderer::Look::operator<(const Look& o) const {
 
 GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, const GlRendererOptions& options)
     : window_(window), contentDir_(std::move(contentDir)), log_(log), gles_(window.gles()),
-      constantsPerVertex_(options.constantsPerVertex), presentThread_(options.presentThread) {}
+      constantsPerVertex_(options.constantsPerVertex), presentThread_(options.presentThread),
+      spreadRasterThreads_(options.spreadRasterThreads) {}
 
 GlRenderer::~GlRenderer() {
     presenter_.reset();  // shows what it was handed and lets its textures go
@@ -299,6 +301,10 @@ bool GlRenderer::init(std::string& error) {
     software_ = contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
                 contains(renderer, "software");
     constantsPerVertex_ = constantsPerVertex_ < 0 ? software_ : constantsPerVertex_ > 0;
+    if (software_ && spreadRasterThreads_) {
+        const int bound = spreadRasterThreads();
+        if (bound > 0) log_.info("render: the software rasteriser's " + std::to_string(bound) + " threads bound one to a processor");
+    }
     using namespace shaders;
     const std::string mesh = std::string(kMeshCommon);
     placeholderProgram_ = addProgram(kMeshVertex, mesh + kPlaceholderMain, "placeholder");

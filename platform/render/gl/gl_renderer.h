@@ -57,6 +57,7 @@ class Window;
 struct GlRendererOptions {
     int constantsPerVertex = -1;  // see EngineOptions::constantsPerVertex
     int presentThread = 0;        // see EngineOptions::presentThread
+    bool spreadRasterThreads = true;  // see EngineOptions::spreadRasterThreads
 };
 
 // A renderer drawing with the window's current context; nullptr with `error` when the

@@ -1,7 +1,11 @@
 // The OpenGL renderer on both context kinds, read back pixel by pixel: lit meshes and
 // the clear colour, fog by distance, full-screen fades, UI text inside its rectangle,
 // skinned meshes posed by their bones, broken shaders.
+#include <sched.h>
+
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/render/camera_effects.h"
 #include "platform/render/render.h"
@@ -252,6 +256,29 @@ TEST_P(RenderTest, RenderersSharingAMeshAndMaterialAreOneDrawCall) {
     frame();
     EXPECT_EQ(engine->renderer().stats().drawn, 51);
     EXPECT_EQ(engine->renderer().stats().drawCalls, 1);
+}
+
+TEST_P(RenderTest, ASoftwareRasterisersThreadsAreBoundOneToAProcessorEach) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "one processor: nothing to spread";
+    std::set<int> used;
+    int workers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(entry.path() / "comm"), name);
+        if (name.rfind("llvmpipe-", 0) != 0) continue;
+        ++workers;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        ASSERT_EQ(sched_getaffinity(std::stoi(entry.path().filename().string()), sizeof set, &set), 0);
+        ASSERT_EQ(CPU_COUNT(&set), 1) << name;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set)) used.insert(c);
+    }
+    if (workers == 0) GTEST_SKIP() << "not drawn by Mesa's llvmpipe";
+    EXPECT_EQ(int(used.size()), std::min(workers, CPU_COUNT(&allowed))) << "workers share a processor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest, ::testing::ValuesIn(kContexts), contextName);

@@ -1,0 +1,20 @@
+// Raster threads — the software rasteriser's worker threads, one to a processor.
+//
+// Mesa's llvmpipe rasterises each frame on worker threads of its own ("llvmpipe-0",
+// "llvmpipe-1", …) woken together when the game's thread flushes. Left to the kernel,
+// they are woken onto the same processor and take turns there while the other one idles
+// (measured: one worker spent over a third of the frame waiting for a processor).
+// spreadRasterThreads() binds the process's threads named `prefix` followed by a number,
+// the one numbered i to the i-th processor the process may run on (round the set again
+// when there are more workers than processors); the game's own threads are left free.
+// It returns how many threads it bound: 0 where there is nothing to spread (one
+// processor, no such thread, not Linux).
+#pragma once
+
+#include <string_view>
+
+namespace hb::gl {
+
+int spreadRasterThreads(std::string_view prefix = "llvmpipe-");
+
+}  // namespace hb::gl
