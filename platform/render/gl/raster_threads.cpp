@@ -22,8 +22,9 @@ int spreadRasterThreads(std::string_view prefix) {
         if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
     if (cpus.size() < 2) return 0;
     int bound = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::error_code ec;  // a thread may end while the list is read: never an exception
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), last; !ec && it != last; it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
         std::string name;
         std::getline(std::ifstream(entry.path() / "comm"), name);
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
