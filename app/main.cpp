@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/content_coverage.h"
 #include "app/game_types.h"
 #include "app/options.h"
 #include "app/run_digest.h"
@@ -94,9 +95,33 @@ int main(int argc, char** argv) {
             else more = {gameplay->file + ": the gameplay scene does not load"};
             faults.insert(faults.end(), more.begin(), more.end());
         }
+        // Every game component placed where a player meets it: checked where the content
+        // ships its list of the classes that stay unplaced (the game's own content does).
+        std::vector<std::string> warnings;
+        const std::filesystem::path list = eo.contentDir / "unplaced_components.json";
+        if (std::filesystem::exists(list)) {
+            std::vector<std::pair<std::string, std::string>> classes;
+            for (const ReflectedClass& c : reflectedClasses())
+                if (const TypeInfo* info = Registry::global().componentByType(c.type);
+                    info && std::string(c.header).rfind("platform/", 0) != 0)
+                    classes.emplace_back(info->name, c.header);
+            std::vector<std::pair<std::string, Json>> scenes;
+            for (const SceneEntry& s : engine.scenes().buildList()) {
+                Json doc;
+                if (readJsonFile(eo.contentDir / s.file, doc, error)) scenes.emplace_back(s.file, std::move(doc));
+            }
+            Json listed;
+            if (!readJsonFile(list, listed, error)) faults.push_back(error);
+            const app::CoverageResult cover =
+                app::componentCoverage(classes, scenes, engine.templates(), listed, "unplaced_components.json");
+            faults.insert(faults.end(), cover.faults.begin(), cover.faults.end());
+            warnings = cover.warnings;
+        }
         for (const auto& f : faults) std::printf("%s\n", f.c_str());
-        std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)\n", engine.scenes().buildList().size(),
-                    engine.templates().names().size(), faults.size());
+        for (const auto& w : warnings) std::printf("warning: %s\n", w.c_str());
+        std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)%s\n", engine.scenes().buildList().size(),
+                    engine.templates().names().size(), faults.size(),
+                    warnings.empty() ? "" : (", " + std::to_string(warnings.size()) + " pending").c_str());
         return faults.empty() ? 0 : 1;
     }
     if (!faults.empty()) {
