@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
         AutoplayOptions ao;
         if (opt.stallSeconds) ao.stallSeconds = *opt.stallSeconds;
         ao.shotsDir = opt.shotsDir;
+        if (opt.careless) ao.carelessSeed = *opt.careless;
         bot = std::make_unique<Autoplay>(engine, ao, hands);
     }
 
@@ -206,9 +207,11 @@ int main(int argc, char** argv) {
         const long presented = ran;
         open = engine.runFrame(timed ? engine.frameDelta() : std::min(real, 0.25f));
         if (!engine.window().focused()) {
-            // Away: nothing runs; wake now and then for the window's events.
+            // Away: nothing runs; wake now and then for the window's events. The bot's
+            // stall limit counts these real seconds: a bot left unfocused gives up.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = Clock::now();
+            if (bot && bot->away(std::chrono::duration<double>(last - now).count()) != Autoplay::State::Running) break;
             continue;
         }
         ran = presented + 1;

@@ -33,7 +33,9 @@ const char* usage() {
            "  --screenshot FILE      write the last frame as a PNG when the run ends\n"
            "  --autoplay             a bot plays from the splash through the last level, then exits\n"
            "  --screenshot-every-task DIR  with --autoplay: a PNG in DIR at each finished task\n"
-           "  --stall-seconds S      with --autoplay: give up after S seconds without progress (default 60)\n";
+           "  --stall-seconds S      with --autoplay: give up after S seconds without progress (default 60)\n"
+           "  --careless SEED        with --autoplay: play each level carelessly for a while first, as\n"
+           "                         drawn from SEED (0 to 4294967295), then to its end\n";
 }
 
 namespace {
@@ -66,6 +68,7 @@ constexpr NumberRange kRanges[] = {
     {"--frames", 0, 100000000, true},         // about 19 days at 60 frames a second
     {"--seconds", 0, 1000000, false},          // about 11 days
     {"--stall-seconds", 1, 100000, false},
+    {"--careless", 0, 4294967295.0, true},
 };
 
 const NumberRange* rangeOf(const std::string& option) {
@@ -169,6 +172,7 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!readNumber(*range, v, n, error)) return false;
             if (arg == "--seconds") o.seconds = n;
             else if (arg == "--stall-seconds") o.stallSeconds = n;
+            else if (arg == "--careless") o.careless = std::uint32_t(n);
             else (arg == "--scene" ? o.scene : arg == "--level" ? o.level : o.frames) = int(n);
         } else {
             error = "unknown option \"" + arg + "\"";
@@ -181,6 +185,10 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     }
     if (o.stallSeconds && !o.autoplay) {
         error = "--stall-seconds needs --autoplay";
+        return false;
+    }
+    if (o.careless && !o.autoplay) {
+        error = "--careless needs --autoplay";
         return false;
     }
     if (o.autoplay && !o.script.empty()) {

@@ -1,6 +1,7 @@
 // The command line of hushabye.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct Options {
     bool autoplay = false;                // --autoplay: the bot plays the game through
     std::string shotsDir;                 // --screenshot-every-task DIR
     std::optional<double> stallSeconds;   // --stall-seconds S
+    std::optional<std::uint32_t> careless;  // --careless SEED: the bot plays each level carelessly first
 };
 
 // Parses argv; on a bad option or value returns false with `error` saying which.

@@ -1,5 +1,6 @@
 #include "bot/autoplay.h"
 
+#include "bot/careless.h"
 #include "bot/reachability.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/sounds_manager.h"
 #include "interaction/doors.h"
 #include "interaction/interactable.h"
 #include "interaction/pickup.h"
@@ -59,6 +61,7 @@ Autoplay::Autoplay(Engine& engine, AutoplayOptions options, ScriptedInput* hands
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
+    if (options_.carelessSeed) careless_ = std::make_unique<Careless>(*options_.carelessSeed);
 }
 
 Autoplay::~Autoplay() = default;
@@ -71,12 +74,25 @@ void Autoplay::say(const std::string& line) {
     if (progress) progress("autoplay: " + line);
 }
 
-void Autoplay::madeProgress() { lastProgress_ = now(); }
+void Autoplay::madeProgress() {
+    lastProgress_ = now();
+    heldSince_ = 0;
+}
 
 void Autoplay::fail(const std::string& why) {
     stopMoving();
     state_ = State::Failed;
     error_ = why;
+    if (careless_) error_ += "; " + carelessReport();
+}
+
+Autoplay::State Autoplay::away(double seconds) {
+    if (state_ != State::Running) return state_;
+    heldSince_ += std::max(0.0, seconds);
+    if (now() - lastProgress_ + heldSince_ > options_.stallSeconds)
+        fail("no progress for " + fixed1(options_.stallSeconds) + " s (" + fixed1(heldSince_) +
+             " s of them with the window out of focus, the game held): stuck in " + where());
+    return state_;
 }
 
 std::string Autoplay::where() const {
@@ -158,7 +174,7 @@ Autoplay::State Autoplay::step() {
     if (clickButton({"X", "Not now"})) madeProgress();
     else if (gameManager::instance) gameplay();
     else frontEnd();
-    if (state_ == State::Running && now() - lastProgress_ > options_.stallSeconds)
+    if (state_ == State::Running && now() - lastProgress_ + heldSince_ > options_.stallSeconds)
         fail("no progress for " + fixed1(options_.stallSeconds) + " s: stuck in " + where());
     return state_;
 }
@@ -184,6 +200,7 @@ void Autoplay::gameplay() {
         act_ = Act::Plan;
         madeProgress();
         say("level " + std::to_string(level_) + " starts");
+        carelessLevelStarts();
     }
     if (mgr.gameStatus == GameStatus::GameOver) {
         fail("level " + std::to_string(level_) + " failed: " + where());
@@ -223,6 +240,8 @@ void Autoplay::gameplay() {
         if (clickButton({"OK"})) madeProgress();
         return;
     }
+    if (logic && carelessStep(*logic)) return;
+    if (dismissPanels()) return;
     if (logic && logic->LevelWin && !won_) {
         playTask(*logic);  // the last task's line
         return;
@@ -233,6 +252,25 @@ void Autoplay::gameplay() {
         return;
     }
     playTask(*logic);
+}
+
+// A panel left open over the play (the pause panel, the settings): closed as a person
+// would, by its own button.
+bool Autoplay::dismissPanels() {
+    const SoundsManager* sounds = SoundsManager::instance.get();
+    if (sounds && sounds->Settings && sounds->Settings->activeInHierarchy()) {
+        doing_ = "closing the settings panel";
+        stopMoving();
+        clickButton({"OK"});
+        return true;
+    }
+    if (gameManager::instance && gameManager::instance->gameStatus == GameStatus::Pause) {
+        doing_ = "closing the pause panel";
+        stopMoving();
+        clickButton({"Resume"});
+        return true;
+    }
+    return false;
 }
 
 void Autoplay::shoot(int level, int task) {

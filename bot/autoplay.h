@@ -10,14 +10,23 @@
 // interact once the label shows. step() is called once a frame, after the frame ran; it
 // queues the input of the next frame through the input service's scripted source.
 // Progress goes to `progress` one line per finished task and level (game time taken);
-// no progress for `stallSeconds` (unscaled seconds) stops the bot with an error naming the
-// level, the task and where it was.
+// no progress for `stallSeconds` (unscaled seconds, and the real seconds the game held
+// its time while its window had no focus) stops the bot with an error naming the level,
+// the task and where it was.
+//
+// With a careless seed it first plays each level for a while as a person who does not
+// read: it throws and drops what it holds, clicks the HUD's buttons while carrying,
+// opens the pause and settings panels and closes them, spams interact at doors, walks
+// into corners and up and down the stairs, looks straight down and up (bot/careless.cpp);
+// then it plays the level to its end as without the seed. The same seed, the same play.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,11 +66,13 @@ private:
 struct AutoplayOptions {
     double stallSeconds = 60;        // without a finished task, level or screen change
     std::filesystem::path shotsDir;  // a picture at each finished task (empty: none)
+    std::optional<std::uint64_t> carelessSeed;  // play each level carelessly for a while first
 };
 
 class Autoplay {
 public:
     enum class State { Running, Finished, Failed };
+    struct Careless;  // bot/careless.h
 
     // Plays with `hands` (an AutoplayInput's, say), or the input service's own scripted
     // source when none is given.
@@ -70,6 +81,9 @@ public:
 
     // Looks at the frame that just ran and queues the next frame's input.
     State step();
+    // The game holds its time (its window has no focus) and the bot cannot act: `seconds`
+    // of real time went by, counted towards the stall limit.
+    State away(double seconds);
     State state() const { return state_; }
     const std::string& error() const { return error_; }
 
@@ -99,6 +113,18 @@ private:
     glm::vec3 eye() const;
     double now() const;
     std::string labelShown() const;
+    bool dismissPanels();
+
+    // The careless stretch of each level (bot/careless.cpp).
+    void carelessLevelStarts();
+    bool carelessStep(GameLogic& logic);  // true while a careless act drives the input
+    std::string carelessReport() const;
+    void carelessAct();
+    bool carelessRoute(const glm::vec3& goal);
+    bool carelessWalk();
+    void carelessDone(const std::string& what);
+    bool holding() const;
+    std::string heldName() const;  // quoted, or empty with empty hands
 
     ScriptedInput& in();
 
@@ -109,6 +135,7 @@ private:
     std::string error_;
 
     double lastProgress_ = 0;
+    double heldSince_ = 0;  // real seconds away since the last progress
     double nextClick_ = 0;
     std::string screen_;  // the scene (and panel) last seen
     std::string doing_ = "starting";
@@ -138,6 +165,7 @@ private:
     Handle<GameObject> door_;
     std::vector<glm::vec3> blockedAt_;  // where the walker got stuck in this level
     std::map<std::string, double> tried_;  // doors that did not offer to open (locked), and when
+    std::unique_ptr<Careless> careless_;
 };
 
 }  // namespace hb

@@ -18,10 +18,14 @@ bool parse(std::vector<const char*> args, app::Options& o, std::string& error) {
 TEST(AutoplayOptionsTest, TheBotsOptionsAreTakenTogether) {
     app::Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--autoplay", "--screenshot-every-task", "/tmp/shots", "--stall-seconds", "12.5"}, o, error)) << error;
+    ASSERT_TRUE(parse({"--autoplay", "--screenshot-every-task", "/tmp/shots", "--stall-seconds", "12.5", "--careless",
+                       "4294967295"},
+                      o, error))
+        << error;
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.shotsDir, "/tmp/shots");
     EXPECT_EQ(o.stallSeconds, 12.5);
+    EXPECT_EQ(o.careless, 4294967295u);
 }
 
 struct Refused {
@@ -36,6 +40,10 @@ TEST(AutoplayOptionsTest, WithoutTheBotOrWithAScriptTheyAreRefused) {
         {{"--autoplay", "--script", "walk.jsonl"}, "--autoplay and --script both drive the input; choose one"},
         {{"--autoplay", "--stall-seconds", "0"}, "--stall-seconds"},
         {{"--autoplay", "--screenshot-every-task", ""}, "--screenshot-every-task needs a folder"},
+        {{"--careless", "3"}, "--careless needs --autoplay"},
+        {{"--autoplay", "--careless", "4294967296"}, "--careless needs a whole number from 0 to 4294967295"},
+        {{"--autoplay", "--careless", "-1"}, "--careless needs a whole number"},
+        {{"--autoplay", "--careless", "seven"}, "--careless needs a whole number"},
     };
     for (const auto& c : cases) {
         app::Options o;
