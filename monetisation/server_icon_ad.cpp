@@ -153,8 +153,14 @@ bool ServerIconAD::online() const {
 Routine ServerIconAD::GetRequest(std::string uri) {
     // One attempt at a time; every wait (offline or after a failure) grows by a second
     // up to 10, so a failing server is asked again at a gentle pace, never in a loop.
+    // The wait after a failed request protects the server: it runs on the wall clock, so
+    // that a headless run, whose game time runs as fast as it can step frames, asks no
+    // more often than a windowed one. An offline check asks nothing of anyone and waits
+    // game time (held while the time scale is 0).
     for (;;) {
+        bool asked = false;
         if (online()) {
+            asked = true;
             HttpLimits limits;
             limits.maxBodyBytes = kMaxListBytes;
             HttpRequest request = engine().http().get(uri, limits);
@@ -167,7 +173,8 @@ Routine ServerIconAD::GetRequest(std::string uri) {
             engine().log().warning("ServerIconAD: the list from " + uri + " failed (" + why + "); next try in " +
                                    std::to_string(waitTime) + " s");
         }
-        co_await seconds(waitTime);
+        if (asked) co_await wallSeconds(engine().wallClock(), waitTime);
+        else co_await seconds(waitTime);
         if (waitTime < 10) ++waitTime;
     }
     for (std::size_t i = 0; i < fetchedAds.size(); ++i) startRoutine(GetTextureForAds(i));

@@ -6,7 +6,9 @@
 // field at the default, an element that is not an object is skipped with a warning, at
 // most kMaxEntries entries are kept. While offline, and after a failed request (network
 // error, a status other than 200, a body that is not a JSON array), the next attempt
-// waits waitTime seconds of game time, growing by one up to 10. Icons are fetched side by
+// waits waitTime seconds, growing by one up to 10: of game time while offline, of the
+// wall clock after a failed request (whatever the frame pacing, a server is asked at
+// most once a second). Icons are fetched side by
 // side, decoded off the main thread under a small size cap; an entry whose icon fails
 // stays not ready for the run. Nothing is saved: the list lives in memory.
 #pragma once

@@ -59,7 +59,7 @@ void registerPlatformTypes() {
     registerAnimTypes(r);
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_(options_.heldWallClock) {
     log_.setEcho(options_.echoLog);
     registerPlatformTypes();
     assets_.setContentDir(options_.contentDir);
@@ -122,7 +122,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (options_.ads == EngineOptions::Ads::Scripted) ads_ = std::make_unique<ScriptedAdSdk>(log_);
     else ads_ = std::make_unique<DesktopAdSdk>(*world_, settings_, *device_, log_);
     world_->setService(ads_.get());
-    delivery_ = std::make_unique<AnalyticsDelivery>(*world_, *analytics_, *http_, *device_, log_);
+    delivery_ = std::make_unique<AnalyticsDelivery>(*world_, wallClock_, *analytics_, *http_, *device_, log_);
     liveEngines().push_back(this);
     g_current = this;
 }

@@ -24,6 +24,7 @@
 #include "platform/anim/tweens.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/wall_clock.h"
 #include "platform/core/world.h"
 #include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
@@ -64,6 +65,9 @@ struct EngineOptions {
     bool spreadRasterThreads = true;
     bool echoLog = true;
     std::optional<Reachability> reachability;  // forced; unset: probed
+    // The wall clock stands still and moves only by wallClock().advance() (tests that
+    // time retries); otherwise it follows the system's monotonic clock.
+    bool heldWallClock = false;
     // Web requests: Null ends every request as offline (tests that need no server, the
     // content check, --offline); Curl makes real requests.
     enum class Network { Null, Curl } network = Network::Null;
@@ -89,6 +93,9 @@ public:
     Log& log() { return log_; }
     World& world() { return *world_; }
     Time& time() { return world_->time(); }
+    // Seconds of the outside world, whatever the frame pacing: the clock of waits that
+    // protect a server.
+    WallClock& wallClock() { return wallClock_; }
     SceneManager& scenes() { return world_->scenes(); }
     AssetStore& assets() { return assets_; }
     TemplateLibrary& templates() { return templates_; }
@@ -137,6 +144,7 @@ private:
     bool headless_ = true;
     bool away_ = false;  // the window lost the focus
     Log log_;
+    WallClock wallClock_;
     AssetStore assets_;
     TemplateLibrary templates_;
     Settings settings_;

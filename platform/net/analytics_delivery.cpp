@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/wall_clock.h"
 #include "platform/core/world.h"
 #include "platform/data/settings.h"
 #include "platform/services/analytics.h"
@@ -32,8 +33,9 @@ AnalyticsDeliverySettings AnalyticsDeliverySettings::from(const Settings& s) {
     return d;
 }
 
-AnalyticsDelivery::AnalyticsDelivery(World& world, Analytics& analytics, Http& http, const Device& device, Log& log)
-    : world_(world), analytics_(analytics), http_(http), device_(device), log_(log) {
+AnalyticsDelivery::AnalyticsDelivery(World& world, const WallClock& clock, Analytics& analytics, Http& http,
+                                     const Device& device, Log& log)
+    : world_(world), clock_(clock), analytics_(analytics), http_(http), device_(device), log_(log) {
     world_.addHook(FramePhase::FrameStart, [this] {
         if (active_ || analytics_.flushCount() != seenFlushes_) tick();
     });
@@ -52,7 +54,7 @@ void AnalyticsDelivery::configure(const AnalyticsDeliverySettings& settings) {
     log_.info("analytics: delivering events to " + settings_.collectorURL);
 }
 
-double AnalyticsDelivery::now() const { return world_.time().realtimeSinceStartup(); }
+double AnalyticsDelivery::now() const { return clock_.now(); }
 
 double AnalyticsDelivery::waitLeft() const { return std::max(0.0, nextAttempt_ - now()); }
 

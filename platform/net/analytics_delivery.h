@@ -5,8 +5,9 @@
 // line leaves it only after the collector acknowledged the batch holding it with a 2xx
 // (the file is then rewritten without those lines, atomically). Batches are HTTP POSTs
 // of JSON lines (application/x-ndjson), oldest first. While offline or after a failure
-// the next attempt waits, doubling from retryMin up to retryMax seconds of real time; a
-// 2xx resets the wait. An empty collector address keeps everything local (the default).
+// the next attempt waits, doubling from retryMin up to retryMax seconds of the wall
+// clock (not of the frames' steps: a headless run posts no faster than a windowed one);
+// a 2xx resets the wait. An empty collector address keeps everything local (the default).
 // The queue holds at most maxQueuedLines lines: beyond that the oldest are dropped with
 // one warning, whether or not a collector is set.
 // Settings: analytics.collectorURL, analytics.batchSize, analytics.maxQueuedLines,
@@ -25,6 +26,7 @@ namespace hb {
 class Analytics;
 class Device;
 class Settings;
+class WallClock;
 class World;
 
 struct AnalyticsDeliverySettings {
@@ -38,7 +40,7 @@ struct AnalyticsDeliverySettings {
 
 class AnalyticsDelivery {
 public:
-    AnalyticsDelivery(World& world, Analytics& analytics, Http& http, const Device& device, Log& log);
+    AnalyticsDelivery(World& world, const WallClock& clock, Analytics& analytics, Http& http, const Device& device, Log& log);
     // Takes effect at the next frame. A collector address that is not http or https is
     // refused with one error and delivery stays local.
     void configure(const AnalyticsDeliverySettings& settings);
@@ -52,7 +54,7 @@ public:
     std::size_t linesDropped() const { return linesDropped_; }
     int failuresInARow() const { return failures_; }
     bool inFlight() const { return request_.valid() && !request_.done(); }
-    // Real seconds until the next attempt may start (0 when it may start now).
+    // Wall-clock seconds until the next attempt may start (0 when it may start now).
     double waitLeft() const;
 
 private:
@@ -64,6 +66,7 @@ private:
     double now() const;
 
     World& world_;
+    const WallClock& clock_;
     Analytics& analytics_;
     Http& http_;
     const Device& device_;

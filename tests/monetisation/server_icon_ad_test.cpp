@@ -154,6 +154,28 @@ TEST_F(ServerIconAdTest, FailuresAreRetriedAtAGrowingPace) {
     }
 }
 
+// The wait after a failure is wall-clock time: a headless run that steps frames eight
+// times as fast as a window asks a failing server no more often in a minute.
+TEST_F(ServerIconAdTest, AHeadlessRunAsksAFailingServerNoMoreOftenThanAWindow) {
+    serveList("[]", 500);
+    int asked[2] = {};
+    const double paces[2] = {0, 480};  // a window's 60 frames a second; an unpaced run's 480
+    for (int run = 0; run < 2; ++run) {
+        engine.reset();
+        engine = std::make_unique<Engine>(networkOptions());
+        const int before = server.hits("/list");
+        start();
+        const double pace = paces[run] > 0 ? paces[run] : 1 / engine->frameDelta();
+        stepSeconds(*engine, 60 * pace * engine->frameDelta(), paces[run]);
+        ASSERT_NEAR(engine->wallClock().now(), 60, 0.1);
+        asked[run] = server.hits("/list") - before;
+    }
+    // Asked at 0, 1, 3, 6, 10, 15, 21, 28, 36, 45 and 55 s of the minute.
+    EXPECT_GE(asked[0], 10);
+    EXPECT_LE(asked[0], 12);
+    EXPECT_LE(asked[1], asked[0]) << "the headless run's game time ran eight times as fast";
+}
+
 TEST(IconListReader, RefusesDeepJsonUnreadAndReadsFlatListsWhole) {
     std::vector<IconAd> ads;
     std::vector<std::string> warnings;

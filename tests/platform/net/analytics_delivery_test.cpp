@@ -108,6 +108,33 @@ TEST_F(AnalyticsDeliveryTest, ACollectorErrorKeepsTheLinesAndRetriesLater) {
     EXPECT_EQ(seqs(), (std::vector<int>{1, 2}));
 }
 
+// The back-off is wall-clock time: a headless run that steps frames eight times as fast
+// as a window posts to a failing collector no more often in a minute.
+TEST_F(AnalyticsDeliveryTest, AHeadlessRunPostsToAFailingCollectorNoMoreOftenThanAWindow) {
+    setFailing(true);
+    int posted[2] = {};
+    const double paces[2] = {60, 480};  // a window's frames a second; an unpaced run's
+    for (int run = 0; run < 2; ++run) {
+        TempDir data;
+        Engine e(networkOptions(data.path()));
+        AnalyticsDeliverySettings s;
+        s.collectorURL = collector.url("/collect");
+        s.retryMin = 1;
+        s.retryMax = 8;
+        e.analyticsDelivery().configure(s);
+        e.analytics().customEvent("GamePlay", {{"LevelCompleted", "=1"}});
+        e.analytics().flush();
+        const int before = postCount();
+        stepSeconds(e, 60 * paces[run] * e.frameDelta(), paces[run]);
+        ASSERT_NEAR(e.wallClock().now(), 60, 0.1);
+        posted[run] = postCount() - before;
+    }
+    // Posted at 0, 1, 3, 7, 15, 23, 31, 39, 47 and 55 s of the minute.
+    EXPECT_GE(posted[0], 9);
+    EXPECT_LE(posted[0], 11);
+    EXPECT_LE(posted[1], posted[0]) << "the headless run's frames ran eight times as fast";
+}
+
 TEST_F(AnalyticsDeliveryTest, TheQueueDropsItsOldestLinesAtTheBound) {
     engine.device().forceReachability(Reachability::NotReachable);
     deliverTo(collector.url("/collect"), 3, 5);

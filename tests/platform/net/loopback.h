@@ -1,6 +1,7 @@
 // Helpers of the network tests: an HTTP server on 127.0.0.1 (cpp-httplib, on a port the
 // system picks) that counts the requests of each path, an engine that makes real
-// requests, and frame loops bounded by a frame count.
+// requests on a held wall clock, and frame loops bounded by a frame count that move that
+// clock at a window's pace unless told otherwise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -94,7 +95,15 @@ inline EngineOptions networkOptions(const std::filesystem::path& dataDir = {}) {
     EngineOptions o = quietOptions(dataDir);
     o.network = EngineOptions::Network::Curl;
     o.reachability = Reachability::ReachableViaLocalAreaNetwork;
+    o.heldWallClock = true;
     return o;
+}
+
+// One frame; the wall clock moves by `wall` seconds with it (a window's pace by default:
+// one frame step).
+inline void frameAt(Engine& engine, double wall) {
+    engine.wallClock().advance(wall);
+    engine.runFrames(1);
 }
 
 // Steps frames until `done()` or `maxFrames`; while requests are in flight it gives the
@@ -103,20 +112,23 @@ inline bool stepUntil(Engine& engine, const std::function<bool()>& done, int max
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         if (engine.http().pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
-        engine.runFrames(1);
+        frameAt(engine, engine.frameDelta());
     }
     return done();
 }
 
 // Steps `seconds` of frames (fixed delta), letting in-flight requests finish on the way.
-inline void stepSeconds(Engine& engine, double seconds) {
+// `framesPerWallSecond` is the pace: a window's (60, the frame step's) by default; a
+// headless run that steps as fast as it can makes thousands a second.
+inline void stepSeconds(Engine& engine, double seconds, double framesPerWallSecond = 0) {
     const int frames = int(seconds / engine.frameDelta() + 0.5);
+    const double wall = framesPerWallSecond > 0 ? 1 / framesPerWallSecond : engine.frameDelta();
     for (int i = 0; i < frames; ++i) {
         for (int wait = 0; wait < 200 && engine.http().pending() > 0; ++wait) {
             std::this_thread::sleep_for(std::chrono::microseconds(250));
             engine.http().deliver();
         }
-        engine.runFrames(1);
+        frameAt(engine, wall);
     }
 }
 
