@@ -433,6 +433,25 @@ void Autoplay::plan(const glm::vec3& aim) {
                  pointText(aim);
         return;
     }
+    // A way that ends out of reach (the search gave up far off, say on the floor above a
+    // table's key card): a full way to a spot beside the object, on the floor below it.
+    if (glm::distance(path_.back() + glm::vec3(0, 1.6f, 0), aim) > 1.7f) {
+        std::vector<glm::vec3> best, way;
+        float bestLength = 1e9f;
+        for (float r : {0.6f, 0.9f, 1.2f})
+            for (int i = 0; i < 8; ++i) {
+                const float a = float(i) * 0.785398f;
+                const auto spot = nav_->nearest(aim + glm::vec3(std::cos(a) * r, -1.0f, std::sin(a) * r), {0.3f, 1.0f, 0.3f});
+                if (!spot || glm::distance(*spot + glm::vec3(0, 1.6f, 0), aim) > 1.7f || !nav_->findPath(from, *spot, way)) continue;
+                float length = 0;
+                for (std::size_t k = 1; k < way.size(); ++k) length += glm::distance(way[k - 1], way[k]);
+                if (length < bestLength) {
+                    bestLength = length;
+                    best = way;
+                }
+            }
+        if (!best.empty()) path_ = best;
+    }
     corner_ = path_.size() > 1 ? 1 : 0;
     act_ = Act::Walk;
     lastMoveCheck_ = now();

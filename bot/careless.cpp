@@ -317,8 +317,13 @@ void Autoplay::carelessAct() {
             } else if (c.phase == 2) {
                 if (!c.thing || aimAt(aimPoint(*c.thing), 2.0f) || t > c.phaseUntil) nextPhase(0);
             } else if (t >= c.phaseUntil) {
-                if (c.count-- <= 0) {
+                if (c.count < 0) {  // the door has swung to where it stays
                     carelessDone(c.last);
+                    nav_.reset();  // the way is found again around it
+                    break;
+                }
+                if (c.count-- == 0) {
+                    c.phaseUntil = t + 2;
                     break;
                 }
                 in().tap(key::E);
