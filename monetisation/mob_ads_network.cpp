@@ -20,7 +20,10 @@ auto guarded(MobAdsNetwork& m, Fn fn) {
 }  // namespace
 
 void MobAdsNetwork::awake() {
-    if (MobAdsNetwork* first = instance.get(); first && first != this) {
+    // Any live mediator is the first one, whichever class it is: a copy placed in a later
+    // scene never takes the ads over from it.
+    AdMediator* live = AdMediator::current();
+    if (MobAdsNetwork* first = instance.get(); (first && first != this) || (live && live != this)) {
         world().destroyNow(gameObject());
         return;
     }

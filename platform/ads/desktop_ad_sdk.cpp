@@ -170,10 +170,14 @@ GameObject& DesktopAdSdk::ensureOverlay() {
     world_.keepAcrossLoads(root);
     auto* canvas = root.addComponent<Canvas>();
     canvas->sortingOrder = 30000;  // above every scene's UI
+    // Scaled as the gameplay HUD is, so that the HUD's band below the banner stays clear
+    // of it at every window size.
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
     overlay_ = &root;
 
     GameObject& strip = world_.createObject("Banner", &root);
-    place(strip, {0, 1}, {1, 1}, {0.5f, 1}, {0, 90});
+    place(strip, {0, 1}, {1, 1}, {0.5f, 1}, {0, kDesktopBannerHeight});
     strip.addComponent<Image>()->color = {0.12f, 0.12f, 0.12f, 1};
     bannerLabel_ = &label(world_, strip, "Label", 24, {0, 0}, {1, 1});
     strip.setActive(false);

@@ -2,7 +2,9 @@
 // phone's: loads take a while, some go unfilled, some fail; ads are drawn by the
 // engine's UI on an overlay canvas kept across scene loads ("AdOverlay").
 //
-// - Banner: a strip across the top ("AdOverlay/Banner") while a loaded banner is shown.
+// - Banner: a strip across the top ("AdOverlay/Banner") while a loaded banner is shown,
+//   kDesktopBannerHeight units high on a canvas scaled as the gameplay HUD's (1280×720,
+//   width and height matched half and half): the HUD keeps its controls below it.
 // - Interstitial: full screen ("AdOverlay/FullScreen"); its close button
 //   ("AdOverlay/FullScreen/Close") appears after interstitialCloseDelay seconds.
 // - Rewarded: full screen with a countdown; the reward is earned only when the countdown
@@ -29,6 +31,8 @@ class Settings;
 class Device;
 class GameObject;
 class Text;
+
+inline constexpr float kDesktopBannerHeight = 50;
 
 struct DesktopAdSettings {
     double initLatency = 0.5;

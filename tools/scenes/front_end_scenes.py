@@ -28,7 +28,12 @@ def safe_area(children):
 
 # --- splash -------------------------------------------------------------------------
 
+# The ad mediator and the cross-promotion fetcher live from the splash on; the menu holds
+# a copy too (a run started at the menu), which destroys itself after the splash's.
+AD_SERVICES = {"template": "AdServices", "id": "adServices", "name": "AdServices"}
+
 splash = {"objects": [
+    AD_SERVICES,
     obj("SplashCanvas", screen_canvas(0), [
         obj("Background", [stretch(), image(DARK, raycast=False)]),
         safe_area([
@@ -94,6 +99,32 @@ for child in panel["children"]:
         child["components"] = [rect((0.5, 0), None, (0, 80), (600, 60), (0.5, 0)), text("Loading...", 32)]
 
 M = "menuController"
+
+
+def icon_slot(index, pos):
+    """A cross-promotion icon: hidden until entry `index` of the list has its picture; the
+    frame (its first child) shows with it."""
+    return obj("Icon%d" % index, [rect((0.5, 1), None, pos, (120, 120), (0.5, 1)), image(WHITE),
+                                  {"type": "Button", "fields": {"interactable": True}},
+                                  {"type": "TSIconAds", "fields": {"indexOfAd": index}}], [
+        obj("Frame", [rect((0.5, 0), None, (0, -30), (140, 28), (0.5, 0)), text("Free game", 20)], active=False),
+    ], id="icon%d" % index)
+
+
+def icon_holder(name, role, slots, placement, id):
+    """A holder of icon slots; its scene handler switches its first child by scene."""
+    return obj(name, [placement, {"type": "IconAdSceneHandling", "fields": {"scene": role}}], [
+        obj("Slots", [stretch()], slots, active=False),
+    ], id=id)
+
+
+# Two columns of icons either side of the menu's buttons, shown with its main state.
+menu_icons = [
+    icon_holder("IconsLeft", "MainMenu", [icon_slot(1, (0, 0)), icon_slot(2, (0, -170))],
+                rect((0, 0.5), None, (40, -40), (140, 330), (0, 0.5)), "menuIconsLeft"),
+    icon_holder("IconsRight", "MainMenu", [icon_slot(3, (0, 0)), icon_slot(4, (0, -170))],
+                rect((1, 0.5), None, (-40, -40), (140, 330), (1, 0.5)), "menuIconsRight"),
+]
 menu_buttons = [
     ("Play", "Play", "PlayBtn"), ("SettingsButton", "Settings", "MainToSettings"),
     ("RateButton", "Rate us", "RateUSBtn"), ("PrivacyButton", "Privacy policy", "PolicyBtn"),
@@ -109,7 +140,7 @@ menu_canvas = obj("MenuCanvas", screen_canvas(0), [
         obj("BatParticles", [rect((0.5, 1), (0.5, 1), (0, -120), (600, 200), (0.5, 1)),
                              {"type": "ParticleSystem", "fields": {"looping": True, "playOnAwake": True}}],
             id="batParticles", active=False),
-    ]),
+    ] + menu_icons),
     # Later siblings draw on top: a fresh install meets the policy first, then consent.
     dialog("ConsentPanel", "May we show you ads chosen for you? You can still play either way.", [
         button("Accept", "Yes, personalise", [handler("consent", "ConcentAndPolicy", "Accept")], pair(True)),
@@ -133,14 +164,51 @@ menu_canvas = obj("MenuCanvas", screen_canvas(0), [
 ])
 controllers = [
     obj("MenuController", [{"type": "M_Controller", "fields": {
-        "MainMenu": ["@menuTitle", "@menuButtons"], "Policy_Panel": "@policyPanel",
+        "MainMenu": ["@menuTitle", "@menuButtons", "@menuIconsLeft", "@menuIconsRight"], "Policy_Panel": "@policyPanel",
         "Exit_Panel": "@exitPanel", "BatParticles": "@batParticles"}}], id=M),
     obj("Consent", [{"type": "ConcentAndPolicy", "fields": {
         "consentPanel": "@consentPanel", "privacyPanel": "@consentPrivacy"}}], id="consent"),
 ]
 keep = [o for o in objects if o["name"] in ("SoundsManager", "Loading")]
-menu["objects"] = [keep[0], menu_canvas] + controllers + keep[1:]
+menu["objects"] = [AD_SERVICES, keep[0], menu_canvas] + controllers + keep[1:]
 write("scenes/main_menu.json", menu)
+
+
+# --- gameplay: the banner's band, icons on the end panels ----------------------------
+
+with open(os.path.join(CONTENT, "scenes/gameplay.json")) as f:
+    game = json.load(f)
+by_name = {o["name"]: o for o in game["objects"]}
+
+# The banner (the desktop SDK's strip is 50 units high on a canvas scaled as the HUD's)
+# takes the top of the screen during play: the task list and the buttons sit below it.
+BANNER_BAND = 50 + 14
+for o in by_name["HUD"]["children"]:
+    rt = next((c for c in o.get("components", []) if c["type"] == "RectTransform"), None)
+    if not rt:
+        continue
+    if o["name"].startswith("Task_"):
+        rt["fields"]["anchoredPosition"] = [24, -BANNER_BAND - 40 * (int(o["name"][5:]) - 1)]
+    elif o["name"] in ("PauseButton", "SettingButton"):
+        rt["fields"]["anchoredPosition"][1] = -BANNER_BAND
+
+# Icons of other games on the level's end panels, under their buttons.
+for panel in by_name["Dialogs"]["children"]:
+    if panel["name"] not in ("LevelCompletePanel", "LastLevelCompletePanel", "LevelFailedPanel"):
+        continue
+    key = panel["name"][0].lower() + panel["name"][1:]
+    holder = obj("IconAds", [rect((0.5, 0.05), None, (0, 0), (3 * 170, 170), (0.5, 0)),
+                             {"type": "IconAdSceneHandling", "fields": {"scene": "Popups"}}], [
+        obj("Slots", [stretch()], [
+            obj("Icon%d" % i, [rect((0, 1), None, (25 + (i - 1) * 170, 0), (120, 120), (0, 1)), image(WHITE),
+                               {"type": "Button", "fields": {"interactable": True}},
+                               {"type": "TSIconAds", "fields": {"indexOfAd": i}}], [
+                obj("Frame", [rect((0.5, 0), None, (0, -30), (140, 28), (0.5, 0)), text("Free game", 20)],
+                    active=False)], id="%sIcon%d" % (key, i))
+            for i in (1, 2, 3)]),
+    ], id=key + "IconAds")
+    panel["children"] = [c for c in panel["children"] if c["name"] != "IconAds"] + [holder]
+write("scenes/gameplay.json", game)
 
 
 # --- selection, store and tutorial screens (templates) ------------------------------
