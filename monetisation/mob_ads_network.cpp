@@ -109,7 +109,9 @@ void MobAdsNetwork::HideBanner() {
 
 void MobAdsNetwork::HandleAdLoaded() {
     engine().log().info("HandleAdLoaded event received");
-    if (statusOfBanner == BannerStatus::Hide) HideBanner();
+    // The banner loaded at initialisation shows by itself; with "DisableAds" set it must
+    // not (no caller will ask for it, and none would hide it).
+    if (statusOfBanner == BannerStatus::Hide || engine().prefs().getInt(keys::DisableAds) == 1) HideBanner();
     else showBanner();
 }
 void MobAdsNetwork::HandleAdFailedToLoad(const std::string& message) {

@@ -1,0 +1,205 @@
+// The ads of the shipped game end to end, headless at fixed steps, from a fresh data
+// folder on a device with a network (the desktop ad SDK at its shipped settings): the
+// bot plays through the splash and the menu into level 0 and on into level 1, and clicks
+// do the rest as a player would: the banner during play clear of every HUD control, the
+// task list and the caption strip; an interstitial behind the loading screen, on pause
+// and on level complete, with their "Interstitial" events queued; a revive by rewarded
+// video that puts the player back into the level.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "bot/autoplay.h"
+#include "gameplay/game_logic.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/loading.h"
+#include "gameplay/saved_keys.h"
+#include "monetisation/mob_ads_network.h"
+#include "platform/engine/engine.h"
+#include "platform/player/first_person_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/elements.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "tests/platform/test_support.h"
+#include "tests/shipped_content_types.h"
+
+namespace hb::test {
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class AdsEndToEndTest : public ::testing::Test {
+protected:
+    AdsEndToEndTest() {
+        test::registerShippedContentTypes();
+        for (const auto& f : engine.loadContent()) ADD_FAILURE() << f;
+        engine.device().forceReachability(Reachability::ReachableViaLocalAreaNetwork);
+    }
+
+    GameObject* find(const std::string& path) { return engine.world().findByPath(path); }
+    bool active(const std::string& path) {
+        GameObject* o = find(path);
+        return o && o->activeInHierarchy();
+    }
+    bool adShowing() { return active("AdOverlay/FullScreen"); }
+
+    // Where each interstitial or video came up: behind the loading screen, on the pause
+    // panel, on the complete panel.
+    void watch() {
+        const bool showing = adShowing();
+        if (showing && !wasShowing_) {
+            gameManager* mgr = gameManager::instance.get();
+            Loading* loading = Loading::instance.get();
+            if (loading && loading->LoadingObj && loading->LoadingObj->activeInHierarchy()) shownAt.insert("loading");
+            else if (mgr && mgr->gameStatus == GameStatus::Pause) shownAt.insert("pause");
+            else if (mgr && mgr->gameStatus == GameStatus::LevelComplete) shownAt.insert("complete");
+            else shownAt.insert("elsewhere");
+        }
+        wasShowing_ = showing;
+    }
+    // Frames with the bot at the controls until `done` (false after `seconds`).
+    template <class Done>
+    bool botUntil(Done done, double seconds) {
+        for (long i = 0; i < long(seconds * 60); ++i) {
+            engine.runFrame(engine.frameDelta());
+            watch();
+            if (bot.step() != Autoplay::State::Running) {
+                ADD_FAILURE() << bot.error();
+                return false;
+            }
+            if (done()) return true;
+        }
+        return false;
+    }
+    void run(double seconds) {
+        for (long i = 0; i < long(seconds * 60); ++i) {
+            engine.runFrame(engine.frameDelta());
+            watch();
+        }
+    }
+    // A click on the middle of the element at `path`, if it is what the pointer reaches there.
+    void click(const std::string& path) {
+        GameObject* o = find(path);
+        ASSERT_NE(o, nullptr) << path;
+        const auto r = o->getComponent<RectTransform>()->worldRect();
+        ASSERT_TRUE(r) << path;
+        const glm::vec2 centre{r->x + r->width / 2, r->y + r->height / 2};
+        const UiHit hit = engine.ui().hitTest(centre);
+        ASSERT_TRUE(hit.receiver && &hit.receiver->gameObject() == o) << path << " is covered there";
+        engine.input().scripted().setPointer(centre);
+        engine.input().scripted().tap(Control::mouse(0));
+        run(0.1);
+    }
+    bool playing() {
+        gameManager* mgr = gameManager::instance.get();
+        return mgr && mgr->gameStatus == GameStatus::GamePlaying && active("HUD") && GameLogic::Instance &&
+               GameLogic::Instance->Player && GameLogic::Instance->Player->activeInHierarchy();
+    }
+    int interstitialEvents(const std::string& value) {
+        int n = 0;
+        for (const auto& e : engine.analytics().events()) {
+            auto it = e.parameters.find("Interstitial");
+            n += e.name == "GamePlay" && it != e.parameters.end() && it->second == value;
+        }
+        return n;
+    }
+
+    TempDir data;
+    Engine engine{quietOptions(data.path())};
+    Autoplay bot{engine, {}};
+    std::set<std::string> shownAt;
+
+private:
+    bool wasShowing_ = false;
+};
+
+TEST_F(AdsEndToEndTest, BannerInterstitialsAndARevivedPlayerFromAFreshDataFolder) {
+    bot.progress = [](const std::string&) {};
+    ASSERT_TRUE(engine.scenes().loadFirst(0));
+    ASSERT_TRUE(botUntil([&] { return playing(); }, 60)) << "level 0 in play";
+    ASSERT_NE(MobAdsNetwork::instance.get(), nullptr);
+    EXPECT_TRUE(MobAdsNetwork::instance->initialized) << "the ad SDK initialised";
+    EXPECT_TRUE(shownAt.count("loading")) << "an interstitial behind the menu's loading screen";
+    // Before the consent answer the requests are non-personalised; after "Yes", personalised.
+    ASSERT_FALSE(engine.ads().requests().empty());
+    EXPECT_FALSE(engine.ads().requests().front().personalised);
+    EXPECT_TRUE(engine.ads().requests().back().personalised);
+
+    // The banner across the top, and every control, task line and the caption strip below it.
+    run(1.5);
+    ASSERT_TRUE(active("AdOverlay/Banner"));
+    const Rect banner = *find("AdOverlay/Banner")->getComponent<RectTransform>()->worldRect();
+    int checked = 0;
+    auto clear = [&](GameObject& o) {
+        const RectTransform* rt = o.getComponent<RectTransform>();
+        const auto r = rt ? rt->worldRect() : std::nullopt;
+        if (!r || r->width <= 0) return;
+        ++checked;
+        EXPECT_FALSE(overlaps(*r, banner)) << o.name() << " lies under the banner";
+    };
+    for (const char* path : {"HUD/Task_1", "HUD/Task_2", "HUD/Task_3", "HUD/PauseButton", "HUD/SettingButton"})
+        clear(*find(path));
+    for (Selectable* s : engine.ui().reachableControls())
+        if (s->gameObject().activeInHierarchy()) clear(s->gameObject());
+    GameObject* caption = find("SoundsManager/Captions/CaptionBox");
+    ASSERT_NE(caption, nullptr);
+    caption->setActive(true);  // where a caption would show
+    clear(*caption);
+    caption->setActive(false);
+    EXPECT_GE(checked, 6);
+
+    // Pause: a second later the interstitial and its event; closed, then resumed.
+    click("HUD/PauseButton");
+    run(1.2);
+    EXPECT_TRUE(shownAt.count("pause")) << "an interstitial on pause";
+    EXPECT_EQ(interstitialEvents("Pause"), 1);
+    run(3.1);  // its close button comes after three seconds
+    click("AdOverlay/FullScreen/Close");
+    EXPECT_FALSE(adShowing());
+    click("Dialogs/PausePanel/ResumeButton");
+    EXPECT_EQ(gameManager::instance->gameStatus, GameStatus::GamePlaying);
+
+    // The bot plays level 0 to its end; the complete panel comes with an interstitial.
+    ASSERT_TRUE(botUntil([&] { return shownAt.count("complete") > 0; }, 150)) << "an interstitial on level complete";
+    EXPECT_EQ(interstitialEvents("Level Complete"), 1);
+    // ... and on into level 1 (the bot closes it, presses Next, the loading screen).
+    ASSERT_TRUE(botUntil([&] { return playing() && gameManager::instance->LevelNumber == 1; }, 60));
+    EXPECT_FALSE(shownAt.count("elsewhere"));
+
+    // Level 1: the player on the rotten floorboards; the revive offer, watched to the end.
+    GameObject* player = GameLogic::Instance->Player.get();
+    player->transform().setPosition(find("RottenFloorboards")->transform().position() + glm::vec3(0, 0.1f, 0));
+    run(1.5);
+    ASSERT_TRUE(active("Dialogs/RevivePanel"));
+    ASSERT_TRUE(MobAdsNetwork::instance->rewardedAd && MobAdsNetwork::instance->rewardedAd->IsLoaded());
+    click("Dialogs/RevivePanel/WatchVideoButton");
+    ASSERT_TRUE(active("PermissionForAd"));
+    click("PermissionForAd/Dialog/Box/Yes");
+    ASSERT_TRUE(adShowing()) << "the rewarded video";
+    run(5.2);  // watched to its end
+    EXPECT_TRUE(active("YouAreRewarded"));
+    click("AdOverlay/FullScreen/Close");
+    click("YouAreRewarded/Dialog/Box/Ok");
+
+    // Back on his feet in the level: the HUD, the controls, and a walk by the W key.
+    EXPECT_FALSE(active("Dialogs/RevivePanel"));
+    EXPECT_TRUE(active("HUD"));
+    EXPECT_EQ(gameManager::instance->gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    const glm::vec3 before = player->transform().position();
+    const glm::vec3 safe = find("RottenFloorboardsSafePoint")->transform().position();
+    EXPECT_NEAR(before.x, safe.x, 0.05f);
+    EXPECT_NEAR(before.z, safe.z, 0.05f);
+    engine.input().scripted().hold(key::W, 40);
+    run(1);
+    EXPECT_GT(glm::length(player->transform().position() - before), 0.5f) << "the player walks again";
+    run(12);
+    EXPECT_EQ(gameManager::instance->gameStatus, GameStatus::GamePlaying) << "long after the countdown, no fail";
+}
+
+}  // namespace
+}  // namespace hb::test
