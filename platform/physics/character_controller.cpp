@@ -13,6 +13,13 @@ namespace detail {
 
 namespace {
 constexpr float kGap = 0.001f;  // kept between the capsule and what it stops at
+// Straight up or down, the capsule passes what it touches at a slant of less than about
+// 6 degrees from the move's line: where two walls meet flush, the upper one's edge at the
+// height of the capsule's rounded top gives a normal a few degrees off the horizontal, and
+// stopping there held a player who walked up the stairs along the wall (the step up and
+// the ramp's slide both rise). Across, only what the move runs into stops it.
+constexpr float kVerticalGraze = 0.1f;
+constexpr float kAcrossGraze = 1e-4f;
 
 struct Sweep {
     bool hit = false;
@@ -33,9 +40,16 @@ bool blocks(const PhysicsImpl& impl, const btCollisionObject* obj, const btColli
 
 class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
+    // A contact whose normal leans less than `graze` (a cosine) against the move is one
+    // the capsule slides past, not one that stops it.
     SweepCallback(const PhysicsImpl& impl, const btCollisionObject* self, int layer, const btVector3& from,
-                  const btVector3& to)
-        : ClosestConvexResultCallback(from, to), impl_(impl), self_(self), layer_(layer), dir_((to - from).normalized()) {}
+                  const btVector3& to, float graze)
+        : ClosestConvexResultCallback(from, to),
+          impl_(impl),
+          self_(self),
+          layer_(layer),
+          dir_((to - from).normalized()),
+          graze_(graze) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return blocks(impl_, static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, layer_);
     }
@@ -43,7 +57,7 @@ public:
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Touching something while moving away from it or along it does not stop the move.
-        if (n.dot(dir_) >= -1e-4f) return 1;
+        if (n.dot(dir_) >= -graze_) return 1;
         part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -54,6 +68,7 @@ private:
     const btCollisionObject* self_;
     int layer_;
     btVector3 dir_;
+    float graze_;
 };
 
 class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
@@ -111,12 +126,12 @@ CollisionFlags PhysicsImpl::moveCharacter(CharacterController& cc, const glm::ve
     CollisionFlags flags = CollisionFlags::None;
     const float cosSlope = std::cos(glm::radians(std::clamp(cc.slopeLimit_, 0.0f, 180.0f)));
 
-    auto sweep = [&](const glm::vec3& from, const glm::vec3& to) {
+    auto sweep = [&](const glm::vec3& from, const glm::vec3& to, float graze) {
         Sweep s;
         if (glm::length(to - from) < 1e-7f) return s;
         const btTransform a(btQuaternion::getIdentity(), toBt(from));
         const btTransform b(btQuaternion::getIdentity(), toBt(to));
-        SweepCallback cb(*this, &self, layer, a.getOrigin(), b.getOrigin());
+        SweepCallback cb(*this, &self, layer, a.getOrigin(), b.getOrigin(), graze);
         dynamics.convexSweepTest(shape, a, b, cb, 0);
         if (!cb.hasHit()) return s;
         s.hit = true;
@@ -145,7 +160,7 @@ CollisionFlags PhysicsImpl::moveCharacter(CharacterController& cc, const glm::ve
         for (int i = 0; i < 4; ++i) {
             const float len = glm::length(delta);
             if (len < 1e-6f) return;
-            const Sweep s = sweep(pos, pos + delta);
+            const Sweep s = sweep(pos, pos + delta, kAcrossGraze);
             if (!s.hit) {
                 pos += delta;
                 return;
@@ -174,7 +189,7 @@ CollisionFlags PhysicsImpl::moveCharacter(CharacterController& cc, const glm::ve
         walkable = false;
         if (amount == 0) return 0;
         const float from = pos.y;
-        const Sweep s = sweep(pos, pos + glm::vec3(0, amount, 0));
+        const Sweep s = sweep(pos, pos + glm::vec3(0, amount, 0), kVerticalGraze);
         if (!s.hit) {
             pos.y += amount;
             return amount;
