@@ -2,7 +2,11 @@
 // hands jobs over and takes results back, both under one mutex.
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstdlib>
+
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -15,9 +19,13 @@ namespace {
 
 constexpr int kMaxParallel = 6;
 
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
     std::uint64_t id = 0;
     HttpJob job;
+    Clock::time_point started;
+    long redirects = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
@@ -88,6 +96,35 @@ void decodeIcon(HttpResult& r, const HttpLimits& limits) {
     r.body.clear();
     r.body.shrink_to_fit();
 }
+
+struct Origin {
+    std::string scheme, host;
+    long port = 0;
+};
+
+bool originOf(const std::string& url, Origin& out) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    auto part = [&](CURLUPart which, unsigned flags, std::string& into) {
+        char* text = nullptr;
+        if (ok && curl_url_get(u, which, &text, flags) == CURLUE_OK && text) into = text;
+        else ok = false;
+        curl_free(text);
+    };
+    std::string port;
+    part(CURLUPART_SCHEME, 0, out.scheme);
+    part(CURLUPART_HOST, 0, out.host);
+    part(CURLUPART_PORT, CURLU_DEFAULT_PORT, port);
+    curl_url_cleanup(u);
+    if (!ok) return false;
+    for (char& c : out.scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out.host) c = char(std::tolower(static_cast<unsigned char>(c)));
+    out.port = std::strtol(port.c_str(), nullptr, 10);
+    return true;
+}
+
+bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 class CurlHttpBackend : public HttpBackend {
 public:
@@ -167,6 +204,7 @@ private:
             return;
         }
         t->easy = e;
+        t->started = Clock::now();
         const HttpLimits& l = t->job.limits;
         curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -177,10 +215,10 @@ private:
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(l.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, l.maxRedirects > 0 ? 1L : 0L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, l.maxRedirects);
+        // Redirects are followed here, one checked hop at a time (see follow()), never by
+        // curl, which would go to any host.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         // A proxy from the environment must not see (or break) loopback traffic.
@@ -198,18 +236,67 @@ private:
         active_.push_back(std::move(t));
     }
 
+    // A GET answered with a redirect goes on to its target when the hop is allowed: true
+    // when the transfer was started again; false with `r` set to the refusal otherwise,
+    // or left alone when there is nothing to follow (the 3xx is then the result).
+    bool follow(Transfer& t, long status, HttpResult& r) {
+        if (t.job.kind == HttpJob::Kind::Post || !isRedirect(status)) return false;
+        char* location = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        if (!location || !*location) return false;
+        const std::string to = location;
+        std::string why;
+        if (t.redirects >= t.job.limits.maxRedirects) {
+            r.error = HttpError::TooManyRedirects;
+            r.message = "more than " + std::to_string(t.job.limits.maxRedirects) + " redirects (the last to " + to + ")";
+            return false;
+        }
+        if (!Http::isWebUrl(to)) {
+            r.error = HttpError::BadUrl;
+            r.message = "refused the redirect from " + t.job.url + " to \"" + to + "\": only http and https";
+            return false;
+        }
+        if (!Http::redirectAllowed(t.job.url, to, why)) {
+            r.error = HttpError::RedirectRefused;
+            r.message = "refused the redirect from " + t.job.url + " to " + to + ": " + why;
+            return false;
+        }
+        const long left = t.job.limits.totalTimeoutMs -
+                          long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.started).count());
+        if (left <= 0) {
+            r.error = HttpError::Timeout;
+            r.message = "the whole-request time-out passed on the way to " + to;
+            return false;
+        }
+        ++t.redirects;
+        t.job.url = to;
+        t.body.clear();
+        t.tooLarge = false;
+        t.errorText[0] = 0;
+        curl_multi_remove_handle(multi_, t.easy);
+        curl_easy_setopt(t.easy, CURLOPT_URL, t.job.url.c_str());
+        curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, left);
+        curl_multi_add_handle(multi_, t.easy);
+        return true;
+    }
+
     void finish(CURL* easy, CURLcode code) {
         Transfer* t = nullptr;
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         HttpResult r;
         r.error = errorOf(code, *t);
+        long status = 0;
         if (r.error == HttpError::None) {
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            if (follow(*t, status, r)) return;
+        }
+        if (r.error == HttpError::None) {
+            r.status = status;
             r.body = std::move(t->body);
             if (t->job.kind == HttpJob::Kind::Image && r.status >= 200 && r.status < 300) decodeIcon(r, t->job.limits);
         } else if (r.error == HttpError::TooLarge) {
             r.message = "the body is over the " + std::to_string(t->job.limits.maxBodyBytes) + " byte cap";
-        } else {
+        } else if (r.message.empty()) {
             r.message = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
         }
         const std::uint64_t id = t->id;
@@ -241,6 +328,32 @@ private:
 };
 
 }  // namespace
+
+bool Http::redirectAllowed(const std::string& from, const std::string& to, std::string& why) {
+    Origin a, b;
+    if (!originOf(from, a) || !originOf(to, b)) {
+        why = "not an address that can be read";
+        return false;
+    }
+    if (a.scheme == "https" && b.scheme != "https") {
+        why = "from https to " + b.scheme;
+        return false;
+    }
+    if (a.host != b.host) {
+        why = "another host";
+        return false;
+    }
+    const bool upgrade = a.scheme == "http" && b.scheme == "https" && a.port == 80 && b.port == 443;
+    if (a.scheme != b.scheme && !upgrade) {
+        why = "from " + a.scheme + " to " + b.scheme + " on another port";
+        return false;
+    }
+    if (a.port != b.port && !upgrade) {
+        why = "another port";
+        return false;
+    }
+    return true;
+}
 
 std::unique_ptr<HttpBackend> makeCurlHttpBackend(Log& log) {
     static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -13,6 +13,7 @@ const char* httpErrorName(HttpError error) {
         case HttpError::Timeout: return "timed out";
         case HttpError::TooLarge: return "body too large";
         case HttpError::TooManyRedirects: return "too many redirects";
+        case HttpError::RedirectRefused: return "redirect refused";
         case HttpError::Tls: return "TLS failure";
         case HttpError::Network: return "network failure";
         case HttpError::Decode: return "image not decodable";

@@ -5,9 +5,12 @@
 // handed over on the main thread at the start of a later frame, never inside the call.
 // A routine waits for it with `co_await waitFor(request)`.
 //
-// Every request has a connect time-out and a whole-request time-out, a cap on the body
-// size, at most a few redirects, TLS verified, and only http and https (also across
-// redirects). Images are decoded on the worker, refused above a pixel cap before any
+// Every request has a connect time-out and a whole-request time-out (across its
+// redirects), a cap on the body size, TLS verified, and only http and https. A GET
+// follows at most a few redirects, each only on the same host and port (an http address
+// may move to https on the standard ports), never from https to http: a list server, or
+// anyone on its path, cannot point the game at another machine or a local service. A
+// POST follows none (its 3xx is its result). Images are decoded on the worker, refused above a pixel cap before any
 // pixel is decoded. Every failure is a result with a kind and a readable message: no
 // exception, no hang. The null backend (headless tests that need no server, --offline)
 // ends every request with Offline.
@@ -36,6 +39,7 @@ enum class HttpError {
     Timeout,            // the connect or whole-request time-out passed
     TooLarge,           // the body is over the cap
     TooManyRedirects,   // more redirects than allowed
+    RedirectRefused,    // a redirect to another host or port, or from https to http
     Tls,                // the certificate or TLS handshake failed
     Network,            // any other transfer failure
     Decode,             // an image that cannot be decoded, or over the pixel cap
@@ -137,6 +141,10 @@ public:
 
     // True for an http:// or https:// address with a host and no spaces or control characters.
     static bool isWebUrl(const std::string& url);
+    // Whether a request for `from` may follow a redirect to `to` (both absolute): the
+    // same host (names compared without case) and port, or http to https from port 80 to
+    // 443 on the same host; never https to http. False with `why` otherwise.
+    static bool redirectAllowed(const std::string& from, const std::string& to, std::string& why);
 
 private:
     std::unique_ptr<HttpBackend> backend_;

@@ -112,6 +112,62 @@ TEST_F(HttpTest, EveryFailureIsAResultOfItsOwnKind) {
     EXPECT_EQ(engine.http().pending(), 0u);
 }
 
+// A redirect may only stay on the host and port it came from: a server (or anyone on
+// its path) cannot send the game to another machine or a local service.
+TEST_F(HttpTest, ARedirectToAnotherHostOrPortIsRefusedUnfollowed) {
+    LoopbackServer other;
+    other.server().Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    other.start();
+    server.server().Get("/to-other-port", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(other.url("/secret"));
+    });
+    server.server().Get("/to-other-host", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://localhost:" + std::to_string(other.port()) + "/secret");
+    });
+    for (const char* path : {"/to-other-port", "/to-other-host"}) {
+        HttpResult r = fetch(engine.http().get(server.url(path)));
+        EXPECT_EQ(r.error, HttpError::RedirectRefused) << path << ": " << httpErrorName(r.error) << " " << r.message;
+        EXPECT_NE(r.message.find("/secret"), std::string::npos) << r.message;
+        EXPECT_TRUE(r.body.empty()) << path;
+    }
+    EXPECT_EQ(other.hits("/secret"), 0) << "the other service was never asked";
+    // A post follows no redirect at all: its 3xx is its answer.
+    server.server().Post("/moved", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/text")); });
+    HttpResult posted = fetch(engine.http().post(server.url("/moved"), "x", "text/plain"));
+    EXPECT_EQ(posted.error, HttpError::None);
+    EXPECT_EQ(posted.status, 302);
+    EXPECT_EQ(server.hits("/text"), 0);
+}
+
+TEST(HttpRedirectRule, OnlyTheSameHostAndPortOrAnUpgradeToHttps) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://a.example/list", "http://a.example/other", true},
+        {"http://a.example/list", "http://A.EXAMPLE:80/other", true},
+        {"http://a.example/list", "https://a.example/list", true},
+        {"https://a.example/list", "https://a.example:443/v2/list", true},
+        {"https://a.example/list", "http://a.example/list", false},
+        {"http://a.example/list", "http://b.example/list", false},
+        {"http://a.example/list", "http://a.example.evil.example/list", false},
+        {"http://a.example/list", "http://a.example@b.example/list", false},
+        {"http://a.example/list", "http://a.example:8080/list", false},
+        {"http://a.example:8080/list", "https://a.example:8080/list", false},
+        {"http://127.0.0.1:8000/list", "http://127.0.0.1:6379/", false},
+        {"http://127.0.0.1:8000/list", "http://localhost:8000/list", false},
+        {"http://127.0.0.1:8000/list", "http://[::1]:8000/list", false},
+        {"http://a.example/list", "not an address", false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(Http::redirectAllowed(c.from, c.to, why), c.allowed) << c.from << " -> " << c.to;
+        EXPECT_EQ(why.empty(), c.allowed) << c.from << " -> " << c.to << ": " << why;
+    }
+}
+
 TEST_F(HttpTest, ImagesAreDecodedOffTheMainThreadUnderACap) {
     HttpResult icon = fetch(engine.http().getImage(server.url("/icon.png")));
     ASSERT_TRUE(icon.ok()) << icon.message;
