@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <LinearMath/btConvexHullComputer.h>
 
@@ -200,6 +201,7 @@ void PhysicsImpl::addBody(Rigidbody& rb) {
     bs->sim.body = bs.get();
     bs->index = bodies.size();
     rb.state_ = bs.get();
+    countBody(*bs, 1);
     bodies.push_back(std::move(bs));
     markDirty(*rb.state_);
     // Colliders on it and below it may move with it now.
@@ -216,7 +218,7 @@ void PhysicsImpl::removeBody(Rigidbody& rb) {
     for (JointState* j : std::vector<JointState*>(bs->joints)) unbuildJoint(*j);
     takeOutOfWorld(*bs);
     // Its colliders become static, or move with a body further up.
-    for (ColliderState* part : std::vector<ColliderState*>(bs->parts)) {
+    for (ColliderState* part : std::exchange(bs->parts, {})) {
         unbuildCollider(*part);
         markDirty(*part);
     }
@@ -226,6 +228,8 @@ void PhysicsImpl::removeBody(Rigidbody& rb) {
             markDirty(*c);
         }
     unwatch(*bs);
+    countBody(*bs, -1);
+    if (bs->partsMoved) std::erase(reshapedBodies, bs);
     std::erase(targets, bs);
     if (bs->dirty) std::erase(dirtyBodies, bs);
     const std::size_t i = bs->index;
@@ -269,10 +273,38 @@ void PhysicsImpl::jointChanged(Joint& j) {
 // ---------------------------------------------------------------- building
 
 BodyState* PhysicsImpl::attachmentFor(Collider& c) const {
-    for (GameObject* o = &c.gameObject(); o; o = o->parentObject())
-        for (const auto& component : o->components())
+    for (GameObject* o = &c.gameObject(); o; o = o->parentObject()) {
+        const ObjectWatch* w = watchOf(*o);
+        if (!w || !w->bodiesOn) continue;
+        if (w->bodiesOn == 1) return w->onlyBody;
+        for (const auto& component : o->components())  // the first of several, as they are listed
             if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->state_) return rb->state_;
+    }
     return nullptr;
+}
+
+void PhysicsImpl::countBody(BodyState& bs, int change) {
+    const GameObject& o = bs.rigidbody->gameObject();
+    ObjectWatch& w = watchFor(o);
+    w.bodiesOn += change;
+    w.onlyBody = nullptr;
+    if (w.bodiesOn == 1) {
+        if (change > 0) {
+            w.onlyBody = &bs;
+        } else {
+            for (const auto& component : o.components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->state_ && rb->state_ != &bs)
+                    w.onlyBody = rb->state_;
+        }
+    }
+    dropWatch(o);
+}
+
+void PhysicsImpl::removePart(BodyState& bs, ColliderState& cs) {
+    // The parts keep their order: it is the order of the compound's children.
+    if (cs.part >= bs.parts.size() || bs.parts[cs.part] != &cs) return;
+    bs.parts.erase(bs.parts.begin() + std::ptrdiff_t(cs.part));
+    for (std::size_t i = cs.part; i < bs.parts.size(); ++i) bs.parts[i]->part = i;
 }
 
 btTransform PhysicsImpl::shapeFrame(const Collider& c, const glm::vec3& scale) const {
@@ -409,7 +441,7 @@ ObjectWatch& PhysicsImpl::watchFor(const GameObject& o) {
 
 void PhysicsImpl::dropWatch(const GameObject& o) {
     ObjectWatch* w = watchOf(o);
-    if (w && w->colliders.empty() && !w->body) watches[o.id().index].reset();
+    if (w && w->colliders.empty() && !w->body && !w->bodiesOn) watches[o.id().index].reset();
 }
 
 void PhysicsImpl::watch(ColliderState& cs) {
@@ -513,6 +545,7 @@ void PhysicsImpl::buildCollider(ColliderState& cs) {
         cs.sim.kind = SimKind::Body;
         cs.sim.body = bs;
         takeOutOfWorld(*bs);
+        cs.part = bs->parts.size();
         bs->parts.push_back(&cs);
         markDirty(*bs);
         if (&t != &bs->rigidbody->transform()) watch(cs);
@@ -564,7 +597,7 @@ void PhysicsImpl::unbuildCollider(ColliderState& cs) {
     } else if (cs.body) {
         BodyState& bs = *cs.body;
         takeOutOfWorld(bs);
-        std::erase(bs.parts, &cs);
+        removePart(bs, cs);
         markDirty(bs);
     }
     cs.body = nullptr;
@@ -880,10 +913,12 @@ void PhysicsImpl::colliderMoved(ColliderState& cs) {
             local.getRotation().dot(cs.local.getRotation()) > 1 - 1e-7f)
             return;  // the body moved, not the part within it
         cs.local = local;
-        const auto it = std::find(bs.parts.begin(), bs.parts.end(), &cs);
-        bs.compound->updateChildTransform(int(it - bs.parts.begin()), cs.local, true);
-        bs.body->activate(true);
-        dynamics.updateSingleAabb(bs.body.get());
+        // The compound's bounds are measured once for all the parts that moved.
+        bs.compound->updateChildTransform(int(cs.part), cs.local, false);
+        if (!bs.partsMoved) {
+            bs.partsMoved = true;
+            reshapedBodies.push_back(&bs);
+        }
     }
 }
 
@@ -907,6 +942,13 @@ void PhysicsImpl::syncTransforms() {
         colliderMoved(cs);
     }
     movedColliders.clear();
+    for (BodyState* b : reshapedBodies) {
+        b->partsMoved = false;
+        b->compound->recalculateLocalAabb();
+        b->body->activate(true);
+        dynamics.updateSingleAabb(b->body.get());
+    }
+    reshapedBodies.clear();
     if (anyIgnored) {
         // Only layer pairs that ignore each other make a layer change matter to contacts.
         for (auto& c : colliders)

@@ -46,11 +46,16 @@ struct ColliderState;
 struct JointState;
 
 // What follows one scene object: its colliders with objects of their own (static,
-// trigger, controller) or on a child of their body, and its body.
+// trigger, controller) or on a child of their body, and its body. It also counts the
+// Rigidbodies on the object, so that a collider finds the body it belongs to by walking
+// up its parents, never through an object's list of components (which a damaged scene
+// may make thousands long).
 struct ObjectWatch {
     std::uint32_t generation = 0;
     std::vector<ColliderState*> colliders;
     BodyState* body = nullptr;
+    int bodiesOn = 0;               // Rigidbodies of the object in the simulation
+    BodyState* onlyBody = nullptr;  // when that is one
 };
 
 // What every Bullet object of ours points back to.
@@ -79,6 +84,7 @@ struct ColliderState {
     std::shared_ptr<btCollisionShape> shape;    // primitives of the same size share one
     std::unique_ptr<btCollisionObject> object;  // own object (not for body parts)
     BodyState* body = nullptr;                  // the body this is a part of (solid) or follows (trigger)
+    std::size_t part = 0;                       // part: its place in body->parts and the compound
     btTransform local = btTransform::getIdentity();  // part: shape frame in the body's frame
     RayShape ray;
     glm::vec3 bakedScale{1};
@@ -119,6 +125,7 @@ struct BodyState {
     bool dirty = false;
     bool hasTargetPosition = false;
     bool hasTargetRotation = false;
+    bool partsMoved = false;  // parts moved within it in this sync: its bounds are due
     glm::vec3 targetPosition{0};
     glm::quat targetRotation{1, 0, 0, 0};
     std::size_t index = 0;
@@ -215,6 +222,7 @@ struct PhysicsImpl {
     std::vector<Handle<GameObject>> changed;
     std::vector<ColliderState*> movedColliders;
     std::vector<BodyState*> movedBodies;
+    std::vector<BodyState*> reshapedBodies;  // partsMoved
     std::vector<BodyState*> targets;  // kinematic bodies given movePosition / moveRotation
     std::vector<GameObject*> visiting;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack;  // the boxes a ray cast has yet to look into
@@ -304,6 +312,7 @@ private:
     void buildJoint(JointState& js);
     void unbuildJoint(JointState& js);
     BodyState* attachmentFor(Collider& c) const;
+    void countBody(BodyState& bs, int change);
     ObjectWatch& watchFor(const GameObject& o);
     void dropWatch(const GameObject& o);
     void watch(ColliderState& cs);
@@ -313,6 +322,7 @@ private:
     void noteMoved(GameObject& o);
     void noteChangedTransforms();
     void colliderMoved(ColliderState& cs);
+    void removePart(BodyState& bs, ColliderState& cs);
     void markDirty(ColliderState& cs);
     void markDirty(BodyState& bs);
     void markSubtreeDirty(GameObject& root);

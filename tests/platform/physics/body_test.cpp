@@ -140,5 +140,58 @@ TEST_F(PhysicsBodyTest, CollidersBelowABodyMoveWithIt) {
     EXPECT_NEAR(hit.distance, 4.0f, 0.03f);
 }
 
+TEST_F(PhysicsBodyTest, PartsMovedWithinABodyAreFoundWhereTheyWentAlsoAfterOneOfThemGoes) {
+    // Three parts on children of one kinematic body; each turn of a child moves its part
+    // within the body's compound shape, and a part taken out leaves the others their places.
+    buildScene(engine, R"({"objects": [
+        {"name": "Cart", "position": [10, 3, 0], "components": [{"type": "Rigidbody", "fields": {"isKinematic": true}}],
+         "children": [
+            {"name": "A", "position": [-2, 0, 0], "components": [{"type": "BoxCollider"}]},
+            {"name": "B", "position": [0, 0, 0], "components": [{"type": "BoxCollider"}]},
+            {"name": "C", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}]}]}
+    ]})");
+    steps(1);
+    const auto downAt = [&](float x) {
+        RaycastHit hit;
+        return physics().raycast(glm::vec3(x, 10, 0), glm::vec3(0, -1, 0), hit) ? hit.gameObject->name() : "";
+    };
+    EXPECT_EQ(downAt(12), "C");
+    find("Cart/C").transform().setLocalPosition({4, 0, 0});
+    find("Cart/A").transform().setLocalPosition({-4, 0, 0});
+    steps(1);
+    EXPECT_EQ(downAt(12), "Floor");
+    EXPECT_EQ(downAt(14), "C");
+    EXPECT_EQ(downAt(6), "A");
+    world().destroyNow(find("Cart/B"));
+    steps(1);
+    find("Cart/C").transform().setLocalPosition({1, 0, 0});
+    steps(1);
+    EXPECT_EQ(downAt(14), "Floor");
+    EXPECT_EQ(downAt(11), "C");
+    EXPECT_EQ(downAt(6), "A");
+    // Carried, the parts go along.
+    find("Cart").transform().setPosition({-10, 3, 0});
+    steps(1);
+    EXPECT_EQ(downAt(-9), "C");
+    EXPECT_EQ(downAt(-14), "A");
+}
+
+TEST_F(PhysicsBodyTest, OfTwoBodiesOnOneObjectTheFirstTakesItsCollidersAndTheOtherWhenItGoes) {
+    buildScene(engine, R"({"objects": [
+        {"name": "Two", "position": [10, 3, 0], "components": [
+            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "Rigidbody", "fields": {"mass": 3}}],
+         "children": [{"name": "Part", "components": [{"type": "BoxCollider"}]}]}
+    ]})");
+    steps(1);
+    GameObject& two = find("Two");
+    const std::vector<Rigidbody*> bodies = two.getComponents<Rigidbody>();
+    ASSERT_EQ(bodies.size(), 2u);
+    Collider& part = *find("Two/Part").getComponent<Collider>();
+    EXPECT_EQ(part.attachedRigidbody(), bodies[0]);
+    world().destroy(*bodies[0]);
+    steps(2);  // destroyed at the end of the frame, followed in the next
+    EXPECT_EQ(part.attachedRigidbody(), bodies[1]);
+}
+
 }  // namespace
 }  // namespace hb
