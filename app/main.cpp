@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <cstdlib>
@@ -145,14 +143,8 @@ int main(int argc, char** argv) {
     // A script is checked whole before the first frame; it plays on top of the device.
     long scriptEnd = 0;
     if (!opt.script.empty()) {
-        std::ifstream in(opt.script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "hushabye: --script: cannot read %s\n", opt.script.c_str());
-            return 2;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<ScriptEvent> events;
-        if (!readInputScript(text, opt.script, engine.input(), events, error)) {
+        if (!readInputScriptFile(opt.script, engine.input(), events, error)) {
             std::fprintf(stderr, "hushabye: --script: %s\n", error.c_str());
             return 2;
         }

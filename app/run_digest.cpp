@@ -4,10 +4,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/core/read_limits.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 
@@ -51,8 +50,8 @@ std::string runDigest(Engine& engine) {
     }
     std::string saved;
     if (!engine.prefs().file().empty()) {
-        std::ifstream in(engine.prefs().file(), std::ios::binary);
-        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Unreadable, it counts as nothing saved (the preferences have said why).
+        (void)readRegularFile(engine.prefs().file(), Preferences::kMaxFileBytes, saved);
     }
     fnv.text(saved);
     for (const AnalyticsEvent& e : engine.analytics().events()) {

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}; shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene prefs image sound options iconlist)
+[ ${#targets[@]} -eq 0 ] && targets=(scene prefs image sound options iconlist script)
 dir=${HB_FUZZ_DIR:-$root/build-fuzz}
 CC=clang CXX=clang++ "$root/scripts/build-targets.sh" "$dir" "${targets[@]/#/fuzz_}"
 mkdir -p "$dir/crashes"

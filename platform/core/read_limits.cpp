@@ -107,6 +107,10 @@ ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxByt
     return {};
 }
 
+std::string readFault(const std::filesystem::path& file, const ReadResult& result) {
+    return file.string() + ": cannot be read (" + result.reason + ")";
+}
+
 bool parseJson(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth, bool* tooDeep) {
     if (tooDeep) *tooDeep = false;
     nlohmann::json value;

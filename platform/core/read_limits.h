@@ -36,6 +36,8 @@ struct ReadResult {
 };
 
 ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out);
+// The one form of a failed read's error line: "<file>: cannot be read (<reason>)".
+std::string readFault(const std::filesystem::path& file, const ReadResult& result);
 
 // False with `error` (where and what) when `text` is not JSON or is nested too deep;
 // `tooDeep`, when given, tells the second from the first.

@@ -13,7 +13,7 @@ namespace hb {
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
     std::string text;
     if (const ReadResult r = readRegularFile(file, kMaxContentFileBytes, text); !r.ok()) {
-        error = file.string() + ": cannot be read (" + r.reason + ")";
+        error = readFault(file, r);
         return false;
     }
     std::string why;

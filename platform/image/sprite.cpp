@@ -6,9 +6,12 @@
 
 namespace hb {
 
-bool readFileBytes(const std::filesystem::path& file, std::vector<char>& bytes) {
+bool readFileBytes(const std::filesystem::path& file, std::vector<char>& bytes, std::string* error) {
     std::string text;
-    if (!readRegularFile(file, kMaxImageFileBytes, text).ok()) return false;
+    if (const ReadResult r = readRegularFile(file, kMaxImageFileBytes, text); !r.ok()) {
+        if (error) *error = r.status == ReadStatus::Missing ? "no file " + file.string() : readFault(file, r);
+        return false;
+    }
     bytes.assign(text.begin(), text.end());
     return true;
 }
@@ -64,8 +67,8 @@ std::shared_ptr<Sprite> decodeIconOrPlaceholder(const std::string& name, const v
 
 std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
     std::vector<char> bytes;
-    if (!readFileBytes(file, bytes)) {
-        error = "sprite \"" + name + "\": no file " + file.string();
+    if (std::string why; !readFileBytes(file, bytes, &why)) {
+        error = "sprite \"" + name + "\": " + why;
         return nullptr;
     }
     std::string why;

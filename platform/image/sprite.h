@@ -31,9 +31,10 @@ struct Sprite {
     float pixelsPerUnit = 100;         // for sprite renderers in the 3D world
 };
 
-// Reads a whole regular file of at most kMaxImageFileBytes; false when it cannot.
+// Reads a whole regular file of at most kMaxImageFileBytes; false when it cannot, with
+// `error` (when given) as "no file <file>" or "<file>: cannot be read (<why>)".
 inline constexpr std::size_t kMaxImageFileBytes = 64u << 20;
-bool readFileBytes(const std::filesystem::path& file, std::vector<char>& bytes);
+bool readFileBytes(const std::filesystem::path& file, std::vector<char>& bytes, std::string* error = nullptr);
 
 // Decodes PNG or JPEG bytes from a server under the icon cap; nullptr with `error`
 // naming `name` when it cannot.

@@ -1,10 +1,13 @@
 #include "platform/input/input_script.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/read_limits.h"
 #include "platform/input/input.h"
 #include "platform/input/key_names.h"
 
@@ -15,18 +18,39 @@ namespace {
 using json = nlohmann::json;
 constexpr int kMaxDepth = 8;  // a line is a flat object; deeper nesting is a fault
 
+// A number that is a finite float (a larger double has no float to become).
+bool finiteFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
+}
+
 bool point(const json& j, glm::vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    return j.is_array() && j.size() == 2 && finiteFloat(j[0], out.x) && finiteFloat(j[1], out.y);
+}
+
+// A whole number from lo to hi, whatever its size in the text.
+bool whole(const json& j, long lo, long hi, long& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > std::uint64_t(hi)) return false;
+        out = long(j.get<std::uint64_t>());
+        return out >= lo;
+    }
+    if (!j.is_number_integer()) return false;
+    const std::int64_t v = j.get<std::int64_t>();
+    if (v < lo || v > hi) return false;
+    out = long(v);
+    return true;
 }
 
 // The one event of a line; "" when it reads well, else what is wrong.
 std::string readEvent(const json& j, const Input& input, ScriptEvent& e) {
     if (!j.is_object()) return "a line must be one JSON object";
     if (!j.contains("frame") || !j["frame"].is_number_integer()) return "\"frame\" must be a whole number";
-    e.frame = j["frame"].get<long>();
-    if (e.frame < 1) return "\"frame\" counts from 1";
+    if (!whole(j["frame"], 1, std::numeric_limits<long>::max(), e.frame))
+        return j["frame"].get<double>() < 1 ? "\"frame\" counts from 1" : "\"frame\" is too large";
     int kinds = 0;
     const auto need = [&](const char* field, json::value_t type, const char* what) -> std::string {
         if (!j.contains(field)) return std::string("\"") + field + "\" is missing";
@@ -47,9 +71,9 @@ std::string readEvent(const json& j, const Input& input, ScriptEvent& e) {
             fault = need("down", json::value_t::boolean, "true or false");
         } else if (field == "mouse") {
             e.kind = ScriptEvent::Kind::Mouse;
-            if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 2)
-                return "\"mouse\" must be the button 0, 1 or 2";
-            e.code = value.get<int>();
+            long button = 0;
+            if (!whole(value, 0, 2, button)) return "\"mouse\" must be the button 0, 1 or 2";
+            e.code = int(button);
             fault = need("down", json::value_t::boolean, "true or false");
         } else if (field == "button") {
             e.kind = ScriptEvent::Kind::Button;
@@ -63,10 +87,7 @@ std::string readEvent(const json& j, const Input& input, ScriptEvent& e) {
             e.name = value.get<std::string>();
             if (!input.hasAxis(e.name)) return "unknown axis \"" + e.name + "\"";
             fault = need("value", json::value_t::number_float, "a number");
-            if (fault.empty()) {
-                e.value = j["value"].get<float>();
-                if (!std::isfinite(e.value)) fault = "\"value\" must be a finite number";
-            }
+            if (fault.empty() && !finiteFloat(j["value"], e.value)) fault = "\"value\" must be a finite number";
         } else if (field == "pointer" || field == "move" || field == "scroll" || field == "click") {
             e.kind = field == "pointer" ? ScriptEvent::Kind::Pointer
                      : field == "move"  ? ScriptEvent::Kind::Move
@@ -75,9 +96,9 @@ std::string readEvent(const json& j, const Input& input, ScriptEvent& e) {
             if (!point(value, e.at)) return "\"" + field + "\" must be [x, y]";
         } else if (field == "touch") {
             e.kind = ScriptEvent::Kind::Touch;
-            if (!value.is_number_integer() || value.get<long>() < 0 || value.get<long>() > 1000)
-                return "\"touch\" must be a finger number from 0 to 1000";
-            e.code = value.get<int>();
+            long finger = 0;
+            if (!whole(value, 0, 1000, finger)) return "\"touch\" must be a finger number from 0 to 1000";
+            e.code = int(finger);
             fault = need("phase", json::value_t::string, "\"began\", \"moved\" or \"ended\"");
             if (!fault.empty()) return fault;
             const std::string phase = j["phase"].get<std::string>();
@@ -143,6 +164,17 @@ bool readInputScript(const std::string& text, const std::string& where, const In
         out.push_back(std::move(e));
     }
     return true;
+}
+
+bool readInputScriptFile(const std::filesystem::path& file, const Input& input, std::vector<ScriptEvent>& out,
+                         std::string& error) {
+    out.clear();
+    std::string text;
+    if (const ReadResult r = readRegularFile(file, kMaxInputScriptBytes, text); !r.ok()) {
+        error = readFault(file, r);
+        return false;
+    }
+    return readInputScript(text, file.string(), input, out, error);
 }
 
 std::string scriptLine(const ScriptEvent& e) {

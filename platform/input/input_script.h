@@ -15,9 +15,12 @@
 // Blank lines and lines starting with '#' are skipped. Reading checks every line before
 // anything plays: a malformed line, an unknown key, mouse button, named button or axis
 // is an error that names the file and line. A control the script presses is held by the
-// script as by one more device: another device holding it too keeps it held.
+// script as by one more device: another device holding it too keeps it held. A script
+// file is read only when it is a regular file of at most kMaxInputScriptBytes.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -49,6 +52,12 @@ struct ScriptEvent {
 // false with `error` as "<where>:<line>: <what>".
 bool readInputScript(const std::string& text, const std::string& where, const Input& input,
                      std::vector<ScriptEvent>& out, std::string& error);
+// Hours of play at a few events a frame.
+inline constexpr std::size_t kMaxInputScriptBytes = 64u << 20;
+// Reads a script file; a file that cannot be read (missing, not a regular file, larger
+// than the cap) is an error "<file>: cannot be read (<why>)".
+bool readInputScriptFile(const std::filesystem::path& file, const Input& input, std::vector<ScriptEvent>& out,
+                         std::string& error);
 // One event as a script line (no newline).
 std::string scriptLine(const ScriptEvent& event);
 

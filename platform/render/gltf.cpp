@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/core/read_limits.h"
 #include "platform/render/mesh.h"
 
 namespace hb {
@@ -67,10 +68,34 @@ bool readFloats(const tinygltf::Model& m, int index, int components, std::vector
     return true;
 }
 
+// The binary and any buffer file it names are read as every file of the game is; names
+// are taken as written (tinygltf's own expansion of them is the shell's word expansion).
+constexpr std::size_t kMaxGltfBytes = 256u << 20;
+
+bool gltfFileExists(const std::string& file, void*) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+std::string gltfPathAsWritten(const std::string& path, void*) { return path; }
+bool gltfReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void*) {
+    std::string bytes;
+    if (const ReadResult r = readRegularFile(file, kMaxGltfBytes, bytes); !r.ok()) {
+        if (err) *err += r.reason;
+        return false;
+    }
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+}
+bool gltfWriteFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "the game writes no glTF files";
+    return false;
+}
+
 }  // namespace
 
 bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& error) {
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({gltfFileExists, gltfPathAsWritten, gltfReadFile, gltfWriteFile, nullptr});
     tinygltf::Model model;
     std::string warning;
     if (!loader.LoadBinaryFromFile(&model, &error, &warning, file.string())) {

@@ -1,10 +1,10 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <stb/stb_image_write.h>
 
+#include "platform/data/scene_loader.h"
 #include "platform/image/sprite.h"
 
 namespace hb {
@@ -12,8 +12,12 @@ namespace hb {
 std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
     std::vector<char> bytes;
     auto t = std::make_shared<Texture>();
-    std::string why = "the file cannot be read";
-    if (!readFileBytes(file, bytes) || !decodeImageRgba(bytes.data(), bytes.size(), t->width, t->height, t->pixels, why)) {
+    std::string why;
+    if (!readFileBytes(file, bytes, &why)) {
+        error = "texture \"" + name + "\": " + why;
+        return nullptr;
+    }
+    if (!decodeImageRgba(bytes.data(), bytes.size(), t->width, t->height, t->pixels, why)) {
         error = "texture \"" + name + "\": " + file.string() + ": " + why;
         return nullptr;
     }
@@ -35,13 +39,12 @@ namespace {
 // content/textures/<name>.json: {"width": W, "height": H}.
 std::shared_ptr<Texture> loadRenderTexture(const std::filesystem::path& file, const std::string& name, std::string& error) {
     const std::string where = "texture \"" + name + "\": " + file.string() + ": ";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = where + "the file cannot be read";
+    Json doc;
+    if (std::string why; !readJsonFile(file, doc, why)) {
+        error = "texture \"" + name + "\": " + why;
         return nullptr;
     }
-    const Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         error = where + "expected a JSON object {\"width\": W, \"height\": H}";
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "app/options.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_script.h"
 #include "tests/platform/test_support.h"
 
 extern char** environ;
@@ -338,6 +340,37 @@ TEST(AppScriptTest, AFaultyScriptNamesItsLineAndNoFrameRuns) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("bad.jsonl:3: unknown key \"Jump\""), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("ran "), std::string::npos) << "stopped before the first frame";
+}
+
+TEST(AppScriptTest, AScriptThatIsNoRegularFileOrTooLargeIsOneErrorLineBeforeAnyFrame) {
+    test::TempDir scratch, data;
+    const auto fifo = scratch.path() / "pipe.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = scratch.path() / "folder.jsonl";
+    std::filesystem::create_directory(folder);
+    const auto huge = scratch.path() / "huge.jsonl";  // sparse: no disk is used
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, kMaxInputScriptBytes + 1);
+    struct Case {
+        std::string file, why;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "it is not a regular file"},  // endless: it must not be read at all
+        {fifo.string(), "it is not a regular file"},  // nobody writes: opening must not wait
+        {folder.string(), "it is a folder"},
+        {huge.string(), "it is larger than " + std::to_string(kMaxInputScriptBytes) + " bytes"},
+        {(scratch.path() / "missing.jsonl").string(), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const AppRun r = runApp({"--headless", "--offline", "--data-dir", data.path().string(), "--script", c.file},
+                                scratch.path());
+        EXPECT_EQ(r.exitCode, 2);
+        const std::string line = "hushabye: --script: " + c.file + ": cannot be read (" + c.why + ")\n";
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("hushabye: "), r.err.rfind("hushabye: ")) << "one error line\n" << r.err;
+        EXPECT_EQ(r.out.find("ran "), std::string::npos) << "stopped before the first frame";
+    }
 }
 
 }  // namespace

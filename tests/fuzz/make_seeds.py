@@ -40,6 +40,22 @@ put("iconlist", "deep_array.json", "[" * 50000 + "]" * 50000)
 put("iconlist", "deep_value.json", '[{"id":' + "[" * 50000 + "]" * 50000 + "}]")
 put("iconlist", "many.json", "[" + ",".join('{"id":%d}' % i for i in range(100)) + "]")
 
+# --- input scripts
+put("script", "walk.jsonl", '# walk forward, look right, press the interact key\n'
+    '{"frame": 5, "key": "W", "down": true}\n{"frame": 20, "move": [40, 0]}\n\n'
+    '{"frame": 65, "key": "W", "down": false}\n{"frame": 66, "key": "E", "down": true}\n'
+    '{"frame": 67, "key": "E", "down": false}\n{"frame": 90, "click": [640, 360]}\n')
+put("script", "every_kind.jsonl", '{"frame": 1, "mouse": 1, "down": true}\r\n'
+    '{"frame": 1, "button": "Submit", "down": true}\n{"frame": 2, "axis": "Horizontal", "value": -0.5}\n'
+    '{"frame": 2, "pointer": [10.5, 20]}\n{"frame": 3, "scroll": [0, -1]}\n'
+    '{"frame": 3, "touch": 2, "phase": "began", "at": [100, 200]}\n'
+    '{"frame": 4, "touch": 2, "phase": "moved", "at": [110, 190]}\n{"frame": 5, "touch": 2, "phase": "ended"}\n')
+put("script", "huge_numbers.jsonl", '{"frame": 18446744073709551615, "key": "E", "down": true}\n'
+    '{"frame": 1, "mouse": 4294967296, "down": true}\n{"frame": 1, "move": [1e300, -1e39]}\n'
+    '{"frame": 1, "axis": "Vertical", "value": 3.5e38}\n{"frame": 1, "touch": -4294967296, "phase": "ended"}\n')
+put("script", "deep.jsonl", '{"frame": 1, "pointer": ' + "[" * 50000 + "]" * 50000 + "}\n")
+put("script", "back_in_time.jsonl", '{"frame": 9, "key": "Space", "down": true}\n{"frame": 3, "key": "Space", "down": false}\n')
+
 # --- scenes
 put("scene", "small.json", '{"objects":[{"id":"root","name":"Root","position":[0,1,0],"components":[{"type":"Canvas"}],'
     '"children":[{"name":"Logo","components":[{"type":"RectTransform"},{"type":"Image"}]}]},'

@@ -15,6 +15,10 @@
 
 #include "platform/audio/openal_output.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
+#include "platform/render/gltf.h"
+#include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 #include "tests/platform/audio/audio_test_files.h"
 #include "tests/platform/test_support.h"
@@ -114,6 +118,46 @@ TEST(BadPreferencesTest, AFileThatCannotBeOpenedIsLeftAloneAndNeverOverwritten) 
         ASSERT_EQ(::lstat(file.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "still the same file, in its place";
         EXPECT_FALSE(fs::exists(data.path() / "preferences.json.broken-1"));
+    }
+}
+
+// Every reader of a file goes through the one reader with limits: what is no regular
+// file is never read (a pipe does not hold it, /dev/zero does not fill memory), and the
+// error names the file and why.
+TEST(BadFileReadersTest, EachRefusesWhatIsNoRegularFileNamingItAndWhy) {
+    Log log;
+    Input input(log);
+    using Reader = bool (*)(const fs::path& file, std::string& error, Input& input);
+    const std::pair<const char*, Reader> readers[] = {
+        {"scene, template, settings or build list",
+         [](const fs::path& f, std::string& e, Input&) {
+             Json doc;
+             return readJsonFile(f, doc, e);
+         }},
+        {"picture", [](const fs::path& f, std::string& e, Input&) { return loadTextureFile(f, "t", e) != nullptr; }},
+        {"glTF mesh",
+         [](const fs::path& f, std::string& e, Input&) {
+             Mesh mesh;
+             return readGltfMesh(f, mesh, e);
+         }},
+        {"input script",
+         [](const fs::path& f, std::string& e, Input& in) {
+             std::vector<ScriptEvent> events;
+             return readInputScriptFile(f, in, events, e);
+         }},
+    };
+    for (const Unopenable& c : kUnopenable) {
+        if (std::string(c.name) == "NoPermission" && ::geteuid() == 0) continue;
+        test::TempDir dir;
+        const fs::path file = dir.path() / "file";
+        c.make(file);
+        for (const auto& [what, read] : readers) {
+            SCOPED_TRACE(std::string(c.name) + ", " + what);
+            std::string error;
+            EXPECT_FALSE(read(file, error, input));
+            EXPECT_THAT(error, HasSubstr(file.string()));
+            EXPECT_THAT(error, HasSubstr(c.reason));
+        }
     }
 }
 

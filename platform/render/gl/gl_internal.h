@@ -155,6 +155,7 @@ private:
     void setSize(int pixelSize);
     void startPage();
     void* library_ = nullptr;
+    std::string fontBytes_;  // the face reads from it while it lives
     void* face_ = nullptr;
     int faceSize_ = 0;
     GLuint texture_ = 0;           // the page glyphs go into

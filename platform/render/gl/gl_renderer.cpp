@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/read_limits.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
@@ -47,13 +46,11 @@ bool contains(const std::string& s, const char* part) {
     return lower.find(part) != std::string::npos;
 }
 
-bool readText(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+// A shader source is a few kilobytes.
+constexpr std::size_t kMaxShaderBytes = 1u << 20;
+
+ReadResult readText(const std::filesystem::path& file, std::string& out) {
+    return readRegularFile(file, kMaxShaderBytes, out);
 }
 
 void instanceAttributes(GLsizeiptr offset) {
@@ -377,8 +374,8 @@ Style GlRenderer::styleOf(const Material* m) {
         const auto file = contentDir_ / "shaders" / (m->shader + ".frag");
         std::error_code ec;
         if (!contentDir_.empty() && std::filesystem::is_regular_file(file, ec)) {
-            if (!readText(file, source)) {
-                log_.error("shader \"" + m->shader + "\": " + file.string() + " cannot be read; it draws as the placeholder");
+            if (const ReadResult r = readText(file, source); !r.ok()) {
+                log_.error("shader \"" + m->shader + "\": " + readFault(file, r) + "; it draws as the placeholder");
                 s.program = placeholderProgram_;
             } else {
                 const int p = addMeshProgram(source, m->shader);
@@ -1056,7 +1053,7 @@ void GlRenderer::runPasses(Camera& camera) {
                 const auto file = contentDir_ / "shaders" / (material->shader + ".frag");
                 std::string source;
                 std::error_code ec;
-                if (!contentDir_.empty() && std::filesystem::is_regular_file(file, ec) && readText(file, source)) {
+                if (!contentDir_.empty() && std::filesystem::is_regular_file(file, ec) && readText(file, source).ok()) {
                     p = addProgram(shaders::kPassVertex, std::string(shaders::kPassCommon) + source, material->shader);
                     if (p < 0) p = -2;  // drawn as the placeholder: the pass is skipped, the log says why
                 }

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/read_limits.h"
 #include "platform/core/world.h"
 #include "platform/render/gl/gl_internal.h"
 #include "platform/ui/canvas.h"
@@ -35,6 +36,10 @@ void GlyphAtlas::dropRetired() {
     retired_.clear();
 }
 
+namespace {
+constexpr std::size_t kMaxFontBytes = 64u << 20;  // a large CJK font is about 20 MB
+}  // namespace
+
 bool GlyphAtlas::open(const std::string& fontFile, std::string& error) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) {
@@ -42,9 +47,13 @@ bool GlyphAtlas::open(const std::string& fontFile, std::string& error) {
         return false;
     }
     library_ = lib;
+    if (const ReadResult r = readRegularFile(fontFile, kMaxFontBytes, fontBytes_); !r.ok()) {
+        error = "the font " + readFault(fontFile, r);
+        return false;
+    }
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, fontFile.c_str(), 0, &face)) {
-        error = "the font " + fontFile + " cannot be read";
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(fontBytes_.data()), FT_Long(fontBytes_.size()), 0, &face)) {
+        error = "the font " + fontFile + " is not a font FreeType reads";
         return false;
     }
     face_ = face;

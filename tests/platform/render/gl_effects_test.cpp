@@ -111,7 +111,7 @@ TEST(RenderTextureAssetTest, AFaultyRenderTextureFileSaysWhatIsWrong) {
         {R"({"width": 64})", "height is missing"},
         {R"({"width": 64, "height": 64, "depth": 24})", "unknown key \"depth\""},
         {R"([64, 64])", "expected a JSON object"},
-        {R"({"width": 64,)", "expected a JSON object"},
+        {R"({"width": 64,)", "not valid JSON"},
     };
     for (const auto& c : cases) {
         std::ofstream(content.path() / "textures" / "Bad.json", std::ios::trunc) << c.json;
