@@ -132,6 +132,8 @@ void Autoplay::stopMoving() {
     holdingW_ = false;
     if (sidestep_) keys.release(sidestep_ > 0 ? key::D : key::A);
     sidestep_ = 0;
+    if (backingOff_) keys.release(key::S);
+    backingOff_ = false;
 }
 
 // Clicks the first button on screen whose label (or name) is one of `labels`.
@@ -192,6 +194,7 @@ void Autoplay::gameplay() {
         nav_.reset();
         navLevel_ = -1;
         tried_.clear();
+        closeOffers_.clear();
         blockedAt_.clear();
         level_ = mgr.LevelNumber;
         task_ = -1;
@@ -304,6 +307,9 @@ void Autoplay::playTask(GameLogic& logic) {
         if (task_ >= 0) finished(task_);
         else taskStart_ = engine_.time().time();
         task_ = index;
+        leavesAsWays_ = false;
+        wiggles_ = 0;
+        doorPresses_.clear();
         act_ = Act::Plan;
         tries_ = 0;
         stopMoving();
@@ -356,7 +362,7 @@ void Autoplay::playTask(GameLogic& logic) {
         const bool rebuilt = navLevel_ == level_;
         navLevel_ = level_;
         std::string error;
-        nav_ = levelNavMesh(engine_, logic.Player.get(), error, blockedAt_);
+        nav_ = levelNavMesh(engine_, logic.Player.get(), error, blockedAt_, leavesAsWays_);
         if (!nav_) {
             fail("level " + std::to_string(level_) + ": no navigation mesh: " + error);
             return;
@@ -372,11 +378,37 @@ void Autoplay::playTask(GameLogic& logic) {
             // Pressed only while its label offers to open it: a second press would shut it.
             if (door_ && aimAt(aimPoint(*door_), 1.5f)) {
                 const std::string label = labelShown();
-                if (!label.empty() && label.find("Close") == std::string::npos &&
+                const bool offersClose = label.find("Close") != std::string::npos;
+                // A door that stays in the way while it offers to close: pressed all the
+                // same the third time, as a person tries what the label does.
+                int& closeOffers = closeOffers_[door_->path()];
+                if (offersClose) ++closeOffers;
+                int& presses = doorPresses_[door_->path()];
+                if (presses >= 8) {
+                    // This door does not let the walker by, whatever it is told: another way.
+                    presses = 0;
+                    stuckHere();
+                    break;
+                }
+                if (!label.empty() && (!offersClose || closeOffers >= 3 || leavesAsWays_) &&
                     (!tried_.count(door_->path()) || now() - tried_[door_->path()] > 10)) {
                     in().tap(key::E);
-                    say("opens \"" + door_->path() + "\" (\"" + label + "\")");
-                    if (label.find("Open") == std::string::npos) tried_[door_->path()] = now();  // locked: again later
+                    // Pressed again in this task: a step back, out of the leaf's swing.
+                    if (++presses >= 2) {
+                        in().press(key::S);
+                        backingOff_ = true;
+                        backOffUntil_ = now() + 0.6;
+                    }
+                    say(offersClose ? "presses E at \"" + door_->path() + "\", in the way although it offers \"" + label + "\""
+                                    : "opens \"" + door_->path() + "\" (\"" + label + "\")");
+                    if (offersClose) closeOffers = 0;
+                    else if (label.find("Open") == std::string::npos) tried_[door_->path()] = now();  // locked: again later
+                } else if (!offersClose && ++closeOffers_[door_->path() + " unanswered"] >= 3) {
+                    // Nothing to press, again and again: whatever holds the walker here is
+                    // kept out of the next mesh, as a corner caught would be.
+                    closeOffers_[door_->path() + " unanswered"] = 0;
+                    stuckHere();
+                    break;
                 }
                 act_ = Act::Wait;
                 actUntil_ = now() + 1.5;
@@ -414,6 +446,7 @@ void Autoplay::playTask(GameLogic& logic) {
         }
         case Act::Wait:
             doing_ = "waiting after interacting with \"" + target->path() + "\"";
+            if (backingOff_ && now() > backOffUntil_) stopMoving();
             if (now() > actUntil_) {
                 act_ = Act::Plan;
                 if (rebuild_) nav_.reset();
@@ -450,13 +483,57 @@ void Autoplay::plan(const glm::vec3& aim) {
                     best = way;
                 }
             }
-        if (!best.empty()) path_ = best;
+        // The way ends where the walker stands: caught in a nook that the mesh does not
+        // join to the rest (beside a bath, behind a door). Straight out to a spot close by
+        // from which the way goes on.
+        if (best.empty() && horizontal(path_.back(), from) < 0.5f)
+            for (float r : {0.8f, 1.2f, 1.6f}) {
+                for (int i = 0; i < 8 && best.empty(); ++i) {
+                    const float a = float(i) * 0.785398f;
+                    const auto spot = nav_->nearest(from + glm::vec3(std::cos(a) * r, 0, std::sin(a) * r), {0.3f, 1.0f, 0.3f});
+                    if (!spot || horizontal(*spot, from) < 0.5f || !nav_->findPathToward(*spot, aim, way, {2.5f, 2.0f, 2.5f}) ||
+                        horizontal(way.back(), *spot) < 0.5f)
+                        continue;
+                    best = {from};
+                    best.insert(best.end(), way.begin(), way.end());
+                    say("caught at " + pointText(from) + ": out to " + pointText(*spot));
+                }
+                if (!best.empty()) break;
+            }
+        if (!best.empty()) {
+            path_ = best;
+        } else if (horizontal(path_.back(), from) < 0.5f && ++wiggles_ % 2 == 1) {
+            // The way ends where the walker stands: caught in a nook the mesh does not
+            // join to the rest (beside a bath, behind a door). A step back and aside.
+            say("finds no way out from " + pointText(from) + ": steps back and aside");
+            in().press(key::S);
+            sidestep_ = (wiggles_ / 2) % 2 ? 1 : -1;
+            in().press(sidestep_ > 0 ? key::D : key::A);
+            backingOff_ = true;
+            backOffUntil_ = now() + 0.8;
+            act_ = Act::Wait;
+            actUntil_ = now() + 1.0;
+            return;
+        } else if (now() - remeshed_ > 4 || !leavesAsWays_) {
+            // No way near it on this mesh: a door may have swung since it was built; the
+            // second time, an open leaf may stand across the way.
+            if (now() - remeshed_ <= 4) {
+                leavesAsWays_ = true;
+                say("finds no way to \"" + target_->path() + "\": open doors count as ways through");
+            }
+            remeshed_ = now();
+            nav_.reset();
+            return;
+        }
     }
     corner_ = path_.size() > 1 ? 1 : 0;
     act_ = Act::Walk;
     lastMoveCheck_ = now();
     lastMovePos_ = from;
-    blocked_ = 0;
+    lastMoveCorner_ = corner_;
+    nearestToNext_ = 1e9f;
+    // A door tried on the way does not undo the count of a walker caught where it stands.
+    if (horizontal(from, blockedFrom_) > 0.5f) blocked_ = 0;
 }
 
 bool Autoplay::aimAt(const glm::vec3& point, float tolerance) {
@@ -502,27 +579,25 @@ void Autoplay::walk(const glm::vec3& aim) {
     holdingW_ = facing;
 
     // Not moving while walking: a closed door in the way, or a corner caught.
+    // Progress is ground gained towards the next corner, beyond the nearest the walker came
+    // to it: a sidestep that comes back to where it started gains none.
     if (now() - lastMoveCheck_ > 0.75) {
-        const float moved = horizontal(at, lastMovePos_);
+        const float toNext = horizontal(at, next);
+        const float moved = corner_ != lastMoveCorner_ ? 1.0f : nearestToNext_ - toNext;
+        if (moved >= 0.15f) nearestToNext_ = toNext;
         lastMoveCheck_ = now();
         lastMovePos_ = at;
+        lastMoveCorner_ = corner_;
         if (sidestep_) {
             keys.release(sidestep_ > 0 ? key::D : key::A);
             sidestep_ = 0;
         }
         if (holdingW_ && moved < 0.15f) {
             ++blocked_;
+            blockedFrom_ = at;
             if (openDoorNearby()) return;
             if (blocked_ > 4) {
-                // The mesh lets the walker through where its capsule does not pass (a gap
-                // an armchair narrows): the spot ahead is kept out of the next mesh.
-                const glm::vec3 ahead = path_[corner_] - at;
-                const glm::vec2 flat(ahead.x, ahead.z);
-                blockedAt_.push_back(at + (glm::length(flat) > 1e-3f ? glm::vec3(flat.x, 0, flat.y) / glm::length(flat) * 0.45f
-                                                                      : glm::vec3(0)));
-                say("stuck at " + pointText(at) + ": tries another way");
-                act_ = Act::Plan;
-                nav_.reset();
+                stuckHere();
                 return;
             }
             sidestep_ = blocked_ % 2 ? 1 : -1;
@@ -531,6 +606,19 @@ void Autoplay::walk(const glm::vec3& aim) {
             blocked_ = 0;
         }
     }
+}
+
+// The mesh lets the walker through where its capsule does not pass (a gap an armchair
+// narrows): the spot ahead on the way is kept out of the next mesh.
+void Autoplay::stuckHere() {
+    const glm::vec3 at = feet();
+    const glm::vec3 ahead = corner_ < path_.size() ? path_[corner_] - at : glm::vec3(0);
+    const glm::vec2 flat(ahead.x, ahead.z);
+    blockedAt_.push_back(at + (glm::length(flat) > 1e-3f ? glm::vec3(flat.x, 0, flat.y) / glm::length(flat) * 0.45f : glm::vec3(0)));
+    say("stuck at " + pointText(at) + ": tries another way");
+    stopMoving();
+    act_ = Act::Plan;
+    nav_.reset();
 }
 
 bool Autoplay::openDoorNearby() {
@@ -550,9 +638,9 @@ bool Autoplay::openDoorNearby() {
         }
     }
     if (!best) return false;
-    // A door already open is not in the way.
+    // A door already open is not in the way, unless its leaf may stand across the way.
     for (const GameObject* o = &best->gameObject(); o; o = o->parentObject())
-        if (const DoorBase* door = o->getComponent<DoorBase>(); door && door->isCabinetOpen()) return false;
+        if (const DoorBase* door = o->getComponent<DoorBase>(); door && door->isCabinetOpen() && !leavesAsWays_) return false;
     stopMoving();
     door_ = &best->gameObject();
     doing_ = "opening \"" + best->gameObject().path() + "\"";

@@ -106,6 +106,7 @@ private:
     void walk(const glm::vec3& aim);
     bool aimAt(const glm::vec3& point, float tolerance);
     bool openDoorNearby();
+    void stuckHere();
     void stopMoving();
     void shoot(int level, int task);
     std::string where() const;
@@ -145,6 +146,12 @@ private:
     Handle<gameManager> missionFor_;  // the mission manager of the level being played
     int navLevel_ = -1;     // the level the mesh was first built for
     bool rebuild_ = false;  // a door moved: the mesh is built again after the wait
+    double remeshed_ = -100;  // when the mesh was last built again for a way out of reach
+    bool leavesAsWays_ = false;  // open doors count as ways through (until the task is done)
+    std::map<std::string, int> doorPresses_;  // presses of each door in this task
+    bool backingOff_ = false;  // S held: a step back from a door's swing, or out of a nook
+    double backOffUntil_ = 0;
+    int wiggles_ = 0;  // ways that ended where the walker stood, in this task
     int level_ = -1;
     int task_ = -1;
     bool won_ = false;
@@ -158,13 +165,17 @@ private:
     double actUntil_ = 0;
     double lastMoveCheck_ = 0;
     glm::vec3 lastMovePos_{0};
+    std::size_t lastMoveCorner_ = 0;
+    float nearestToNext_ = 1e9f;  // the walker's nearest yet to the corner it heads for
     int blocked_ = 0;
+    glm::vec3 blockedFrom_{1e9f};  // where the walker last failed to gain ground
     int tries_ = 0;
     bool holdingW_ = false;
     int sidestep_ = 0;
     Handle<GameObject> door_;
     std::vector<glm::vec3> blockedAt_;  // where the walker got stuck in this level
     std::map<std::string, double> tried_;  // doors that did not offer to open (locked), and when
+    std::map<std::string, int> closeOffers_;  // times a door in the way offered only to close
     std::unique_ptr<Careless> careless_;
 };
 

@@ -229,6 +229,12 @@ void Autoplay::carelessAct() {
         carelessDone("gave up its act after 25 s (" + c.last + ")");
         return;
     }
+    // Careless, not blind: it stops short of the hole in the floor and of what the level
+    // warns will fail it.
+    if (holdingW_ && nearHazard(engine_, feet() + glm::vec3(flat.x, 0, flat.y) * 0.5f, 0.35f)) {
+        carelessDone(c.last + ", and stopped short of a danger at " + pointText(feet()));
+        return;
+    }
     switch (c.kind) {
         case Kind::Throw:
         case Kind::Drop:
@@ -317,13 +323,24 @@ void Autoplay::carelessAct() {
             } else if (c.phase == 2) {
                 if (!c.thing || aimAt(aimPoint(*c.thing), 2.0f) || t > c.phaseUntil) nextPhase(0);
             } else if (t >= c.phaseUntil) {
-                if (c.count < 0) {  // the door has swung to where it stays
-                    carelessDone(c.last);
-                    nav_.reset();  // the way is found again around it
+                if (c.count < 0) {
+                    // Every press swings it once more: done when it has stood still a moment.
+                    GameObject* leaf = nullptr;
+                    for (GameObject* o = c.thing.get(); o && !leaf; o = o->parentObject())
+                        if (o->getComponent<DoorBase>()) leaf = o;
+                    const glm::quat r = leaf ? leaf->transform().rotation() : glm::quat(1, 0, 0, 0);
+                    if (std::abs(glm::dot(r, c.leafRotation)) < 0.99999f) {
+                        c.leafRotation = r;
+                        c.phaseUntil = t + 0.5;
+                    }
+                    if (t >= c.phaseUntil || t > c.actUntil - 1) {
+                        carelessDone(c.last);
+                        nav_.reset();  // the way is found again around it
+                    }
                     break;
                 }
                 if (c.count-- == 0) {
-                    c.phaseUntil = t + 2;
+                    c.phaseUntil = t + 0.5;
                     break;
                 }
                 in().tap(key::E);

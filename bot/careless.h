@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/handle.h"
 
@@ -47,6 +48,7 @@ struct Autoplay::Careless {
     glm::vec3 point{0};
     std::string button;
     Handle<GameObject> thing;
+    glm::quat leafRotation{1, 0, 0, 0};  // a door's, while it settles
     std::vector<glm::vec3> path;
     std::size_t corner = 0;
     double lastMoveCheck = 0;

@@ -1,11 +1,13 @@
 #include "bot/reachability.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "gameplay/game_logic.h"
 #include "interaction/doors.h"
 #include "interaction/interactable.h"
+#include "staging/revive_danger.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/nav_mesh.h"
@@ -78,7 +80,7 @@ bool inSight(Engine& engine, glm::vec3 eye, const glm::vec3& aim, const GameObje
 }  // namespace
 
 std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::string& error,
-                                      const std::vector<glm::vec3>& blocked) {
+                                      const std::vector<glm::vec3>& blocked, bool leavesAsWays) {
     NavAgent agent;
     if (player)
         if (const CharacterController* body = player->getComponent<CharacterController>()) {
@@ -93,7 +95,7 @@ std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::s
     std::vector<const BoxCollider*> leaves;  // open doors: added below with room to spare
     NavTriangles ground = collisionTriangles(engine.world(), [&](const Collider& c) {
         if (isDoor(c)) {
-            if (!isClosedDoor(c))
+            if (!isClosedDoor(c) && !leavesAsWays)
                 if (const auto* b = dynamic_cast<const BoxCollider*>(&c)) leaves.push_back(b);
             return true;
         }
@@ -106,13 +108,32 @@ std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::s
                       b->size() * 0.5f + glm::vec3(kLeafMargin) / b->gameObject().transform().lossyScale());
     // Places where the walker found itself stuck although the mesh let it through.
     for (const glm::vec3& p : blocked) ground.addBox(glm::mat4(1), p + glm::vec3(0, 0.9f, 0), {0.15f, 0.9f, 0.15f});
-    // A volume that fails the level is as good as a wall.
-    for (GameObject* hazard : engine.world().findAllWithTag("LevelFail"))
-        for (Collider* c : hazard->getComponents<Collider>())
-            if (const auto* b = dynamic_cast<BoxCollider*>(c); b && b->enabled())
-                ground.addBox(hazard->transform().localToWorldMatrix(), b->center(),
-                              b->size() * 0.5f + glm::vec3(kHazardMargin) / hazard->transform().lossyScale());
+    // A volume that fails the level, or a hole in the floor, is as good as a wall.
+    for (const BoxCollider* b : hazards(engine))
+        ground.addBox(b->gameObject().transform().localToWorldMatrix(), b->center(),
+                      b->size() * 0.5f + glm::vec3(kHazardMargin) / b->gameObject().transform().lossyScale());
     return NavMesh::build(ground, agent, error);
+}
+
+std::vector<const BoxCollider*> hazards(Engine& engine) {
+    std::vector<GameObject*> objects = engine.world().findAllWithTag("LevelFail");
+    for (ReviveDanger* d : engine.world().findObjectsOfType<ReviveDanger>())
+        if (d->enabled()) objects.push_back(&d->gameObject());
+    std::vector<const BoxCollider*> boxes;
+    for (GameObject* o : objects)
+        for (Collider* c : o->getComponents<Collider>())
+            if (const auto* b = dynamic_cast<BoxCollider*>(c); b && b->enabled() && o->activeInHierarchy()) boxes.push_back(b);
+    return boxes;
+}
+
+bool nearHazard(Engine& engine, const glm::vec3& p, float margin) {
+    for (const BoxCollider* b : hazards(engine)) {
+        const Transform& t = b->gameObject().transform();
+        const glm::vec3 local = glm::vec3(glm::inverse(t.localToWorldMatrix()) * glm::vec4(p, 1)) - b->center();
+        const glm::vec3 half = b->size() * 0.5f + glm::vec3(margin) / t.lossyScale();
+        if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + 1.0f && std::abs(local.z) <= half.z) return true;
+    }
+    return false;
 }
 
 glm::vec3 aimPoint(GameObject& o, bool includeInactive) {

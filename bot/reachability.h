@@ -11,6 +11,7 @@
 
 namespace hb {
 
+class BoxCollider;
 class Engine;
 class GameObject;
 class NavMesh;
@@ -18,9 +19,16 @@ class NavMesh;
 // The solid colliders of the active objects, as the player's capsule (on `player`) sees
 // them: a closed door's leaf counts as a way through (the bot opens it), an open one
 // stands where it swung to (kept a little further off); the player's own shapes are left
-// out; `blocked` are places the walker got stuck at, kept out of the mesh.
+// out; `blocked` are places the walker got stuck at, kept out of the mesh. With
+// `leavesAsWays` an open leaf counts as a way through too (one left standing across a
+// doorway, which the walker then shuts and opens again).
 std::unique_ptr<NavMesh> levelNavMesh(Engine& engine, GameObject* player, std::string& error,
-                                      const std::vector<glm::vec3>& blocked = {});
+                                      const std::vector<glm::vec3>& blocked = {}, bool leavesAsWays = false);
+
+// What fails the level or drops the player through the floor: the volumes tagged
+// "LevelFail" and the revive dangers' boxes. nearHazard: `p` (feet) within `margin` of one.
+std::vector<const BoxCollider*> hazards(Engine& engine);
+bool nearHazard(Engine& engine, const glm::vec3& p, float margin);
 
 // The centre of an object's solid parts (its colliders and its children's), or its origin.
 glm::vec3 aimPoint(GameObject& object, bool includeInactive = false);
