@@ -3,8 +3,10 @@
 #include "frontend/consent.h"
 #include "frontend/dont_destroy.h"
 #include "frontend/main_menu.h"
+#include "frontend/menu_screens.h"
 #include "frontend/rate_us.h"
 #include "frontend/selection.h"
+#include "frontend/shown_item_name.h"
 #include "frontend/splash.h"
 #include "frontend/store.h"
 #include "frontend/tutorials.h"
@@ -36,6 +38,8 @@ void registerFrontendTypes() {
     r.component<DemoController>("DemoController");
     r.component<CarTutorial>("CarTutorial");
     r.component<RobotTutorial>("RobotTutorial");
+    r.component<MenuScreens>("MenuScreens");
+    r.component<ShownItemName>("ShownItemName");
     // A completed level asks the rate-us popup recorded by the last request; the first
     // request of a run finds the popup that lives on with the sound manager.
     RateUsRequest::hook = [] {

@@ -1,5 +1,6 @@
 #include "frontend/selection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/front_end.h"
@@ -140,6 +141,11 @@ void levelManager::start() {
 void levelManager::LevelsUnlocking() {
     Preferences& prefs = engine().prefs();
     prefs.setInt(keys::levels_(mode_, 0), 1);
+    // The levels played so far are open: every index below "Level_Completed" (the
+    // gameplay scene keeps that count; nothing else writes these keys past level 0).
+    const int played = std::min(prefs.getInt(keys::Level_Completed), int(levelButton.size()));
+    for (int k = 1; k < played; ++k)
+        if (prefs.getInt(keys::levels_(mode_, k)) != 1) prefs.setInt(keys::levels_(mode_, k), 1);
     for (std::size_t k = 0; k < levelButton.size(); ++k) {
         const bool open = prefs.getInt(keys::levels_(mode_, int(k))) == 1;
         Button* b = levelButton[k].get();
@@ -158,7 +164,9 @@ void levelManager::update() {
 void levelManager::levelSetting(int levelNum) {
     levelNum = checkedLevelNumber(engine(), "levelManager", levelButton, levelNum);
     if (levelNum <= 0) return;  // nothing is open: nothing to choose
-    engine().prefs().setInt(keys::Level_Number, levelNum);
+    // Button k (from 1) is the k-th level, level index k - 1: stored as the number passed,
+    // the first level could never be chosen and the fifth would read as "all done".
+    engine().prefs().setInt(keys::Level_Number, levelNum - 1);
     for (const auto& b : levelButton)
         if (Button* button = b.get())
             if (GameObject* highlight = frontend::childOf(&button->gameObject(), 1)) highlight->setActive(false);

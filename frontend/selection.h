@@ -3,9 +3,10 @@
 //
 // ModeSelection saves the chosen mode ("SceneNumber") and makes play usable.
 // levelManager shows the level buttons of the saved mode (or the first, for Single),
-// opens button k of mode m when "levels_m_k" is exactly 1 (button 0 is always opened),
-// and saves the number the chosen button passes as "Level_Number": buttons pass
-// numbers from 1, and the gameplay scene reads the number as its level index.
+// opens button k of mode m when "levels_m_k" is exactly 1 (button 0 is always opened,
+// and so is every level below the saved "Level_Completed": the progress of play), and
+// saves the level of the chosen button as "Level_Number": buttons pass numbers from 1,
+// button k is level index k - 1, which the gameplay scene reads.
 // SelectionController opens buttons 0 to "LevelsUnlocked" and moves on through the
 // loading screen. The back key leaves each screen at once.
 // Bad saved numbers: a mode outside a multi-mode screen's lists shows the first mode, an open

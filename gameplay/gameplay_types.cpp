@@ -2,6 +2,7 @@
 
 #include "gameplay/activities.h"
 #include "gameplay/captions.h"
+#include "gameplay/cash_reward.h"
 #include "gameplay/enums.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
@@ -24,6 +25,7 @@ void registerGameplayTypes() {
     r.record<CaptionLine>("CaptionLine");
     r.component<Captions>("Captions");
     r.component<SoundsManager>("SoundsManager");
+    r.component<CashReward>("CashReward");
 }
 
 }  // namespace hb

@@ -177,7 +177,7 @@ TEST_F(MainMenuTest, KeyboardFocusWalksTheMenuAndEnterPresses) {
     engine.runFrames(1);
     ASSERT_NE(engine.ui().focused(), nullptr);
     EXPECT_EQ(engine.ui().focused()->gameObject().path(), menu::Play);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 7; ++i) {  // down the column: levels, shop, prams, settings, rate, privacy, exit
         in.tap(key::DownArrow);
         engine.runFrames(1);
     }

@@ -37,7 +37,25 @@ TEST_F(SelectionTest, OnlyAStoredOneOpensALevel) {
     EXPECT_FALSE(object(level(0, 3)).getComponent<Button>()->interactable);  // 2 is not 1
 }
 
-TEST_F(SelectionTest, ChoosingALevelSavesTheNumberItsButtonPassesAndLockedButtonsDoNothing) {
+TEST_F(SelectionTest, TheLevelsPlayedSoFarAreOpen) {
+    struct Case {
+        int completed;  // "Level_Completed": the count of open levels the gameplay keeps
+        int open;
+    } cases[] = {{0, 1}, {1, 1}, {3, 3}, {5, 5}, {9, 5}};  // growing: the keys of each stay true
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.completed);
+        if (GameObject* old = engine.world().findByPath("LevelSelectionScreen")) engine.world().destroyNow(*old);
+        openLevels({{keys::SceneNumber, 1}, {keys::Level_Completed, c.completed}});
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_EQ(object(level(1, k)).getComponent<Button>()->interactable, k <= c.open) << k;
+            EXPECT_EQ(active(level(1, k) + "/Lock"), k > c.open) << k;
+        }
+        EXPECT_EQ(key(keys::levels_(1, c.open - 1)), 1);
+        EXPECT_FALSE(has(keys::levels_(1, c.open)));
+    }
+}
+
+TEST_F(SelectionTest, ChoosingALevelSavesItsIndexAndLockedButtonsDoNothing) {
     openLevels({{keys::SceneNumber, 1}, {keys::levels_(1, 2), 1}});
     const std::string next = "LevelSelectionScreen/SafeArea/Next";
     EXPECT_FALSE(tryClick(next).clicked);  // nothing chosen yet
@@ -48,11 +66,11 @@ TEST_F(SelectionTest, ChoosingALevelSavesTheNumberItsButtonPassesAndLockedButton
     EXPECT_FALSE(has(keys::Level_Number));
 
     click(level(1, 3));
-    EXPECT_EQ(key(keys::Level_Number), 3);  // the gameplay scene plays level index 3
+    EXPECT_EQ(key(keys::Level_Number), 2);  // the third button: the gameplay scene plays level index 2
     EXPECT_TRUE(active(level(1, 3) + "/Selected"));
     EXPECT_FALSE(active(level(1, 1) + "/Selected"));
     click(level(1, 1));
-    EXPECT_EQ(key(keys::Level_Number), 1);
+    EXPECT_EQ(key(keys::Level_Number), 0);  // the first level
     EXPECT_FALSE(active(level(1, 3) + "/Selected"));
     EXPECT_TRUE(tryClick(next).clicked);
 }
@@ -69,7 +87,7 @@ TEST_F(SelectionTest, BadSavedOrPassedNumbersFallBackToTheFirstOpenOneWithAWarni
         SCOPED_TRACE(passed);
         engine.log().clear();
         manager().levelSetting(passed);
-        EXPECT_EQ(key(keys::Level_Number), 1);
+        EXPECT_EQ(key(keys::Level_Number), 0);
         EXPECT_TRUE(engine.log().contains("choosing level button 1"));
     }
 }

@@ -22,8 +22,13 @@ def write(path, data):
         f.write("\n")
 
 
-def safe_area(children):
-    return obj("SafeArea", [stretch(), {"type": "SafeAreaPanel"}], children, id="safeArea")
+# Each pram's look (the pram shop and the hall's pram): hood, trim and body textures.
+PRAM_LOOKS = [("fabric", "wood_floor", "wood_floor"), ("wallpaper_damask", "fabric", "wallpaper_damask"),
+              ("wallpaper_stripes", "fabric", "wallpaper_stripes")]
+
+
+def safe_area(children, id="safeArea"):
+    return obj("SafeArea", [stretch(), {"type": "SafeAreaPanel"}], children, id=id)
 
 
 # --- splash -------------------------------------------------------------------------
@@ -125,17 +130,24 @@ menu_icons = [
     icon_holder("IconsRight", "MainMenu", [icon_slot(3, (0, 0)), icon_slot(4, (0, -170))],
                 rect((1, 0.5), None, (-40, -40), (140, 330), (1, 0.5)), "menuIconsRight"),
 ]
+# Each: object name, caption, handler (a M_Controller operation, or a menu screen to open).
 menu_buttons = [
-    ("Play", "Play", "PlayBtn"), ("SettingsButton", "Settings", "MainToSettings"),
+    ("Play", "Play", "PlayBtn"), ("LevelsButton", "Choose a level", 0), ("ShopButton", "Nursery shop", 1),
+    ("PramButton", "Prams", 2), ("SettingsButton", "Settings", "MainToSettings"),
     ("RateButton", "Rate us", "RateUSBtn"), ("PrivacyButton", "Privacy policy", "PolicyBtn"),
     ("ExitButton", "Exit", "Exit")]
+ROW, GAP = 56, 10
+
+
+def menu_button(i, name, caption, op):
+    h = handler(M, "M_Controller", op) if isinstance(op, str) else handler("menuScreens", "MenuScreens", "Open", op)
+    return button(name, caption, [h], column(i, ROW, GAP))
 menu_canvas = obj("MenuCanvas", screen_canvas(0), [
     obj("Background", [stretch(), image(DARK, raycast=False)]),
     safe_area([
         obj("Title", [rect((0.5, 1), None, (0, -36), (900, 120), (0.5, 1)), text("HUSHABYE", 84)], id="menuTitle"),
-        obj("Buttons", [rect((0.5, 0.5), None, (0, -70), (420, 5 * 88 - 16))], [
-            button(name, caption, [handler(M, "M_Controller", op)], column(i))
-            for i, (name, caption, op) in enumerate(menu_buttons)
+        obj("Buttons", [rect((0.5, 0.5), None, (0, -80), (420, len(menu_buttons) * (ROW + GAP) - GAP))], [
+            menu_button(i, name, caption, op) for i, (name, caption, op) in enumerate(menu_buttons)
         ], id="menuButtons"),
         obj("BatParticles", [rect((0.5, 1), (0.5, 1), (0, -120), (600, 200), (0.5, 1)),
                              {"type": "ParticleSystem", "fields": {"looping": True, "playOnAwake": True}}],
@@ -169,8 +181,234 @@ controllers = [
     obj("Consent", [{"type": "ConcentAndPolicy", "fields": {
         "consentPanel": "@consentPanel", "privacyPanel": "@consentPrivacy"}}], id="consent"),
 ]
+
+
+# --- the menu's own screens: level selection, the nursery shop, the prams ------------
+
+def screen_root(name, id, children):
+    """A full-screen panel over the menu (its own canvas, above the menu's and below the
+    settings and the loading screen), closed until the menu opens it."""
+    return obj(name, [canvas(5), {"type": "SafeAreaDetection"}], [
+        obj("Background", [stretch(), image(DARK)]),  # catches the clicks meant for the menu under it
+    ] + children, id=id, active=False)
+
+
+_areas = iter(range(1, 100))
+
+
+def screen_area(children):
+    return safe_area(children, id="screenSafeArea%d" % next(_areas))
+
+
+def close_button():
+    return button("Back", "Back", [handler("menuScreens", "MenuScreens", "Close")],
+                  rect((0, 1), None, (24, -24), (180, 72), (0, 1)))
+
+
+def heading(caption):
+    return obj("Title", [rect((0.5, 1), None, (0, -30), (800, 90), (0.5, 1)), text(caption, 56)])
+
+
+def cash_label(id):
+    return obj("Cash", [rect((1, 1), None, (-24, -24), (360, 64), (1, 1)), text("0", 36, "MiddleRight")], id=id)
+
+
+# Levels: the mode page (the house is the one mode), then the five levels, open as far as
+# the saved progress goes; Play starts the chosen one.
+GAME_MODES = ["The house"]
+LEVEL_NAMES = ["Hush", "Upstairs", "Bath time", "The hammer", "Lullaby"]
+level_cells = []
+for k, name in enumerate(LEVEL_NAMES):
+    level_cells.append(button("Level%d" % (k + 1), "%d\n%s" % (k + 1, name), [
+        handler("levelChoice", "levelManager", "levelSetting", k + 1),
+        handler("levelChoice", "ReportEvents", "LevelClicked", k + 1)],
+        rect((0, 0.5), (0, 0.5), (k * 190, 0), (170, 170), (0, 0.5)), id="menuLevel%d" % k, extra=[
+            obj("Lock", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image([0, 0, 0, 0.7], raycast=False)], [
+                obj("Text", [rect((0.5, 1), None, (0, -8), (160, 36), (0.5, 1)), text("Locked", 24)])]),
+            obj("Selected", [rect((0.5, 0), None, (0, 8), (130, 10), (0.5, 0)), image(WHITE)], active=False)]))
+level_screen = screen_root("LevelSelection", "levelSelection", [
+    screen_area([
+        heading("Choose a story"),
+        obj("ModePage", [stretch()], [
+            obj("Modes", [rect((0.5, 0.5), None, (0, 0), (300, 260))], [
+                button("Mode%d" % i, m, [handler("modeChoice", "ModeSelection", "SelectMode", i)],
+                       rect((0.5, 0.5), None, (0, 0), (260, 260)), id="menuMode%d" % i, extra=[
+                           obj("Selected", [rect((0.5, 0), None, (0, 8), (200, 12), (0.5, 0)), image(WHITE)],
+                               active=False)])
+                for i, m in enumerate(GAME_MODES)]),
+            button("Next", "Next", [handler("levelsPage", "MenuScreens", "Open", 0)],
+                   rect((1, 0), None, (-24, 24), (240, 80), (1, 0)), id="menuModeNext", interactable=False),
+        ], id="menuModePage"),
+        close_button(),
+    ]),
+    obj("ModeSelection", [{"type": "ModeSelection", "fields": {
+        "PlayBtn": "@menuModeNext", "ModeBtns": ["@menuMode%d" % i for i in range(len(GAME_MODES))]}}],
+        id="modeChoice"),
+    # The level page opens over the mode page (a second MenuScreens: the level page alone).
+    obj("LevelsPage", [{"type": "MenuScreens", "fields": {"Screens": ["@menuLevelsPage"]}}], id="levelsPage"),
+    obj("LevelPageHolder", [stretch()], [
+        obj("LevelsPage", [stretch(), image(DARK)], [
+            screen_area([
+                heading("Choose a level"),
+                obj("Mode0Page", [stretch()], [
+                    obj("Levels", [rect((0.5, 0.5), None, (0, 0), (len(LEVEL_NAMES) * 190 - 20, 170))],
+                        level_cells, id="menuMode0Levels", active=False),
+                ], id="menuMode0PageLevels", active=False),
+                button("Back", "Back", [handler("menuScreens", "MenuScreens", "Close")],
+                       rect((0, 1), None, (24, -24), (180, 72), (0, 1))),
+                button("Play", "Play", [handler("levelChoice", "levelManager", "NextSceneBtn")],
+                       rect((1, 0), None, (-24, 24), (240, 80), (1, 0)), id="menuLevelsPlay", interactable=False),
+            ]),
+            obj("LevelManager", [{"type": "levelManager", "fields": {
+                "gamePlayScenes": "Single", "ModeContainer": ["@menuMode0PageLevels"],
+                "LevelBtnsContainer": ["@menuMode0Levels"], "levelButton": [None] * len(LEVEL_NAMES),
+                "NextBtn": "@menuLevelsPlay"}}, {"type": "ReportEvents"}], id="levelChoice"),
+        ], id="menuLevelsPage", active=False),
+    ]),
+])
+
+# The nursery shop: the baby's outfits, bought with cash, one of them worn.
+OUTFITS = [("White frock", 0.3, 0.5, 0.4, 0), ("Lullaby blue", 0.6, 0.6, 0.6, 300),
+           ("Rosebud", 0.5, 0.8, 0.7, 600), ("Bunny suit", 0.9, 0.7, 0.9, 1200)]
+OUTFIT_COLOURS = [[0.92, 0.9, 0.86, 1], [0.45, 0.6, 0.85, 1], [0.85, 0.45, 0.55, 1], [0.75, 0.72, 0.7, 1]]
+SH = "shop"
+
+
+def shop_button(name, caption, arg, placement, id=None, active=True):
+    return button(name, caption, [handler(SH, "playerStoreManager", "BtnController", arg)], placement,
+                  id=id, active=active)
+
+
+shop_screen = screen_root("NurseryShop", "nurseryShop", [
+    screen_area([
+        heading("Nursery shop"),
+        cash_label("shopCash"),
+        obj("Cards", [rect((0.5, 0.5), None, (0, 30), (340, 340))], [
+            obj("Item%d" % i, [stretch(), image(BOX)], [
+                obj("Frock", [rect((0.5, 1), None, (0, -30), (150, 170), (0.5, 1)), image(OUTFIT_COLOURS[i], False)]),
+                obj("Name", [rect((0.5, 0), None, (0, 80), (320, 44), (0.5, 0)), text(n, 30)]),
+                obj("Price", [rect((0.5, 0), None, (20, 24), (200, 48), (0.5, 0)), text(str(p), 32)],
+                    id="shopPrice%d" % i),
+                obj("PriceTag", [rect((0.5, 0), None, (-80, 24), (60, 40), (0.5, 0)), text("cash", 22)],
+                    id="shopPriceTag%d" % i),
+            ], id="shopItem%d" % i, active=(i == 0))
+            for i, (n, _, _, _, p) in enumerate(OUTFITS)]),
+        obj("Models", [], [obj("Model%d" % i, [], id="shopModel%d" % i, active=(i == 0)) for i in range(len(OUTFITS))]),
+        obj("Properties", [rect((0, 0.5), None, (40, 30), (280, 210), (0, 0.5))], [
+            obj(n, [rect((0, 1), (1, 1), (0, -i * 72), (0, 64), (0.5, 1))], [
+                obj("Label", [rect((0, 1), (1, 1), (0, 0), (0, 28), (0.5, 1)), text(n, 22, "MiddleLeft")]),
+                obj("Bar", [rect((0, 0), (1, 0), (0, 0), (0, 24), (0.5, 0)), image(BUTTON),
+                            {"type": "Slider", "fields": {"interactable": False}}], id="shop%s" % n)])
+            for i, n in enumerate(["Warmth", "Softness", "Charm"])]),
+        shop_button("Previous", "<", "Previous", rect((0.5, 0.5), None, (-250, 30), (96, 96)), id="shopPrev"),
+        shop_button("Next", ">", "Next", rect((0.5, 0.5), None, (250, 30), (96, 96)), id="shopNext"),
+        shop_button("Buy", "Buy", "Buy", rect((0.5, 0), None, (0, 24), (260, 80), (0.5, 0)), id="shopBuy"),
+        shop_button("Equip", "Dress the baby", "Equipe", rect((0.5, 0), None, (0, 24), (300, 80), (0.5, 0)),
+                    id="shopSelect", active=False),
+        obj("Equipped", [rect((0.5, 0), None, (0, 24), (300, 80), (0.5, 0)), image(BOX), text("Wearing it", 30)],
+            id="shopSelected", active=False),
+        close_button(),
+        button("Prams", "Prams", [handler("menuScreens", "MenuScreens", "Open", 2)],
+               rect((1, 0), None, (-24, 24), (240, 80), (1, 0))),
+        obj("VideoButton", [rect((1, 0), None, (-24, 120), (240, 80), (1, 0)), image(BUTTON)], id="shopVideo"),
+    ]),
+    dialog("ConfirmBuy", "Buy this outfit?", [
+        button("Yes", "Yes", [handler(SH, "playerStoreManager", "YNButton", "Yes")], pair(True)),
+        button("No", "No", [handler(SH, "playerStoreManager", "YNButton", "No")], pair(False))], id="shopConfirm"),
+    dialog("NotEnoughCash", "Not enough cash. Finish a level or watch a video in the pram shop.", [
+        button("Ok", "OK", [handler(SH, "playerStoreManager", "OKButton")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0)))], id="shopNec"),
+    obj("Click", [{"type": "AudioSource", "fields": {"clip": "sfx/button_click", "loop": False, "playOnAwake": False}}],
+        id="shopClick"),
+    obj("ShopManager", [{"type": "playerStoreManager", "fields": {
+        "itemSwipe": ["@shopItem%d" % i for i in range(len(OUTFITS))],
+        "ModelSwipe": ["@shopModel%d" % i for i in range(len(OUTFITS))],
+        "VideoButton": "@shopVideo", "buy_button": "@shopBuy", "select_button": "@shopSelect",
+        "selected_button": "@shopSelected", "NECMessage": "@shopNec", "ConfirmBuy": "@shopConfirm",
+        "FirstProperty": "@shopWarmth", "SecondProperty": "@shopSoftness", "ThirdProperty": "@shopCharm",
+        "FirstValues": [o[1] for o in OUTFITS], "SecondValues": [o[2] for o in OUTFITS],
+        "ThirdValues": [o[3] for o in OUTFITS],
+        "ItemPrices": ["@shopPrice%d" % i for i in range(len(OUTFITS))],
+        "ItemPricesImages": ["@shopPriceTag%d" % i for i in range(len(OUTFITS))],
+        "next_button": "@shopNext", "prev_button": "@shopPrev", "totalCashText": "@shopCash",
+        "BtnClickSound": "@shopClick"}}], id=SH),
+])
+
+# The prams: bought with cash, cash earned by a rewarded video; the chosen one is the
+# pram in the house's hall, and Ride goes to play through the loading screen.
+PRAMS = [("Wicker pram", 45, 40, 55, 0), ("Carriage pram", 60, 70, 60, 500), ("Jogging pram", 90, 65, 80, 1500)]
+PR = "prams"
+pram_screen = screen_root("PramSelection", "pramSelection", [
+    obj("Preview", [{"type": "Animator"}], id="pramPreview"),
+    screen_area([
+        obj("Hud", [stretch()], [
+            heading("Prams"),
+            cash_label("pramCash"),
+            obj("Names", [rect((0.5, 0.5), None, (0, 60), (480, 60)), text("", 40),
+                          {"type": "ShownItemName", "fields": {"Selection": "@prams",
+                                                               "Names": [n for n, *_ in PRAMS]}}]),
+            obj("Price", [rect((0.5, 0.5), None, (0, 0), (300, 50), (0.5, 0.5)), text("0", 32)], id="pramPrice"),
+            obj("Stats", [rect((0, 0.5), None, (40, 0), (300, 210), (0, 0.5))], [
+                obj(n, [rect((0, 1), (1, 1), (0, -i * 72), (0, 64), (0.5, 1))], [
+                    obj("Label", [rect((0, 1), (1, 1), (0, 0), (0, 28), (0.5, 1)), text(label, 22, "MiddleLeft")]),
+                    obj("Bar", [rect((0, 0), (1, 0), (0, 0), (0, 24), (0.5, 0)),
+                                {"type": "Image", "fields": {"color": BUTTON, "raycastTarget": False,
+                                                             "fillAmount": 0}}],
+                        id="pram%s" % n)])
+                for i, (n, label) in enumerate([("Speed", "Speed"), ("Brakes", "Brakes"), ("RoadGrip", "Grip")])]),
+            button("Previous", "<", [handler(PR, "VehicleSelection", "Previous")],
+                   rect((0.5, 0.5), None, (-330, 30), (96, 96)), id="pramPrev"),
+            button("Next", ">", [handler(PR, "VehicleSelection", "Next")],
+                   rect((0.5, 0.5), None, (330, 30), (96, 96)), id="pramNext"),
+            button("Buy", "Buy", [handler(PR, "VehicleSelection", "Buy")],
+                   rect((0.5, 0), None, (0, 24), (260, 80), (0.5, 0)), id="pramBuy"),
+            button("Select", "Ride", [handler(PR, "VehicleSelection", "Select")],
+                   rect((0.5, 0), None, (0, 24), (260, 80), (0.5, 0)), id="pramSelect", active=False),
+            button("WatchVideo", "Free cash", [handler(PR, "VehicleSelection", "WatchVideo")],
+                   rect((1, 0), None, (-24, 24), (240, 80), (1, 0))),
+            button("Shop", "Nursery shop", [handler("menuScreens", "MenuScreens", "Open", 1)],
+                   rect((1, 0), None, (-24, 120), (240, 80), (1, 0))),
+            close_button(),
+        ], id="pramHud"),
+    ]),
+    dialog("ConfirmBuy", "Buy this pram?", [
+        button("Yes", "Yes", [handler(PR, "VehicleSelection", "Yes")], pair(True)),
+        button("No", "No", [handler(PR, "VehicleSelection", "No")], pair(False))], id="pramConfirm"),
+    dialog("NotEnoughCash", "Not enough cash. Finish a level or watch a video for some.", [
+        button("Ok", "OK", [handler(PR, "VehicleSelection", "OKButton")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0)))], id="pramNec"),
+    dialog("PermissionForAd", "Watch a short video for 250 cash?", [
+        button("Yes", "Watch", [handler(PR, "VehicleSelection", "WatchVideo_yes")], pair(True)),
+        button("No", "No, thanks", [handler(PR, "VehicleSelection", "WatchVideo_No")], pair(False))],
+        id="pramPermission"),
+    dialog("CheckInternet", "No video could be loaded. Check your internet connection.", [
+        button("Ok", "OK", [handler(PR, "VehicleSelection", "Ok_CheckInternet")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0)))], id="pramCheckInternet"),
+    dialog("YouAreRewarded", "250 cash is yours.", [
+        button("Ok", "OK", [handler("pramRewardedClose", "MenuScreens", "Close")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0)))], id="pramRewarded"),
+    obj("RewardedClose", [{"type": "MenuScreens", "fields": {"Screens": ["@pramRewarded"]}}], id="pramRewardedClose"),
+    obj("VehicleSelection", [{"type": "VehicleSelection", "fields": {
+        "UseLoading": "yes", "RewardedCoins": 250, "totalCashText": "@pramCash", "PriceText": "@pramPrice",
+        "buyButton": "@pramBuy", "selectButton": "@pramSelect", "NECMessage": "@pramNec",
+        "ConfirmBuy": "@pramConfirm", "CheckInternet": "@pramCheckInternet",
+        "PermissionForAd": "@pramPermission", "youAreRewarded": "@pramRewarded",
+        "nextButton": "@pramNext", "previousButton": "@pramPrev", "hud": "@pramHud",
+        "Items": len(PRAMS), "specsSlider": ["@pramSpeed", "@pramBrakes", "@pramRoadGrip"],
+        "Play": "@pramSelect", "PlayerCharacter": "@pramPreview",
+        "SkinMaterial": "PramHood", "HelmatMaterial": "PramTrim", "BikeMaterial": "PramBody",
+        "ModelSpecs": [{"Speed": s, "Brakes": b, "RoadGrip": g, "Price": p, "SkinTexture": PRAM_LOOKS[i][0],
+                        "HelmatTexture": PRAM_LOOKS[i][1], "BikeTexture": PRAM_LOOKS[i][2]}
+                       for i, (_, s, b, g, p) in enumerate(PRAMS)]}}],
+        id=PR),
+])
+
+screens = obj("MenuScreens", [{"type": "MenuScreens", "fields": {
+    "Screens": ["@levelSelection", "@nurseryShop", "@pramSelection"]}}], [level_screen, shop_screen, pram_screen],
+    id="menuScreens")
+
 keep = [o for o in objects if o["name"] in ("SoundsManager", "Loading")]
-menu["objects"] = [AD_SERVICES, keep[0], menu_canvas] + controllers + keep[1:]
+menu["objects"] = [AD_SERVICES, keep[0], menu_canvas] + controllers + [screens] + keep[1:]
 write("scenes/main_menu.json", menu)
 
 
@@ -208,6 +446,66 @@ for panel in by_name["Dialogs"]["children"]:
             for i in (1, 2, 3)]),
     ], id=key + "IconAds")
     panel["children"] = [c for c in panel["children"] if c["name"] != "IconAds"] + [holder]
+    if panel["name"] != "LevelFailedPanel":
+        # A finished level pays cash for the shops, said under the panel's title.
+        reward = obj("CashReward", [rect((0.5, 0.5), None, (0, 0), (600, 50)), text("", 30),
+                                    {"type": "CashReward", "fields": {"Cash": 100, "Label": "@%sCash" % key}}],
+                     id=key + "Cash")
+        panel["children"] = [c for c in panel["children"] if c["name"] != "CashReward"] + [reward]
+        panel["components"] = [c for c in panel["components"] if c["type"] != "CashReward"]
+
+
+def pram_part(name, pos, scale, material):
+    return {"name": name, "position": list(pos), "scale": list(scale), "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "MeshRenderer", "fields": {"materials": [material]}}]}
+
+
+# The pram chosen in the menu's pram shop stands in the hall by the front door, in that
+# pram's look (no collider: it stands in nobody's way).
+pram = {"id": "hallPram", "name": "Pram", "position": [7.05, 0, 0.75], "rotation": [0, 0, 0], "components": [
+    {"type": "UpgradePlayerStat", "fields": {
+        "SkinMaterial": "PramHood", "HelmatMaterial": "PramTrim", "BikeMaterial": "PramBody",
+        "playerSkins": [{"SkinTexture": a, "HelmatTexture": b, "BikeTexture": c} for a, b, c in PRAM_LOOKS]}}],
+    "children": [
+        pram_part("Body", (0, 0.55, 0), (0.42, 0.3, 0.75), "PramBody"),
+        pram_part("Hood", (0, 0.82, -0.22), (0.44, 0.28, 0.3), "PramHood"),
+        pram_part("Handle", (0, 0.95, 0.5), (0.4, 0.04, 0.04), "PramTrim"),
+        pram_part("HandleBar", (0, 0.8, 0.44), (0.04, 0.3, 0.04), "PramTrim"),
+    ] + [pram_part("Wheel%d" % i, (x, 0.14, z), (0.05, 0.28, 0.28), "PramTrim")
+         for i, (x, z) in enumerate([(-0.22, -0.28), (0.22, -0.28), (-0.22, 0.28), (0.22, 0.28)])]}
+game["objects"] = [o for o in game["objects"] if o.get("id") != "hallPram"] + [pram]
+
+# First play: two hints for ten seconds when the player first gets the controls (walking
+# bottom left, looking bottom right, clear of the task list, the buttons and captions),
+# and the interaction tips on the story panel, each shown until seen once.
+hint_box = lambda anchor, pos, pivot, caption, id: obj(id[0].upper() + id[1:], [
+    rect(anchor, None, pos, (460, 84), pivot), image(BOX, raycast=False), text(caption, 26)], id=id, active=False)
+tutorials = obj("Tutorials", [stretch()], [
+    obj("WalkHint", [{"type": "CarTutorial", "fields": {"Tutorial": "@walkHint"}}], [
+        hint_box((0, 0), (24, 230), (0, 0), "Walk with W A S D\n(or the stick on the left)", "walkHint")]),
+    obj("LookHint", [{"type": "RobotTutorial", "fields": {"Tutorial": "@lookHint"}}], [
+        hint_box((1, 0), (-24, 230), (1, 0), "Look around with the mouse\n(or drag on the right)", "lookHint")]),
+], id="tutorials")
+hud = by_name["HUD"]
+hud["children"] = [c for c in hud["children"] if c.get("name") != "Tutorials"] + [tutorials]
+
+TIPS = ["E (or a click) picks up, uses or opens what the circle points at.",
+        "Carry the baby where the task list says; a soft light marks the place.",
+        "Hold Shift to look closely at what you carry; E again puts it down."]
+tips = obj("InteractionTips", [stretch()], [
+    obj("Tips", [rect((0.5, 1), None, (0, -70), (900, 110), (0.5, 1))], [
+        obj("Tip%d" % i, [stretch(), image(BOX)], [
+            obj("Text", [rect((0, 0), (1, 1), (-90, 0), (-220, -16)), text(t, 24)]),
+            button("GotIt", "Got it", [handler("interactionTips", "Demo", "OnDemo")],
+                   rect((1, 0.5), None, (-16, 0), (160, 64), (1, 0.5)))], id="tip%d" % i, active=False)
+        for i, t in enumerate(TIPS)], id="tips", active=False),
+], id="interactionTipsHolder")
+tips["components"].append({"type": "Demo", "fields": {"DemoList": ["@tip%d" % i for i in range(len(TIPS))],
+                                                       "DemoObj": "@tips"}})
+tips["id"] = "interactionTips"
+story = by_name["Story"]
+story["children"] = [c for c in story["children"] if c.get("name") != "InteractionTips"] + [tips]
 write("scenes/gameplay.json", game)
 
 

@@ -1,0 +1,19 @@
+#include "gameplay/cash_reward.h"
+
+#include <string>
+
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/text.h"
+
+namespace hb {
+
+void CashReward::onEnable() {
+    Preferences& prefs = engine().prefs();
+    prefs.setInt(keys::Cash, prefs.getInt(keys::Cash) + Cash);
+    if (Text* t = Label.get()) t->text = "+" + std::to_string(Cash) + " cash";
+}
+
+void CashReward::reflect(TypeBuilder<CashReward>& t) { t.field("Cash", &CashReward::Cash).field("Label", &CashReward::Label); }
+
+}  // namespace hb
