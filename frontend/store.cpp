@@ -239,6 +239,9 @@ void VehicleSelection::WatchVideo_yes() {
                 if (VehicleSelection* s = self.get()) s->RewardFailed();
             },
             CheckInternet, PermissionForAd);
+        // The player has said yes already: a ready video plays now (nothing happens
+        // when none was ready; the failure callback has shown why).
+        ads->ShowRewardedVideo();
     } else {
         engine().log().warning("VehicleSelection: no ad mediator to show the rewarded video");
         RewardFailed();

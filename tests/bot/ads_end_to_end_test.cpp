@@ -166,6 +166,7 @@ TEST_F(AdsEndToEndTest, BannerInterstitialsAndARevivedPlayerFromAFreshDataFolder
     // The bot plays level 0 to its end; the complete panel comes with an interstitial.
     ASSERT_TRUE(botUntil([&] { return shownAt.count("complete") > 0; }, 150)) << "an interstitial on level complete";
     EXPECT_EQ(interstitialEvents("Level Complete"), 1);
+    EXPECT_EQ(engine.prefs().getInt(keys::Cash), 100) << "the finished level pays for the shops";
     // ... and on into level 1 (the bot closes it, presses Next, the loading screen).
     ASSERT_TRUE(botUntil([&] { return playing() && gameManager::instance->LevelNumber == 1; }, 60));
     EXPECT_FALSE(shownAt.count("elsewhere"));

@@ -476,8 +476,8 @@ pram = {"id": "hallPram", "name": "Pram", "position": [7.05, 0, 0.75], "rotation
          for i, (x, z) in enumerate([(-0.22, -0.28), (0.22, -0.28), (-0.22, 0.28), (0.22, 0.28)])]}
 game["objects"] = [o for o in game["objects"] if o.get("id") != "hallPram"] + [pram]
 
-# First play: two hints for ten seconds when the player first gets the controls (walking
-# bottom left, looking bottom right, clear of the task list, the buttons and captions),
+# First play: two hints for ten seconds when the player first gets the controls (stacked
+# bottom left, above the captions' row, clear of the task list and every button),
 # and the interaction tips on the story panel, each shown until seen once.
 hint_box = lambda anchor, pos, pivot, caption, id: obj(id[0].upper() + id[1:], [
     rect(anchor, None, pos, (460, 84), pivot), image(BOX, raycast=False), text(caption, 26)], id=id, active=False)
@@ -485,7 +485,7 @@ tutorials = obj("Tutorials", [stretch()], [
     obj("WalkHint", [{"type": "CarTutorial", "fields": {"Tutorial": "@walkHint"}}], [
         hint_box((0, 0), (24, 230), (0, 0), "Walk with W A S D\n(or the stick on the left)", "walkHint")]),
     obj("LookHint", [{"type": "RobotTutorial", "fields": {"Tutorial": "@lookHint"}}], [
-        hint_box((1, 0), (-24, 230), (1, 0), "Look around with the mouse\n(or drag on the right)", "lookHint")]),
+        hint_box((0, 0), (24, 324), (0, 0), "Look around with the mouse\n(or drag on the right)", "lookHint")]),
 ], id="tutorials")
 hud = by_name["HUD"]
 hud["children"] = [c for c in hud["children"] if c.get("name") != "Tutorials"] + [tutorials]
