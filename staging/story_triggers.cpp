@@ -12,9 +12,13 @@
 #include "platform/physics/collider.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera_effects.h"
+#include "platform/render/render.h"
 
 namespace hb {
 namespace {
+
+// The scare that moves an object jolts the picture (colour split, flicker) this long.
+constexpr float kScareJoltSeconds = 0.8f;
 
 // An error naming the component's object and the designer-set field left unset.
 void unsetField(Component& c, const char* type, const char* field) {
@@ -79,6 +83,7 @@ void ChangingPlaceTrigger::onTriggerEnter(Collider& other) {
     if (!moved) unsetField(*this, "ChangingPlaceTrigger", "ObjectRefrence");
     if (!place) unsetField(*this, "ChangingPlaceTrigger", "objectPlace");
     if (moved && place) moved->transform().setPosition(place->transform().position());
+    engine().render().shock(kScareJoltSeconds);
     if (SoundsManager* sounds = SoundsManager::instance.get()) {
         if (gameManager* manager = gameManager::instance.get()) manager->ShockingSound = true;
         sounds->Play_Sound(SoundsLocation::ShookingSound);

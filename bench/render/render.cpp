@@ -20,6 +20,8 @@
 // renderer). --present-thread 0|1 shows the frames from the game's thread (0, the default)
 // or from a thread of their own (1). --spread-raster 0 leaves the software rasteriser's
 // threads where the kernel puts them (by default they are bound one to a processor).
+// --quality 0|1|2 draws at graphics quality low, medium or high (default: the content's,
+// high: the torch's shadow, normal maps and every full-screen effect).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -35,6 +37,7 @@
 #include "gameplay/saved_keys.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render.h"
 #include "platform/render/renderers.h"
 
 using Clock = std::chrono::steady_clock;
@@ -71,6 +74,7 @@ int g_pixelLights = -1;  // --pixel-lights; negative: the renderer's own choice
 int g_constantsPerVertex = -1;  // --constants-per-vertex; negative: the renderer's own choice
 int g_presentThread = 0;        // --present-thread; negative: on a software renderer
 bool g_spreadRaster = true;     // --spread-raster
+int g_quality = -1;             // --quality 0|1|2 (low, medium, high); negative: the content's own
 
 EngineOptions windowed() {
     EngineOptions o = bench::quietOptions();
@@ -94,6 +98,7 @@ double cpuSeconds() {
 }
 
 Figures measure(Engine& engine, int warmup, int frames, bool keep) {
+    if (g_quality >= 0) engine.render().settings().quality = GraphicsQuality(g_quality);
     // Kept frames (for the screenshot) cost a copy of the frame each time.
     engine.renderer().keepFrames(keep);
     for (int i = 0; i < warmup; ++i) engine.runFrame(engine.frameDelta());
@@ -180,8 +185,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--constants-per-vertex") && i + 1 < argc) g_constantsPerVertex = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--present-thread") && i + 1 < argc) g_presentThread = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--spread-raster") && i + 1 < argc) g_spreadRaster = std::atoi(argv[++i]) != 0;
+        else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc) g_quality = std::clamp(std::atoi(argv[++i]), 0, 2);
         else {
-            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--constants-per-vertex 0|1] [--present-thread 0|1] [--spread-raster 0|1] [--screenshot DIR]\n");
+            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--constants-per-vertex 0|1] [--present-thread 0|1] [--spread-raster 0|1] [--quality 0|1|2] [--screenshot DIR]\n");
             return 2;
         }
     }

@@ -194,6 +194,18 @@ std::vector<std::string> Engine::loadContent() {
                 errors.push_back((dir / "settings.json").string() + ": screen.simulatedNotch: must be a number from 0 to 0.25");
         }
     }
+    // The graphics the game starts with; the player's choice in the settings panel overrides them.
+    if (const auto* q = settings_.get("graphics.quality")) {
+        const std::string name = q->is_string() ? q->get<std::string>() : "";
+        if (name == "Low" || name == "Medium" || name == "High")
+            render_->settings().quality = name == "Low" ? GraphicsQuality::Low : name == "Medium" ? GraphicsQuality::Medium : GraphicsQuality::High;
+        else
+            errors.push_back((dir / "settings.json").string() + ": graphics.quality: must be \"Low\", \"Medium\" or \"High\"");
+    }
+    if (const auto* f = settings_.get("graphics.reduceFlashing")) {
+        if (f->is_boolean()) render_->settings().reduceFlashing = f->get<bool>();
+        else errors.push_back((dir / "settings.json").string() + ": graphics.reduceFlashing: must be true or false");
+    }
     device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
     analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
     // Pixel caps of decoded pictures: whole numbers of 1 or more, else the defaults.

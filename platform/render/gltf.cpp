@@ -124,6 +124,15 @@ bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& err
             if (!readFloats(model, it->second, 2, f, error) || f.size() != n * 2) return error.empty() ? (error = "texture coordinates and positions differ in count", false) : false;
             for (std::size_t i = 0; i < n; ++i) out.uv.emplace_back(f[i * 2], 1.0f - f[i * 2 + 1]);
         }
+        if (auto it = prim.attributes.find("TEXCOORD_1"); it != prim.attributes.end()) {
+            if (!readFloats(model, it->second, 2, f, error) || f.size() != n * 2) return error.empty() ? (error = "lightmap coordinates and positions differ in count", false) : false;
+            for (std::size_t i = 0; i < n; ++i) out.uv2.emplace_back(f[i * 2], 1.0f - f[i * 2 + 1]);
+        }
+        if (auto it = prim.attributes.find("TANGENT"); it != prim.attributes.end()) {
+            // Mirroring X turns the frame's handedness: the bitangent's side (w) changes sign.
+            if (!readFloats(model, it->second, 4, f, error) || f.size() != n * 4) return error.empty() ? (error = "tangents and positions differ in count", false) : false;
+            for (std::size_t i = 0; i < n; ++i) out.tangents.emplace_back(-f[i * 4], f[i * 4 + 1], f[i * 4 + 2], f[i * 4 + 3] < 0 ? 1.0f : -1.0f);
+        }
         auto joints = prim.attributes.find("JOINTS_0"), weights = prim.attributes.find("WEIGHTS_0");
         if (joints != prim.attributes.end() && weights != prim.attributes.end()) {
             std::vector<float> w;
@@ -154,6 +163,8 @@ bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& err
         }
     if (!out.normals.empty() && out.normals.size() != out.vertices.size()) out.normals.clear();
     if (!out.uv.empty() && out.uv.size() != out.vertices.size()) out.uv.clear();
+    if (!out.uv2.empty() && out.uv2.size() != out.vertices.size()) out.uv2.clear();
+    if (!out.tangents.empty() && out.tangents.size() != out.vertices.size()) out.tangents.clear();
     if (out.boneIndices.size() != out.vertices.size()) {
         out.boneIndices.clear();
         out.boneWeights.clear();

@@ -15,7 +15,8 @@ void Light::reflect(TypeBuilder<Light>& t) {
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
         .field("spotAngle", &Light::spotAngle)
-        .field("shadows", &Light::shadows);
+        .field("shadows", &Light::shadows)
+        .field("shadowCasterMask", &Light::shadowCasterMask);
 }
 
 }  // namespace hb

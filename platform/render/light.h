@@ -1,7 +1,10 @@
 // Light — a light source: its kind, colour, intensity, range and spot angle.
 //
-// A disabled light (or one on an inactive object) gives no light. State only: the
-// drawing backend reads these values.
+// A disabled light (or one on an inactive object) gives no light. A spot light whose
+// `shadows` is Hard or Soft casts shadows (the first such one in the scene: the
+// player's torch) from the renderers of the layers in `shadowCasterMask`; Soft asks
+// for a soft edge where the graphics quality allows it. State only: the drawing
+// backend reads these values.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -22,6 +25,7 @@ public:
     float range = 10;
     float spotAngle = 30;
     LightShadows shadows = LightShadows::None;
+    int shadowCasterMask = -1;  // bit n: renderers on layer n cast its shadow
     void awake() override;
     static void reflect(TypeBuilder<Light>& t);
 };

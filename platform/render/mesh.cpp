@@ -54,6 +54,8 @@ void Mesh::clear() {
     vertices.clear();
     normals.clear();
     uv.clear();
+    uv2.clear();
+    tangents.clear();
     triangles.clear();
     boneIndices.clear();
     boneWeights.clear();
@@ -250,6 +252,8 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
             if (!readVecs<3>(value, out.normals)) errors.push_back("normals: expected a list of [x,y,z] finite numbers");
         } else if (key == "uv") {
             if (!readVecs<2>(value, out.uv)) errors.push_back("uv: expected a list of [u,v] finite numbers");
+        } else if (key == "uv2") {
+            if (!readVecs<2>(value, out.uv2)) errors.push_back("uv2: expected a list of [u,v] finite numbers");
         } else if (key == "boneIndices") {
             std::vector<glm::vec4> v;
             if (!readVecs<4>(value, v)) errors.push_back("boneIndices: expected a list of [b0,b1,b2,b3] bone indices");
@@ -300,6 +304,8 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
                          " vertices");
     if (!out.uv.empty() && out.uv.size() != out.vertices.size())
         errors.push_back("uv: " + std::to_string(out.uv.size()) + " for " + std::to_string(out.vertices.size()) + " vertices");
+    if (!out.uv2.empty() && out.uv2.size() != out.vertices.size())
+        errors.push_back("uv2: " + std::to_string(out.uv2.size()) + " for " + std::to_string(out.vertices.size()) + " vertices");
     const bool skinned = !out.boneIndices.empty() || !out.boneWeights.empty() || !out.bindposes.empty();
     if (skinned) {
         if (out.boneIndices.size() != out.vertices.size() || out.boneWeights.size() != out.vertices.size())

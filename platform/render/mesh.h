@@ -5,9 +5,10 @@
 // sphere, capsule and cylinder 2 tall with radius 0.5 along Y, a 10×10 plane on XZ, a
 // 1×1 quad on XY facing −Z); any other name is read from content/meshes/<name>.glb
 // (glTF 2.0 binary, see gltf.h) or content/meshes/<name>.json
-//   {"vertices": [[x,y,z], …], "normals": [[…]], "uv": [[u,v], …], "triangles": [0,1,2, …],
+//   {"vertices": [[x,y,z], …], "normals": [[…]], "uv": [[u,v], …], "uv2": [[u,v], …], "triangles": [0,1,2, …],
 //    "boneIndices": [[b0,b1,b2,b3], …], "boneWeights": [[w0,w1,w2,w3], …], "bindposes": [[16 numbers], …]}
-// (the skin keys are optional: up to four bones per vertex, indices into a skinned
+// ("uv2" is the lightmap's own set, optional: without it a lightmap is laid by "uv"; the
+// skin keys are optional: up to four bones per vertex, indices into a skinned
 // renderer's bones, and each bone's bind pose, the matrix from mesh space into that
 // bone's space when the mesh was bound, 16 numbers column by column) or written inline in scene data as such an object. A mesh without vertices, with
 // triangle indices out of range, or with normal/uv lists of another length is a load
@@ -49,6 +50,10 @@ struct Mesh {
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
+    std::vector<glm::vec2> uv2;      // where a lightmap is sampled; empty: uv
+    // Per vertex: the direction of growing u on the surface (xyz) and the side v grows to
+    // (w, ±1), for normal maps; empty when the file has none (the renderer computes them).
+    std::vector<glm::vec4> tangents;
     std::vector<int> triangles;  // three vertex indices per triangle
     std::vector<glm::ivec4> boneIndices;  // skin: per vertex, empty when not skinned
     std::vector<glm::vec4> boneWeights;

@@ -16,7 +16,7 @@
 
 namespace hb {
 
-Render::Render(World& world, AssetStore& assets) {
+Render::Render(World& world, AssetStore& assets) : world_(world), assets_(assets) {
     AssetStore* store = &assets;
     Log* log = &world.log();
     assets.setLoader<Material>([store](const std::string& name, std::string& error) {
@@ -28,6 +28,27 @@ Render::Render(World& world, AssetStore& assets) {
     assets.setLoader<Mesh>([store, log](const std::string& name, std::string& error) {
         return loadMesh(store->contentDir(), name, error, log);
     });
+}
+
+std::shared_ptr<Texture> Render::lightmap(const std::string& name) {
+    std::string error;
+    auto t = assets_.get<Texture>(name, error);
+    if (!t && std::find(missingLightmaps_.begin(), missingLightmaps_.end(), name) == missingLightmaps_.end()) {
+        missingLightmaps_.push_back(name);
+        world_.log().warning("lightmap \"" + name + "\" cannot be loaded (" + error + "); what names it is lit without it");
+    }
+    return t;
+}
+
+void Render::shock(float seconds) {
+    settings_.shockStart = world_.time().time();
+    settings_.shockSeconds = std::max(seconds, 0.0f);
+}
+
+float Render::shockAt(double now) const {
+    if (!(settings_.shockSeconds > 0)) return 0;
+    const double t = (now - settings_.shockStart) / double(settings_.shockSeconds);
+    return t < 0 || t >= 1 ? 0.0f : float(1 - t);
 }
 
 Camera* Render::mainCamera() const {
@@ -83,6 +104,8 @@ void registerRenderTypes(Registry& r) {
     r.component<Camera>("Camera");
     r.component<FullScreenPass>("FullScreenPass");
     r.component<ScreenDistortion>("ScreenDistortion");
+    r.component<PostEffects>("PostEffects");
+    r.enumeration<GraphicsQuality>("GraphicsQuality", {{"Low", 0}, {"Medium", 1}, {"High", 2}});
     r.component<ParticleSystem>("ParticleSystem");
 }
 

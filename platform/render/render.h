@@ -1,6 +1,6 @@
 // Render — the render data service of one run (state only; the drawing backend reads it).
 //
-// Keeps the render settings (fog, ambient light) and what a drawing backend visits:
+// Keeps the render settings (fog, ambient light, graphics quality, a scare's jolt) and what a drawing backend visits:
 // the cameras (for Camera::main too), renderers, lights and particle systems, each
 // listed once when it first wakes; the forEach… calls skip those that are disabled or
 // on inactive objects and forget destroyed ones, without allocating. Registers the asset loaders of
@@ -26,8 +26,14 @@ class Light;
 class ParticleSystem;
 class Renderer;
 class World;
+struct Texture;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+// What the renderer spends on a frame, as the player chooses it for a slow or a fast
+// device: Low draws no shadows, no normal maps and only the tone map of the full-screen
+// effects; Medium adds the normal maps, the vignette and the jolt's colour split and a
+// one-tap shadow; High adds film grain and the shadows' soft edge.
+enum class GraphicsQuality { Low = 0, Medium = 1, High = 2 };
 
 struct RenderSettings {
     bool fog = false;
@@ -37,6 +43,12 @@ struct RenderSettings {
     float fogEndDistance = 300;
     float fogDensity = 0.01f;
     glm::vec4 ambientLight{0.212f, 0.227f, 0.259f, 1};
+    GraphicsQuality quality = GraphicsQuality::High;
+    bool reduceFlashing = false;  // the flicker of a jolt softened for players sensitive to flashing light
+    // A jolt of the full-screen effects (a scare): from shockStart (game time) for
+    // shockSeconds, fading out; none while shockSeconds is 0.
+    double shockStart = 0;
+    float shockSeconds = 0;
 };
 
 class Render {
@@ -45,6 +57,13 @@ public:
 
     RenderSettings& settings() { return settings_; }
     const RenderSettings& settings() const { return settings_; }
+    // The lightmap texture `name`, or nullptr when it cannot be loaded (a warning the
+    // first time for each name: what names it is lit without it).
+    std::shared_ptr<Texture> lightmap(const std::string& name);
+    // Starts a jolt of the full-screen effects lasting `seconds` of game time from now.
+    void shock(float seconds);
+    // How strong the jolt is at game time `now`: 1 as it starts, 0 once it is over.
+    float shockAt(double now) const;
 
     // The first enabled camera on an active object tagged "MainCamera", in the order the
     // cameras first became active.
@@ -81,6 +100,9 @@ private:
     }
     void sortCameras();
 
+    World& world_;
+    AssetStore& assets_;
+    std::vector<std::string> missingLightmaps_;  // named once in the log
     RenderSettings settings_;
     std::vector<Handle<Camera>> cameras_;
     std::vector<Camera*> cameraOrder_;  // scratch of forEachCamera

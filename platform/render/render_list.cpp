@@ -40,6 +40,11 @@ void RenderList::gather(Render& render) {
                                                                    : r.gameObject().getComponent<MeshFilter>();
             if (!f || !f->mesh) return;
             item.mesh = f->mesh.get();
+            if (r.kind() == Renderer::Kind::Mesh) {
+                const auto& mr = static_cast<const MeshRenderer&>(r);
+                if (mr.lightmapTexture()) item.lightmap = &mr.lightmapTexture();
+                item.lightmapST = mr.lightmapScaleOffset;
+            }
         }
         if (item.mesh->triangles.empty()) return;
         item.model = r.transform().localToWorldMatrix();
@@ -70,6 +75,8 @@ void RenderList::gather(Render& render) {
         item.color = glm::vec3(l.color) * l.intensity;
         item.range = l.range;
         item.spotAngle = l.spotAngle;
+        item.shadows = l.shadows;
+        item.shadowCasterMask = l.shadowCasterMask;
         lights.push_back(item);
     });
     render.forEachParticleSystem([this](ParticleSystem& p) {

@@ -9,6 +9,7 @@
 // frame to frame: a steady scene gathers without allocating.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,6 +25,7 @@ class SkinnedMeshRenderer;
 struct Material;
 struct Mesh;
 struct Sprite;
+struct Texture;
 
 struct DrawItem {
     const Renderer* renderer = nullptr;
@@ -33,6 +35,8 @@ struct DrawItem {
     const Sprite* sprite = nullptr;                // a sprite renderer's picture
     glm::vec4 tint{1, 1, 1, 1};                    // a sprite renderer's colour
     glm::mat4 model{1};
+    const std::shared_ptr<Texture>* lightmap = nullptr;  // a mesh renderer's baked light (its own pointer)
+    glm::vec4 lightmapST{1, 1, 0, 0};              // its scale (xy) and offset (zw)
     int layer = 0;
     int slot = 0;                                  // material slot of the renderer
     // The world-space box around what it draws (from the mesh's bounds), for culling;
@@ -49,6 +53,8 @@ struct LightItem {
     glm::vec3 color{1};            // colour times intensity
     float range = 10;
     float spotAngle = 30;
+    LightShadows shadows = LightShadows::None;
+    int shadowCasterMask = -1;     // the layers whose renderers cast its shadow
 };
 
 struct ParticleItem {

@@ -69,7 +69,15 @@ void rendererFields(TypeBuilder<R>& t) {
 }
 }  // namespace
 
-void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) { rendererFields(t); }
+void MeshRenderer::awake() {
+    Renderer::awake();
+    if (Render* r = world().service<Render>(); r && !lightmap.empty()) lightmapTexture_ = r->lightmap(lightmap);
+}
+
+void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
+    rendererFields(t);
+    t.field("lightmap", &MeshRenderer::lightmap).field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset);
+}
 
 void SkinnedMeshRenderer::reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     rendererFields(t);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,9 +49,20 @@ private:
     Kind kind_;
 };
 
+// A mesh renderer may name a baked lightmap (a texture asset): the lit shaders take its
+// light, sampled at the mesh's second texture coordinates (its first when it has no
+// second) scaled and offset by lightmapScaleOffset (x, y scale, z, w offset: where the
+// object lies in an atlas), in place of the ambient light; the dynamic lights add to
+// it. A lightmap that cannot be loaded leaves the object lit as without one, and the
+// log says so once for that name.
 class MeshRenderer : public Renderer {
 public:
     MeshRenderer() : Renderer(Kind::Mesh) {}
+    std::string lightmap;
+    glm::vec4 lightmapScaleOffset{1, 1, 0, 0};
+    // The lightmap's texture once the renderer is awake; empty without one.
+    const std::shared_ptr<Texture>& lightmapTexture() const { return lightmapTexture_; }
+    void awake() override;
     // The object's MeshFilter (nullptr when it has none), found once and kept while it exists.
     const MeshFilter* meshFilter() const;
     Bounds bounds() const override;
@@ -58,6 +70,7 @@ public:
 
 private:
     mutable Handle<MeshFilter> filter_;
+    std::shared_ptr<Texture> lightmapTexture_;
 };
 
 class SkinnedMeshRenderer : public Renderer {

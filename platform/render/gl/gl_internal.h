@@ -18,6 +18,7 @@
 #include "platform/render/render_backend.h"
 #include "platform/render/gl/gl_presenter.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render.h"
 #include "platform/render/render_list.h"
 
 namespace hb {
@@ -26,6 +27,7 @@ class Camera;
 class Canvas;
 class GameObject;
 class Log;
+class PostEffects;
 class Render;
 class Ui;
 class Window;
@@ -33,7 +35,6 @@ struct GroupState;
 struct Material;
 struct Mesh;
 struct Rect;
-struct RenderSettings;
 struct Sprite;
 struct Texture;
 struct UiSpace;
@@ -90,7 +91,7 @@ struct Program {
     GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,
           lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
           params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightPos = -1,
-          vertexLightColor = -1, vertexLightDir = -1;
+          vertexLightColor = -1, vertexLightDir = -1, lightmapST = -1, shadowMatrix = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
     std::string name;              // as materials name it (for the log)
     std::string meshBody;          // a mesh program: its fragment source, compiled again per variant
@@ -114,6 +115,7 @@ struct GpuSkin {
     const Mesh* mesh = nullptr;
     GLuint vao = 0, vbo = 0;
     std::vector<float> vertices;
+    std::vector<glm::vec4> tangents;  // the mesh's, or computed once
     std::vector<glm::mat4> pose;
 };
 
@@ -197,7 +199,9 @@ private:
     // one call even when each has its own copy of the material.
     struct Look {
         const void* texture = nullptr;
-        float values[11] = {};  // colour, texture scale and offset, emission
+        const void* lightmap = nullptr;
+        const void* normalMap = nullptr;
+        float values[15] = {};  // colour, texture scale and offset, emission, lightmap scale and offset
         bool operator==(const Look& o) const;
         bool operator<(const Look& o) const;
     };
@@ -215,6 +219,9 @@ private:
         glm::vec3 emission{0};
         GLuint texture = 0;
         bool flipped = false;  // a render texture: its rows run from the bottom
+        GLuint lightmap = 0;   // 0: none
+        glm::vec4 lightmapST{1, 1, 0, 0};
+        GLuint normalMap = 0;  // 0: none (or turned off by the graphics quality)
     };
 
     GLuint compile(const std::string& vertex, const std::string& fragment, std::string& error);
@@ -224,7 +231,8 @@ private:
     int addMeshProgram(const std::string& body, const std::string& what);
     // The variant of mesh program `base` for `key`, compiled on first use; the
     // placeholder when it does not compile. Key bits: 0-2 pixel lights, 3-10 their types
-    // (2 bits each), 11-12 fog mode, 13 textured, 14-16 vertex lights, 17-24 their types.
+    // (2 bits each), 11-12 fog mode, 13 textured, 14-16 vertex lights, 17-24 their types,
+    // 25 lightmapped, 26 normal mapped, 27 the first pixel light shadowed, 28 with a soft edge.
     int variant(int base, std::uint32_t key);
     // Picks the lights that reach the box lo..hi: up to pixelLights_ spot and point
     // lights (spot first, then the nearest) lit per pixel, directional lights and the
@@ -269,6 +277,11 @@ private:
     GLuint upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba, bool repeat);
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask);
     void runPasses(Camera& camera);
+    // The shadow map of the first spot light that casts shadows (none at low quality):
+    // sets shadowLight_, shadowSampled_ and shadowMatrix_.
+    void drawShadowMap(const RenderSettings& rs);
+    // The frame's look (post_) over the finished view, into the other target.
+    void postPass(const Render& render);
     void drawUi(World& world);
     void walkCanvases(Ui& ui);
     void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);
@@ -311,6 +324,30 @@ private:
     std::unordered_map<std::string, Style> styles_;
     int litProgram_ = 0, unlitProgram_ = 0, highlightProgram_ = 0, placeholderProgram_ = 0, particleProgram_ = 0,
         fadeProgram_ = 0, distortProgram_ = 0, uiProgram_ = 0, copyProgram_ = 0;
+    int postPrograms_[3] = {};  // the frame's look at each graphics quality
+    int shadowProgram_ = 0;
+    GraphicsQuality quality_ = GraphicsQuality::High;  // this frame's, from the render settings
+    // Two shadow maps (depth only, compared as sampled): the frame draws one and samples
+    // the one the frame before drew, finished by now (a software rasteriser would wait for
+    // this frame's before shading a pixel), or its own when there is no such map.
+    Target shadows_[2];
+    glm::mat4 shadowMatrices_[2];
+    std::uint64_t shadowFrame_[2] = {};  // the frame each was drawn in
+    int shadowSampled_ = 0;
+    int shadowLight_ = -1;      // the light of list_.lights casting this frame's shadow; -1: none
+    bool shadowSoft_ = false;   // the shadow's edge softened
+    glm::mat4 shadowMatrix_{1};  // the sampled map's
+    GLuint shadowVbo_ = 0;
+    std::size_t shadowCapacity_ = 0;
+    struct Caster {
+        const DrawItem* item;
+        float distance;  // from the light to its box
+    };
+    std::vector<Caster> casters_;
+    std::vector<glm::mat4> casterInstances_;
+    static constexpr int kShadowSize = 256;
+    const PostEffects* post_ = nullptr;  // the frame's look, from the first screen camera that has one
+    bool glitching_ = false;   // a screen camera's ScreenDistortion ran this frame: the look jolts
     std::unordered_map<std::string, int> passPrograms_;
     std::unordered_map<std::uint64_t, int> variants_;
     static constexpr int kPixelLights = 4, kVertexLights = 4;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
@@ -62,23 +63,75 @@ void instanceAttributes(GLsizeiptr offset) {
     }
 }
 
+// A vertex: position, normal, uv, lightmap uv, tangent (with the bitangent's side).
+constexpr int kVertexFloats = 14;
+
 void meshAttributes() {
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    auto at = [](int floats) { return reinterpret_cast<const void*>(std::size_t(floats) * sizeof(float)); };
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(3));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(6));
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride, at(8));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(10));
+}
+
+// Per vertex, the direction of growing u along the surface and the side v grows to
+// (w), from the triangles' texture coordinates; a vertex without them gets any
+// direction across its normal.
+std::vector<glm::vec4> computeTangents(const Mesh& m) {
+    const std::size_t n = m.vertices.size();
+    std::vector<glm::vec3> tu(n, glm::vec3(0)), tv(n, glm::vec3(0));
+    if (m.uv.size() == n)
+        for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+            const int i[3] = {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]};
+            const glm::vec3 e1 = m.vertices[std::size_t(i[1])] - m.vertices[std::size_t(i[0])];
+            const glm::vec3 e2 = m.vertices[std::size_t(i[2])] - m.vertices[std::size_t(i[0])];
+            const glm::vec2 d1 = m.uv[std::size_t(i[1])] - m.uv[std::size_t(i[0])];
+            const glm::vec2 d2 = m.uv[std::size_t(i[2])] - m.uv[std::size_t(i[0])];
+            const float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            const glm::vec3 u = (e1 * d2.y - e2 * d1.y) / det, v = (e2 * d1.x - e1 * d2.x) / det;
+            for (int k : i) {
+                tu[std::size_t(k)] += u;
+                tv[std::size_t(k)] += v;
+            }
+        }
+    std::vector<glm::vec4> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 nrm = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+        glm::vec3 t = tu[i] - nrm * glm::dot(nrm, tu[i]);
+        if (glm::dot(t, t) < 1e-12f) t = glm::cross(nrm, std::abs(nrm.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+        t = glm::normalize(t);
+        out[i] = glm::vec4(t, glm::dot(glm::cross(nrm, t), tv[i]) < 0 ? -1.0f : 1.0f);
+    }
+    return out;
+}
+
+// One vertex of `m` in the renderer's layout, its position, normal and tangent given.
+void putVertex(float* out, const Mesh& m, std::size_t i, const glm::vec3& p, const glm::vec3& n, const glm::vec4& tangent) {
+    const glm::vec2 t = i < m.uv.size() ? m.uv[i] : glm::vec2(0);
+    const glm::vec2 t2 = i < m.uv2.size() ? m.uv2[i] : t;
+    const float v[kVertexFloats] = {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, t2.x, t2.y, tangent.x, tangent.y, tangent.z, tangent.w};
+    std::copy(std::begin(v), std::end(v), out);
 }
 
 }  // namespace
 
 bool GlRenderer::Look::operator==(const Look& o) const {
-    return texture == o.texture && std::equal(std::begin(values), std::end(values), std::begin(o.values));
+    return texture == o.texture && lightmap == o.lightmap && normalMap == o.normalMap &&
+           std::equal(std::begin(values), std::end(values), std::begin(o.values));
 }
 
 bool GlRenderer::Look::operator<(const Look& o) const {
     if (texture != o.texture) return std::less<const void*>()(texture, o.texture);
+    if (lightmap != o.lightmap) return std::less<const void*>()(lightmap, o.lightmap);
+    if (normalMap != o.normalMap) return std::less<const void*>()(normalMap, o.normalMap);
     return std::lexicographical_compare(std::begin(values), std::end(values), std::begin(o.values), std::end(o.values));
 }
 
@@ -104,8 +157,13 @@ GlRenderer::~GlRenderer() {
     if (shown_.fbo) deleteTarget(shown_);
     for (auto& [k, t] : textureTargets_) deleteTarget(t.target);
     for (Program& p : programs_) glDeleteProgram(p.id);
-    GLuint buffers[] = {instanceVbo_, particleVbo_, uiVbo_};
-    glDeleteBuffers(3, buffers);
+    GLuint buffers[] = {instanceVbo_, particleVbo_, uiVbo_, shadowVbo_};
+    glDeleteBuffers(4, buffers);
+    for (Target& t : shadows_)
+        if (t.fbo) {
+            glDeleteFramebuffers(1, &t.fbo);
+            glDeleteTextures(1, &t.depth);
+        }
     GLuint vaos[] = {emptyVao_, uiVao_, particleVao_};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &white_);
@@ -179,6 +237,11 @@ int GlRenderer::variant(int base, std::uint32_t key) {
     defines += "#define VERTEX_LIGHT_COUNT " + std::to_string(vertexLights) + "\n";
     for (int i = 0; i < vertexLights; ++i)
         defines += "#define VERTEX_LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (17 + 2 * i)) & 3u) + "\n";
+    defines += "#define LIGHTMAPPED " + std::to_string((key >> 25) & 1u) + "\n";
+    defines += "#define NORMAL_MAPPED " + std::to_string((key >> 26) & 1u) + "\n";
+    defines += "#define SHADOWED " + std::to_string((key >> 27) & 1u) + "\n";
+    defines += "#define SHADOW_SOFT " + std::to_string((key >> 28) & 1u) + "\n";
+    defines += "#define SHADOW_SIZE " + std::to_string(kShadowSize) + ".0\n";
     const std::string body = programs_[std::size_t(base)].meshBody, name = programs_[std::size_t(base)].name;
     int p = addProgram(defines + shaders::kMeshVertex, defines + shaders::kMeshCommon + body, name);
     if (p < 0) p = placeholderProgram_;
@@ -225,6 +288,7 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
         lightDir_[k] = glm::vec4(glm::normalize(l.direction), cosHalf);
     }
     lightCount_ = pixel;
+    if (pixel > 0 && best[0].index == shadowLight_) key |= (1u << 27) | (shadowSoft_ ? 1u << 28 : 0u);
     vertexLightCount_ = 0;
     std::uint32_t vertexKey = 0;
     auto toVertex = [this, &vertexKey](const LightItem& l) {
@@ -278,10 +342,15 @@ int GlRenderer::addProgram(const std::string& vertex, const std::string& fragmen
     p.screen = loc("uScreen");
     p.camRight = loc("uCamRight");
     p.camUp = loc("uCamUp");
+    p.lightmapST = loc("uLightmapST");
+    p.shadowMatrix = loc("uShadowMatrix");
     glUseProgram(id);
     if (p.tex >= 0) glUniform1i(p.tex, 0);
     if (p.scene >= 0) glUniform1i(p.scene, 1);
     if (p.depth >= 0) glUniform1i(p.depth, 2);
+    if (const GLint l = loc("uLightmap"); l >= 0) glUniform1i(l, 3);
+    if (const GLint l = loc("uBumpMap"); l >= 0) glUniform1i(l, 4);
+    if (const GLint l = loc("uShadowMap"); l >= 0) glUniform1i(l, 5);
     programs_.push_back(p);
     return int(programs_.size()) - 1;
 }
@@ -311,10 +380,15 @@ bool GlRenderer::init(std::string& error) {
     particleProgram_ = addProgram(kParticleVertex, kParticleFragment, "Particles");
     fadeProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kFadeMain, "FullScreen");
     distortProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kDistortMain, "ScreenDistortion");
+    for (int level = 0; level < 3; ++level)
+        postPrograms_[level] = addProgram(kPassVertex, "#define POST_LEVEL " + std::to_string(level) + "\n" + kPassCommon + kPostMain,
+                                          "PostEffects");
     uiProgram_ = addProgram(kUiVertex, kUiFragment, "UI");
     copyProgram_ = addProgram(kCopyVertex, kCopyFragment, "copy");
+    shadowProgram_ = addProgram(kShadowVertex, kShadowFragment, "shadow map");
     for (int p : {placeholderProgram_, litProgram_, unlitProgram_, highlightProgram_, particleProgram_, fadeProgram_,
-                  distortProgram_, uiProgram_, copyProgram_})
+                  distortProgram_, uiProgram_, copyProgram_, postPrograms_[0], postPrograms_[1], postPrograms_[2],
+                  shadowProgram_})
         if (p < 0) {
             error = "the built-in shaders do not compile";
             return false;
@@ -322,6 +396,7 @@ bool GlRenderer::init(std::string& error) {
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &particleVbo_);
     glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &shadowVbo_);
     glGenVertexArrays(1, &emptyVao_);
     uiVao_ = uiVertexArray(uiVbo_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -539,13 +614,10 @@ GpuMesh* GlRenderer::meshFor(const DrawItem& item, const Mesh* mesh) {
 
 GpuMesh* GlRenderer::uploadMesh(const std::shared_ptr<const Mesh>& owner) {
     const Mesh& m = *owner;
-    std::vector<float> v;
-    v.reserve(m.vertices.size() * 8);
-    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
-        const glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
-        const glm::vec2 t = i < m.uv.size() ? m.uv[i] : glm::vec2(0);
-        v.insert(v.end(), {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, n.x, n.y, n.z, t.x, t.y});
-    }
+    const std::vector<glm::vec4> tangents = m.tangents.size() == m.vertices.size() ? m.tangents : computeTangents(m);
+    std::vector<float> v(m.vertices.size() * kVertexFloats);
+    for (std::size_t i = 0; i < m.vertices.size(); ++i)
+        putVertex(&v[i * kVertexFloats], m, i, m.vertices[i], i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0), tangents[i]);
     std::vector<GLuint> idx(m.triangles.begin(), m.triangles.end());
     GpuMesh g;
     g.owner = owner;
@@ -571,7 +643,9 @@ void GlRenderer::poseSkin(GpuSkin& skin, const Mesh& m, const DrawItem& item) {
         const GameObject* bone = b < bones.size() ? bones[b].get() : nullptr;
         skin.pose[b] = (bone ? bone->transform().localToWorldMatrix() : own) * m.bindposes[b];
     }
-    skin.vertices.resize(m.vertices.size() * 8);
+    if (skin.tangents.size() != m.vertices.size())
+        skin.tangents = m.tangents.size() == m.vertices.size() ? m.tangents : computeTangents(m);
+    skin.vertices.resize(m.vertices.size() * kVertexFloats);
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
         glm::mat4 s(0);
         float total = 0;
@@ -586,9 +660,8 @@ void GlRenderer::poseSkin(GpuSkin& skin, const Mesh& m, const DrawItem& item) {
         else if (std::abs(total - 1) > 1e-4f) s /= total;
         const glm::vec3 p(s * glm::vec4(m.vertices[i], 1));
         const glm::vec3 n = glm::mat3(s) * (i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0));
-        const glm::vec2 t = i < m.uv.size() ? m.uv[i] : glm::vec2(0);
-        float* out = &skin.vertices[i * 8];
-        out[0] = p.x, out[1] = p.y, out[2] = p.z, out[3] = n.x, out[4] = n.y, out[5] = n.z, out[6] = t.x, out[7] = t.y;
+        const glm::vec4 t = skin.tangents[i];
+        putVertex(&skin.vertices[i * kVertexFloats], m, i, p, n, glm::vec4(glm::mat3(s) * glm::vec3(t), t.w));
     }
     glBindBuffer(GL_ARRAY_BUFFER, skin.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.vertices.size() * sizeof(float)), skin.vertices.data(), GL_STREAM_DRAW);
@@ -604,6 +677,7 @@ GLuint GlRenderer::vaoFor(const DrawItem& item, GpuMesh& mesh) {
         }
         skin.owner = Handle<Component>(const_cast<Renderer*>(item.renderer));
         skin.mesh = item.mesh;
+        skin.tangents.clear();
         glBindVertexArray(skin.vao);
         glBindBuffer(GL_ARRAY_BUFFER, skin.vbo);
         meshAttributes();
@@ -627,6 +701,18 @@ GlRenderer::MaterialView GlRenderer::viewOf(const DrawItem& item) {
         v.emission = glm::vec3(m->getColor("_EmissionColor"));
         v.texture = textureOf(m->mainTexture);
         v.flipped = m->mainTexture && m->mainTexture->renderTarget;
+        if (quality_ != GraphicsQuality::Low)
+            if (auto it = m->textures.find("_BumpMap"); it != m->textures.end() && it->second && !it->second->renderTarget) {
+                const GLuint t = textureOf(it->second);
+                if (t != white_) v.normalMap = t;
+            }
+    }
+    if (item.lightmap) {
+        const GLuint t = textureOf(*item.lightmap);
+        if (t != white_ && !(*item.lightmap)->renderTarget) {
+            v.lightmap = t;
+            v.lightmapST = item.lightmapST;
+        }
     }
     if (!v.texture) v.texture = white_;
     return v;
@@ -639,6 +725,15 @@ void GlRenderer::bindMaterial(Program& p, const MaterialView& m) {
     const glm::vec4 st = m.flipped ? glm::vec4(m.texST.x, -m.texST.y, m.texST.z, 1 - m.texST.w) : m.texST;
     glUniform4fv(p.texST, 1, glm::value_ptr(st));
     glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    if (m.lightmap) {
+        glUniform4fv(p.lightmapST, 1, glm::value_ptr(m.lightmapST));
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, m.lightmap);
+    }
+    if (m.normalMap) {
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, m.normalMap);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : white_);
 }
@@ -662,11 +757,15 @@ void GlRenderer::renderFrame(World& world) {
     }
     bool cleared = false;
     Render* render = world.service<Render>();
+    post_ = nullptr;
+    glitching_ = false;
     kept_ = keepFrames_;
     windowTarget_.width = w;
     windowTarget_.height = h;
     if (render) {
         list_.gather(*render);
+        quality_ = render->settings().quality;
+        drawShadowMap(render->settings());
         // Render textures first: the screen's cameras may show them.
         for (auto& [key, t] : textureTargets_) t.drawn = false;
         render->forEachCamera([&](Camera& camera) {
@@ -691,6 +790,7 @@ void GlRenderer::renderFrame(World& world) {
         });
     }
     if (!cleared) clearFrame(sw, sh);
+    else if (post_) postPass(*render);
     // The view to the screen (scaled up when drawn smaller), the UI over it, and a kept
     // frame on to the window. Drawn copies rather than framebuffer blits: a software
     // rasteriser takes a drawn rectangle into a target without depth on its fast path.
@@ -826,10 +926,15 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
         Look look;
         if (const Material* m = d.material) {
             look.texture = m->mainTexture.get();
+            if (auto it = m->textures.find("_BumpMap"); it != m->textures.end()) look.normalMap = it->second.get();
             const glm::vec3 e(m->getColor("_EmissionColor"));
             const float v[11] = {m->color.r, m->color.g, m->color.b, m->color.a, m->mainTextureScale.x, m->mainTextureScale.y,
                                  m->mainTextureOffset.x, m->mainTextureOffset.y, e.r, e.g, e.b};
             std::copy(std::begin(v), std::end(v), look.values);
+        }
+        if (d.lightmap) {
+            look.lightmap = d.lightmap->get();
+            std::copy_n(&d.lightmapST.x, 4, look.values + 11);
         }
         const float distance = glm::dot(d.center - eye, forward);
         const Mesh* mesh = d.mesh;
@@ -889,6 +994,11 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    if (shadowLight_ >= 0) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, shadows_[shadowSampled_].depth);
+        glActiveTexture(GL_TEXTURE0);
+    }
     // Opaque groups near to far by their nearest box corner: what they hide fails the
     // depth test before it is shaded. Blended ones follow in their far-to-near order.
     groups_.clear();
@@ -924,6 +1034,8 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
             const MaterialView look = viewOf(*b.item);
             std::uint32_t key = chooseLights(lo, hi) | (std::uint32_t(int(fogParams.x)) & 3u) << 11;
             if (look.texture && look.texture != white_) key |= 1u << 13;
+            if (look.lightmap) key |= 1u << 25;
+            if (look.normalMap) key |= 1u << 26;
             Program& p = programs_[std::size_t(variant(b.style.program, key))];
             glUseProgram(p.id);
             if (lightCount_) {
@@ -937,6 +1049,7 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
                 glUniform4fv(p.vertexLightDir, vertexLightCount_, glm::value_ptr(vertexLightDir_[0]));
             }
             if (setCameraUniforms(p, viewProj, eye, view)) {
+                if (p.shadowMatrix >= 0) glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
                 glUniform3fv(p.ambient, 1, glm::value_ptr(glm::vec3(rs.ambientLight)));
                 glUniform4fv(p.fogColor, 1, glm::value_ptr(rs.fogColor));
                 glUniform4fv(p.fog, 1, glm::value_ptr(fogParams));
@@ -1012,7 +1125,7 @@ void GlRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj,
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quad->vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexFloats * sizeof(float), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad->ibo);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glEnableVertexAttribArray(3);
@@ -1035,6 +1148,111 @@ void GlRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj,
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::drawShadowMap(const RenderSettings& rs) {
+    shadowLight_ = -1;
+    if (rs.quality == GraphicsQuality::Low) return;
+    const LightItem* light = nullptr;
+    for (std::size_t i = 0; i < list_.lights.size() && !light; ++i)
+        if (list_.lights[i].type == LightType::Spot && list_.lights[i].shadows != LightShadows::None) {
+            light = &list_.lights[i];
+            shadowLight_ = int(i);
+        }
+    if (!light) return;
+    shadowSoft_ = light->shadows == LightShadows::Soft && rs.quality == GraphicsQuality::High;
+    const int drawn = int(frame_ & 1);
+    Target& shadow = shadows_[drawn];
+    if (!shadow.fbo) {
+        glGenFramebuffers(1, &shadow.fbo);
+        glGenTextures(1, &shadow.depth);
+        glBindTexture(GL_TEXTURE_2D, shadow.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Compared as sampled, four texels blended: the edge is a texel wide, not a step.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadow.width = shadow.height = kShadowSize;
+    }
+    // The light's view: its cone fits the map, its range is the far plane.
+    const glm::vec3 dir = glm::normalize(light->direction);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const float nearPlane = 0.05f, farPlane = std::max(light->range, nearPlane * 2);
+    const glm::mat4 viewProj = glm::perspective(glm::radians(std::clamp(light->spotAngle, 1.0f, 170.0f)), 1.0f, nearPlane, farPlane) *
+                               glm::lookAt(light->position, light->position + dir, up);
+    const glm::mat4 bias(glm::vec4(0.5f, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    shadowMatrices_[drawn] = bias * viewProj;
+    shadowFrame_[drawn] = frame_;
+    shadowSampled_ = shadowFrame_[drawn ^ 1] + 1 == frame_ ? drawn ^ 1 : drawn;
+    shadowMatrix_ = shadowMatrices_[shadowSampled_];
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(viewProj);
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = t[3] + t[i];
+        planes[2 * i + 1] = t[3] - t[i];
+    }
+    // Opaque meshes of the caster layers inside the light's view, near to far from the
+    // light (what they hide fails the depth test early), a mesh's neighbours in one call.
+    casters_.clear();
+    for (const DrawItem& d : list_.draws) {
+        if (d.sprite || !d.mesh || d.slot > 0 || !((light->shadowCasterMask >> d.layer) & 1)) continue;
+        if (d.material && (styleOf(d.material).blend || d.material->color.a < 0.999f)) continue;
+        float distance = 0;
+        if (d.bounded) {
+            bool inside = true;
+            for (const glm::vec4& p : planes)
+                if (glm::dot(glm::vec3(p), d.center) + p.w < -glm::dot(d.extents, glm::abs(glm::vec3(p)))) inside = false;
+            if (!inside) continue;
+            distance = glm::length(glm::clamp(light->position, d.center - d.extents, d.center + d.extents) - light->position);
+        }
+        casters_.push_back({&d, distance});
+    }
+    std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.item < b.item;
+    });
+    casterInstances_.clear();
+    for (const Caster& c : casters_) casterInstances_.push_back(c.item->skin ? glm::mat4(1) : c.item->model);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (casters_.empty()) return;
+    stream(shadowVbo_, shadowCapacity_, casterInstances_.data(), casterInstances_.size() * sizeof(glm::mat4));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces: a one-sided wall still casts; the offset keeps a surface out of its own shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    const Program& p = programs_[std::size_t(shadowProgram_)];
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    for (std::size_t i = 0, j = 0; i < casters_.size(); i = j) {
+        const DrawItem& d = *casters_[i].item;
+        j = i + 1;
+        if (!d.skin)
+            while (j < casters_.size() && !casters_[j].item->skin && casters_[j].item->mesh == d.mesh) ++j;
+        GpuMesh* mesh = meshFor(d, d.mesh);
+        if (!mesh) continue;
+        glBindVertexArray(vaoFor(d, *mesh));
+        glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+        instanceAttributes(GLsizeiptr(i * sizeof(glm::mat4)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::runPasses(Camera& camera) {
@@ -1064,6 +1282,10 @@ void GlRenderer::runPasses(Camera& camera) {
         } else if (auto* d = dynamic_cast<ScreenDistortion*>(c)) {
             program = distortProgram_;
             params = {d->distortion, d->chromaticShift, d->scanlines, d->speed};
+            glitching_ = true;
+        } else if (auto* look = dynamic_cast<PostEffects*>(c)) {
+            if (!post_) post_ = look;  // applied once the frame's cameras have all drawn
+            continue;
         } else {
             continue;
         }
@@ -1098,6 +1320,45 @@ void GlRenderer::runPasses(Camera& camera) {
         current_ = next;
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::postPass(const Render& render) {
+    const RenderSettings& rs = render.settings();
+    const PostEffects& look = *post_;
+    // A jolt fades out over its time; the glitch holds it at full strength.
+    const float jolt = glitching_ ? 1.0f : render.shockAt(double(time_));
+    // The flicker: a fast irregular dip, or a slow shallow one for players sensitive to flashing light.
+    float flicker = 0;
+    if (jolt > 0) {
+        const float fast = 0.5f + 0.5f * std::sin(time_ * 57.0f) * std::sin(time_ * 23.0f + 1.3f);
+        const float slow = 0.5f + 0.5f * std::sin(time_ * 9.0f);
+        flicker = rs.reduceFlashing ? look.flicker * 0.2f * jolt * slow : look.flicker * jolt * fast;
+    }
+    const int level = std::clamp(int(rs.quality), 0, 2);
+    Program& p = programs_[std::size_t(postPrograms_[level])];
+    const int next = freeTarget(current_);
+    if (presenter_) presenter_->reclaim(targets_[next].color);
+    const Target& from = targets_[current_];
+    const Target& to = targets_[next];
+    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    glActiveTexture(GL_TEXTURE0);
+    const glm::vec4 params(std::max(look.exposure, 0.0f), 1 / std::max(look.gamma, 0.1f), std::clamp(look.vignette, 0.0f, 1.0f),
+                           std::clamp(look.grain, 0.0f, 1.0f));
+    const glm::vec4 jolted(look.chromaticSplit * jolt, std::clamp(flicker, 0.0f, 1.0f), float(width_) / float(std::max(height_, 1)), 0);
+    glUniform4fv(p.params, 1, glm::value_ptr(params));
+    glUniform4fv(p.color, 1, glm::value_ptr(jolted));
+    glUniform1f(p.time, time_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    current_ = next;
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {

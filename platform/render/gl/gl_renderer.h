@@ -30,6 +30,11 @@
 //   software rasteriser), any more per vertex. On a software rasteriser the draw's
 //   constants reach the fragment shaders as the vertex shader's flat outputs: Mesa's
 //   llvmpipe loads a fragment shader's uniforms lane by lane for every pixel.
+// - Baked lightmaps in place of the ambient light, the first shadow-casting spot light's
+//   shadow map (drawn each frame, sampled the frame after), normal maps ("_BumpMap"), and
+//   the frame's look (PostEffects: tone map, gamma, vignette, grain, a jolt's colour split
+//   and flicker) once every screen camera has drawn; the graphics quality of the render
+//   settings turns shadows, normal maps and the look's pieces down.
 // - Frames may be shown from a thread of their own (GlPresenter, when
 //   EngineOptions::presentThread asks for it): that thread copies the view to the window and draws
 //   the UI's triangles over it while the game's thread goes on with the next frame. The

@@ -11,7 +11,10 @@ namespace hb::gl::shaders {
 // The fog's share is found per vertex too (vFog): a software rasteriser would otherwise
 // pay a square root and an exponential per pixel. With CONSTANTS_PER_VERTEX the draw's
 // constants that the fragment shader reads (colour, emission, pixel lights, fog colour,
-// camera) are handed on as flat outputs (p…).
+// camera) are handed on as flat outputs (p…). LIGHTMAPPED: a baked lightmap stands in
+// for the ambient light (sampled at the second texture coordinates, vUv2);
+// NORMAL_MAPPED: the surface's tangent goes on (vTangent) for the normal map; SHADOWED:
+// the first pixel light casts a shadow, looked up where vShadow falls in its map.
 inline const char* const kMeshVertex = R"(
 #ifndef VERTEX_LIGHT_COUNT
 #define VERTEX_LIGHT_COUNT 0
@@ -25,6 +28,15 @@ inline const char* const kMeshVertex = R"(
 #ifndef CONSTANTS_PER_VERTEX
 #define CONSTANTS_PER_VERTEX 0
 #endif
+#ifndef LIGHTMAPPED
+#define LIGHTMAPPED 0
+#endif
+#ifndef NORMAL_MAPPED
+#define NORMAL_MAPPED 0
+#endif
+#ifndef SHADOWED
+#define SHADOWED 0
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,6 +44,8 @@ layout(location = 3) in vec4 aM0;
 layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec2 aUv2;
+layout(location = 8) in vec4 aTangent;
 uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec4 uVertexLightPos[4];    // xyz (w unused)
@@ -45,6 +59,17 @@ out vec3 vNormal;
 out vec2 vUv;           // where the main texture is sampled: scaled, offset, rows from the top
 out vec3 vLight;
 out float vFog;         // how much of the surface's own colour is left through the fog
+#if LIGHTMAPPED
+uniform vec4 uLightmapST;           // the lightmap's scale (xy) and offset (zw) in its atlas
+out vec2 vUv2;
+#endif
+#if NORMAL_MAPPED
+out vec4 vTangent;
+#endif
+#if SHADOWED
+uniform mat4 uShadowMatrix;         // world → the shadow map's 0..1 coordinates and depth
+out vec4 vShadow;
+#endif
 #if CONSTANTS_PER_VERTEX
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -89,7 +114,19 @@ void main() {
     vec2 uv = aUv * uTexST.xy + uTexST.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
     vec3 n = normalize(vNormal);
+#if LIGHTMAPPED
+    vec2 uv2 = aUv2 * uLightmapST.xy + uLightmapST.zw;
+    vUv2 = vec2(uv2.x, 1.0 - uv2.y);
+    vec3 sum = vec3(0.0);
+#else
     vec3 sum = uAmbient;
+#endif
+#if NORMAL_MAPPED
+    vTangent = vec4(mat3(m) * aTangent.xyz, aTangent.w);
+#endif
+#if SHADOWED
+    vShadow = uShadowMatrix * w;
+#endif
 #if VERTEX_LIGHT_COUNT > 0
     sum += vertexLight(0, VERTEX_LIGHT_TYPE_0, n, w.xyz);
 #endif
@@ -141,7 +178,10 @@ void main() {
 // The draw's constants go by their uniform names either way: with CONSTANTS_PER_VERTEX
 // they arrive as the vertex shader's flat outputs (a software rasteriser loads a uniform
 // in a fragment shader lane by lane, for every pixel; a flat input is one copy per
-// triangle), otherwise as uniforms.
+// triangle), otherwise as uniforms. LIGHTMAPPED adds the lightmap's light to
+// lighting(n); NORMAL_MAPPED bends surfaceNormal() by the material's "_BumpMap" (tangent
+// space, +Y up the picture); SHADOWED shades the first pixel light by its shadow map
+// (SHADOW_SOFT: with a soft edge).
 inline const char* const kMeshCommon = R"(
 #ifndef LIGHT_COUNT
 #define LIGHT_COUNT 0
@@ -155,6 +195,15 @@ inline const char* const kMeshCommon = R"(
 #ifndef CONSTANTS_PER_VERTEX
 #define CONSTANTS_PER_VERTEX 0
 #endif
+#ifndef LIGHTMAPPED
+#define LIGHTMAPPED 0
+#endif
+#ifndef NORMAL_MAPPED
+#define NORMAL_MAPPED 0
+#endif
+#ifndef SHADOWED
+#define SHADOWED 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -162,6 +211,18 @@ in vec3 vLight;
 in float vFog;
 uniform sampler2D uTex;
 uniform float uTime;
+#if LIGHTMAPPED
+in vec2 vUv2;
+uniform sampler2D uLightmap;
+#endif
+#if NORMAL_MAPPED
+in vec4 vTangent;
+uniform sampler2D uBumpMap;
+#endif
+#if SHADOWED
+in vec4 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+#endif
 #if CONSTANTS_PER_VERTEX
 flat in vec4 pColor;
 flat in vec3 pEmission;
@@ -197,9 +258,30 @@ vec4 baseColor() {
 #endif
 }
 // Back faces are culled: every surface drawn faces the camera.
-vec3 surfaceNormal() { return normalize(vNormal); }
-// Pixel light i of a type known when the variant is compiled (the other branch folds
-// away). No division and one square root: what a software rasteriser feels per pixel.
+vec3 surfaceNormal() {
+#if NORMAL_MAPPED
+    vec3 n = normalize(vNormal);
+    vec3 t = normalize(vTangent.xyz - n * dot(n, vTangent.xyz));
+    vec3 b = cross(n, t) * vTangent.w;
+    vec3 m = texture(uBumpMap, vUv).xyz * 2.0 - 1.0;
+    return normalize(t * m.x + b * m.y + n * m.z);
+#else
+    return normalize(vNormal);
+#endif
+}
+#if SHADOWED
+// How much of the first pixel light reaches this point: 1 lit, 0 in its shadow. One
+// comparison (filtered over four texels); SHADOW_SOFT moves it by up to a texel and a
+// half in a 2×2 pattern of pixels, so that neighbouring pixels together filter sixteen
+// texels: a soft edge for the price of one lookup.
+float shadowed() {
+    vec3 p = vShadow.xyz / vShadow.w;
+#if SHADOW_SOFT
+    p.xy += (fract(gl_FragCoord.xy * 0.5) - 0.25) * (6.0 / SHADOW_SIZE);
+#endif
+    return texture(uShadowMap, p);
+}
+#endif
 #if LIGHT_COUNT > 0
 vec3 lightFrom(int i, int type, vec3 n) {
     vec3 d = uLightPos[i].xyz - vWorld;
@@ -216,7 +298,12 @@ vec3 lightFrom(int i, int type, vec3 n) {
 #endif
 vec3 lighting(vec3 n) {
     vec3 sum = vLight;
-#if LIGHT_COUNT > 0
+#if LIGHTMAPPED
+    sum += texture(uLightmap, vUv2).rgb;
+#endif
+#if LIGHT_COUNT > 0 && SHADOWED
+    sum += lightFrom(0, LIGHT_TYPE_0, n) * shadowed();
+#elif LIGHT_COUNT > 0
     sum += lightFrom(0, LIGHT_TYPE_0, n);
 #endif
 #if LIGHT_COUNT > 1
@@ -265,6 +352,21 @@ void main() {
 
 inline const char* const kPlaceholderMain = R"(
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+// The shadow map: depth only, from the light's view.
+inline const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0)); }
+)";
+
+inline const char* const kShadowFragment = R"(
+void main() {}
 )";
 
 inline const char* const kParticleVertex = R"(
@@ -356,6 +458,43 @@ void main() {
     float b = texture(uScene, uv - vec2(uParams.y, 0.0)).b;
     float scan = 1.0 - uParams.z * 0.5 * (1.0 + sin(vUv.y * uScreen.y * 3.14159));
     fragColor = vec4(vec3(r, g, b) * scan, 1.0);
+}
+)";
+
+// The frame's look (PostEffects), once over the finished view. POST_LEVEL: 0 the tone
+// map, gamma and flicker only; 1 the vignette and the jolt's colour split too; 2 film
+// grain too. uParams: exposure, 1 / gamma, vignette, grain; uColor: colour split (screen
+// widths at the edge), brightness dip of the flicker (0..1), the view's aspect (w / h).
+inline const char* const kPostMain = R"(
+#ifndef POST_LEVEL
+#define POST_LEVEL 2
+#endif
+void main() {
+#if POST_LEVEL >= 1
+    vec3 c;
+    if (uColor.x > 0.0) {
+        vec2 d = (vUv - 0.5) * (2.0 * uColor.x);
+        c = vec3(texture(uScene, vUv + d).r, texture(uScene, vUv).g, texture(uScene, vUv - d).b);
+    } else {
+        c = texture(uScene, vUv).rgb;
+    }
+#else
+    vec3 c = texture(uScene, vUv).rgb;
+#endif
+    // A filmic curve (deep blacks, a soft shoulder), then a gamma lift that opens the dark.
+    vec3 x = c * uParams.x;
+    x = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+    x = pow(x, vec3(uParams.y)) * (1.0 - uColor.y);
+#if POST_LEVEL >= 1
+    vec2 q = (vUv - 0.5) * vec2(uColor.z, 1.0);
+    x *= 1.0 - uParams.z * smoothstep(0.08, 0.75, dot(q, q));
+#endif
+#if POST_LEVEL >= 2
+    vec2 g = floor(gl_FragCoord.xy) + floor(fract(uTime * 7.31) * 97.0);
+    float n = fract(sin(dot(g, vec2(12.9898, 78.233))) * 43758.5453);
+    x += (n - 0.5) * uParams.w;
+#endif
+    fragColor = vec4(x, 1.0);
 }
 )";
 
