@@ -1,5 +1,6 @@
 #include "frontend/frontend_types.h"
 
+#include "frontend/attract_mode.h"
 #include "frontend/consent.h"
 #include "frontend/dont_destroy.h"
 #include "frontend/main_menu.h"
@@ -40,6 +41,7 @@ void registerFrontendTypes() {
     r.component<RobotTutorial>("RobotTutorial");
     r.component<MenuScreens>("MenuScreens");
     r.component<ShownItemName>("ShownItemName");
+    r.component<AttractMode>("AttractMode");
     // A completed level asks the rate-us popup recorded by the last request; the first
     // request of a run finds the popup that lives on with the sound manager.
     RateUsRequest::hook = [] {

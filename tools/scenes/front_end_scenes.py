@@ -403,12 +403,32 @@ pram_screen = screen_root("PramSelection", "pramSelection", [
         id=PR),
 ])
 
+# The attract mode: left alone in its main state for half a minute, the menu shows the
+# demonstration, until the player has finished it once (the saved "Demo").
+TEASER = "Somewhere in the house a baby is crying.\nIt is late, and nobody else is home."
+attract = obj("Attract", [{"type": "AttractMode", "fields": {"IdleSeconds": 30, "Demo": "@attractLayer"}}], [
+    obj("AttractLayer", [canvas(4)], [
+        obj("DemoHud", [stretch(), image(DARK)], [
+            obj("Teaser", [rect((0.5, 0.5), None, (0, 60), (1000, 200)), text("", 40),
+                           {"type": "TextTyper", "fields": {"letterPause": 0.06, "objective_text": TEASER}}]),
+            button("TapButton", "Tap to play", [handler("attractDemo", "DemoController", "HereYouGoCall")],
+                   rect((0.5, 0), None, (0, 120), (320, 90), (0.5, 0)), id="attractTap", active=False),
+        ], id="attractHud", active=False),
+        dialog("DemoCompletePopup", "The house is waiting. Put the baby to bed?", [
+            button("Next", "To the menu", [handler("attractDemo", "DemoController", "NextBtn")], pair(True)),
+            button("Retry", "Watch again", [handler("attractDemo", "DemoController", "RetryBtn")], pair(False))],
+            id="attractComplete"),
+        obj("DemoController", [{"type": "DemoController", "fields": {
+            "Hud": "@attractHud", "TapBtn": "@attractTap", "DemoConmpletePop": "@attractComplete"}}], id="attractDemo"),
+    ], id="attractLayer", active=False),
+], id="attract")
+
 screens = obj("MenuScreens", [{"type": "MenuScreens", "fields": {
     "Screens": ["@levelSelection", "@nurseryShop", "@pramSelection"]}}], [level_screen, shop_screen, pram_screen],
     id="menuScreens")
 
 keep = [o for o in objects if o["name"] in ("SoundsManager", "Loading")]
-menu["objects"] = [AD_SERVICES, keep[0], menu_canvas] + controllers + [screens] + keep[1:]
+menu["objects"] = [AD_SERVICES, keep[0], menu_canvas] + controllers + [attract, screens] + keep[1:]
 write("scenes/main_menu.json", menu)
 
 
