@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}; shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene prefs image sound options iconlist script)
+[ ${#targets[@]} -eq 0 ] && targets=(scene prefs image sound options iconlist script analytics)
 dir=${HB_FUZZ_DIR:-$root/build-fuzz}
 CC=clang CXX=clang++ "$root/scripts/build-targets.sh" "$dir" "${targets[@]/#/fuzz_}"
 mkdir -p "$dir/crashes"
@@ -15,7 +15,7 @@ status=0
 for t in "${targets[@]}"; do
   work=$(mktemp -d)
   echo "fuzz: $t for ${seconds}s"
-  # The preferences target saves with fsync: a memory file system keeps that fast.
+  # The preferences and analytics targets save with fsync: a memory file system keeps that fast.
   shm=; [ -d /dev/shm ] && shm=/dev/shm
   if ! TMPDIR=${shm:-${TMPDIR:-/tmp}} ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
        "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=1048576 \

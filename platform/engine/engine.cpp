@@ -123,6 +123,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     else ads_ = std::make_unique<DesktopAdSdk>(*world_, settings_, *device_, log_);
     world_->setService(ads_.get());
     delivery_ = std::make_unique<AnalyticsDelivery>(*world_, wallClock_, *analytics_, *http_, *device_, log_);
+    // Two copies on one folder would both send its queue: the folder's owner alone does.
+    delivery_->setOwnsFolder([this] { return prefs_->file().empty() || prefs_->holdsFolderLock(); });
     liveEngines().push_back(this);
     g_current = this;
 }

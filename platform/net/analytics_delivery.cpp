@@ -1,14 +1,18 @@
 #include "platform/net/analytics_delivery.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "platform/core/wall_clock.h"
 #include "platform/core/world.h"
 #include "platform/data/settings.h"
 #include "platform/services/analytics.h"
+#include "platform/services/analytics_queue.h"
 #include "platform/services/device.h"
 
 namespace hb {
@@ -24,6 +28,7 @@ AnalyticsDeliverySettings AnalyticsDeliverySettings::from(const Settings& s) {
     };
     d.batchSize = count("analytics.batchSize", d.batchSize);
     d.maxQueuedLines = count("analytics.maxQueuedLines", d.maxQueuedLines);
+    d.maxLineBytes = count("analytics.maxLineBytes", d.maxLineBytes);
     auto seconds = [&](const char* key, double fallback) {
         const double v = s.getNumber(key, fallback);
         return std::isfinite(v) && v >= 0 && v <= 86400 ? v : fallback;
@@ -58,61 +63,95 @@ double AnalyticsDelivery::now() const { return clock_.now(); }
 
 double AnalyticsDelivery::waitLeft() const { return std::max(0.0, nextAttempt_ - now()); }
 
-bool AnalyticsDelivery::readLines(std::vector<std::string>& lines) const {
+bool AnalyticsDelivery::owner() const { return !ownsFolder_ || ownsFolder_(); }
+
+bool AnalyticsDelivery::readLines(std::vector<std::string>& lines) {
     lines.clear();
     const fs::path& file = analytics_.file();
     if (file.empty()) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) lines.push_back(std::move(line));
+    // No lock: appends are whole lines in one write and rewrites are renames; a line
+    // still being appended has no newline yet and is left for the next read.
+    QueueLineReader reader(settings_.maxLineBytes);
+    if (!readQueueFile(file, reader).ok()) return false;
+    if (reader.oversized > 0 && rewrite([](std::vector<std::string>&) { return std::size_t(0); })) {
+        reader = QueueLineReader(settings_.maxLineBytes);
+        if (!readQueueFile(file, reader).ok()) return false;
+    }
+    lines = std::move(reader.lines);
     return true;
 }
 
-bool AnalyticsDelivery::writeLines(const std::vector<std::string>& lines) {
+bool AnalyticsDelivery::rewrite(const std::function<std::size_t(std::vector<std::string>&)>& edit) {
     const fs::path& file = analytics_.file();
-    const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines) out << l << '\n';
-        out.flush();
-        if (!out) {
-            log_.error("analytics: could not rewrite " + file.string() + "; the queue is left as it was");
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        log_.error("analytics: could not replace " + file.string() + " (" + ec.message() + ")");
-        fs::remove(temp, ec);
+    std::string error;
+    QueueLock lock(file, Analytics::kLockWaitSeconds, error);
+    if (!lock.held()) {
+        log_.error("analytics: cannot rewrite " + file.string() + " (" + error + "); the queue is left as it was");
         return false;
+    }
+    QueueLineReader reader(settings_.maxLineBytes);
+    const ReadResult read = readQueueFile(file, reader);
+    if (!read.ok() && read.status != ReadStatus::Missing) {
+        log_.error("analytics: cannot rewrite " + file.string() + " (" + read.reason + "); the queue is left as it was");
+        return false;
+    }
+    const std::size_t notEvents = edit(reader.lines);
+    const std::size_t damaged = reader.oversized + notEvents;
+    std::string kept;
+    if (damaged > 0) {
+        // The file as it was stays under another name (a link: a huge line is not copied).
+        const fs::path aside = setAsideName(file);
+        if (::link(file.c_str(), aside.c_str()) == 0) kept = "the file as it was is kept as " + aside.string();
+        else kept = std::string("they could not be kept (") + std::strerror(errno) + ")";
+    }
+    if (!replaceQueueFile(file, reader.lines, error)) {
+        log_.error("analytics: could not rewrite " + file.string() + " (" + error + "); the queue is left as it was");
+        return false;
+    }
+    if (damaged > 0) {
+        linesSetAside_ += damaged;
+        log_.warning("analytics: set aside " + std::to_string(damaged) + " damaged line(s) of " + file.string() + " (" +
+                     std::to_string(reader.oversized) + " over the " + std::to_string(settings_.maxLineBytes) +
+                     "-byte cap, " + std::to_string(notEvents) + " not an event); " + kept +
+                     "; the other events are delivered");
     }
     return true;
 }
 
 void AnalyticsDelivery::enforceBound() {
-    // Every event line is at least {"event":"","params":{},"seq":1} and a newline long:
-    // a file too short to hold more lines than the bound is not read (reports flush after
-    // every event).
-    constexpr std::uintmax_t kShortestLine = 33;
+    // Every event line is at least {"event":"","params":{},"installation":"<32 digits>",
+    // "seq":1} and a newline long: a file too short to hold more lines than the bound is
+    // not read (reports flush after every event).
+    constexpr std::uintmax_t kShortestLine = 83;
     std::error_code ec;
     const std::uintmax_t size = analytics_.file().empty() ? 0 : fs::file_size(analytics_.file(), ec);
     if (ec || size / kShortestLine <= settings_.maxQueuedLines) return;
     std::vector<std::string> lines;
     if (!readLines(lines) || lines.size() <= settings_.maxQueuedLines) return;
-    const std::size_t drop = lines.size() - settings_.maxQueuedLines;
-    lines.erase(lines.begin(), lines.begin() + long(drop));
-    if (!writeLines(lines)) return;
+    std::size_t drop = 0;
+    const bool done = rewrite([&](std::vector<std::string>& all) {
+        if (all.size() > settings_.maxQueuedLines) {
+            drop = all.size() - settings_.maxQueuedLines;
+            all.erase(all.begin(), all.begin() + long(drop));
+        }
+        return std::size_t(0);
+    });
+    if (!done || drop == 0) return;
     linesDropped_ += drop;
     log_.warning("analytics: the queue is over its bound of " + std::to_string(settings_.maxQueuedLines) +
                  " events; dropped the " + std::to_string(drop) + " oldest");
 }
 
 void AnalyticsDelivery::tick() {
+    // Only the copy that owns the folder rewrites the queue: a second copy appends, and
+    // the owner delivers its events too.
+    if (!owner()) {
+        if (active_ && !saidNotOwner_) {
+            saidNotOwner_ = true;
+            log_.info("analytics: another copy of the game owns the data folder and delivers its queue; this copy only adds to it");
+        }
+        return;
+    }
     // The bound holds with or without a collector; it is checked after each flush.
     if (analytics_.flushCount() != seenFlushes_) {
         seenFlushes_ = analytics_.flushCount();
@@ -123,9 +162,13 @@ void AnalyticsDelivery::tick() {
         if (!request_.done()) return;
         const HttpResult r = request_.result();
         request_ = {};
-        if (r.ok()) acknowledged();
-        else failed(r.error != HttpError::None ? std::string(httpErrorName(r.error)) + ": " + r.message
-                                                : "status " + std::to_string(r.status));
+        if (r.ok()) {
+            if (afterAnswer_) afterAnswer_();
+            acknowledged();
+        } else {
+            failed(r.error != HttpError::None ? std::string(httpErrorName(r.error)) + ": " + r.message
+                                              : "status " + std::to_string(r.status));
+        }
         return;
     }
     if (now() < nextAttempt_) return;
@@ -135,7 +178,18 @@ void AnalyticsDelivery::tick() {
         failed("no network");
         return;
     }
-    const std::size_t n = std::min(lines.size(), settings_.batchSize);
+    std::size_t n = std::min(lines.size(), settings_.batchSize);
+    // A line that is not an event would make the collector refuse every batch holding it.
+    if (!std::all_of(lines.begin(), lines.begin() + long(n), [](const std::string& l) { return isEventLine(l); })) {
+        const bool cleaned = rewrite([](std::vector<std::string>& all) {
+            const auto bad = std::remove_if(all.begin(), all.end(), [](const std::string& l) { return !isEventLine(l); });
+            const std::size_t count = std::size_t(all.end() - bad);
+            all.erase(bad, all.end());
+            return count;
+        });
+        if (!cleaned || !readLines(lines) || lines.empty()) return;
+        n = std::min(lines.size(), settings_.batchSize);
+    }
     sent_.assign(lines.begin(), lines.begin() + long(n));
     std::string body;
     for (const auto& l : sent_) body += l + '\n';
@@ -143,25 +197,27 @@ void AnalyticsDelivery::tick() {
 }
 
 void AnalyticsDelivery::acknowledged() {
-    std::vector<std::string> lines;
-    readLines(lines);
     // The batch is still at the head of the file, unless the bound dropped some of it
-    // meanwhile: remove what of it is left there, nothing else.
-    std::size_t remove = 0;
-    for (std::size_t k = 0; k < sent_.size(); ++k) {
-        const std::size_t n = sent_.size() - k;
-        if (n <= lines.size() && std::equal(sent_.begin() + long(k), sent_.end(), lines.begin())) {
-            remove = n;
-            break;
+    // meanwhile: remove what of it is left there, nothing else. Lines appended since
+    // (by this copy or another) wait behind the lock and stay.
+    std::size_t removed = 0;
+    const bool done = rewrite([&](std::vector<std::string>& lines) {
+        for (std::size_t k = 0; k < sent_.size(); ++k) {
+            const std::size_t n = sent_.size() - k;
+            if (n <= lines.size() && std::equal(sent_.begin() + long(k), sent_.end(), lines.begin())) {
+                removed = n;
+                break;
+            }
         }
-    }
-    lines.erase(lines.begin(), lines.begin() + long(remove));
-    if (remove > 0 && !writeLines(lines)) {
+        lines.erase(lines.begin(), lines.begin() + long(removed));
+        return std::size_t(0);
+    });
+    if (!done) {
         failed("the acknowledged lines could not be removed");
         return;
     }
     ++batchesSent_;
-    linesDelivered_ += remove;
+    linesDelivered_ += removed;
     sent_.clear();
     failures_ = 0;
     nextAttempt_ = 0;

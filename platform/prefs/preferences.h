@@ -98,6 +98,8 @@ public:
     // False when this run will not write the file (another copy owns the folder, or
     // the file could not be opened and is left alone).
     bool saving() const { return !otherCopy_ && !leftAlone_; }
+    // True when this run holds the data folder's lock: it owns the folder.
+    bool holdsFolderLock() const { return lockFd_ >= 0; }
 
     // How many times the file was replaced by this instance, and how many of those
     // replaces waited for the disk.

@@ -56,6 +56,16 @@ put("script", "huge_numbers.jsonl", '{"frame": 18446744073709551615, "key": "E",
 put("script", "deep.jsonl", '{"frame": 1, "pointer": ' + "[" * 50000 + "]" * 50000 + "}\n")
 put("script", "back_in_time.jsonl", '{"frame": 9, "key": "Space", "down": true}\n{"frame": 3, "key": "Space", "down": false}\n')
 
+# --- analytics queues
+event = '{"event":"GamePlay","params":{"LevelCompleted":"=%d"},"installation":"%s","seq":%d}\n'
+queue = "".join(event % (i, "0123456789abcdef" * 2, i) for i in range(1, 6))
+put("analytics", "good.jsonl", queue)
+put("analytics", "torn_tail.jsonl", queue + '{"event":"GamePlay","par')
+put("analytics", "oversized_line.jsonl", queue[:200] + "\n" + '{"event":"' + "x" * 5000 + '"}\n' + queue)
+put("analytics", "not_events.jsonl", "[1,2]\nplain text\n\n\r\n" + '{"event":' + "[" * 300 + "\n" + queue)
+put("analytics", "empty_lines.jsonl", "\n" * 50 + queue + "\n" * 50)
+put("analytics", "no_newline.jsonl", "x" * 3000)
+
 # --- scenes
 put("scene", "small.json", '{"objects":[{"id":"root","name":"Root","position":[0,1,0],"components":[{"type":"Canvas"}],'
     '"children":[{"name":"Logo","components":[{"type":"RectTransform"},{"type":"Image"}]}]},'
