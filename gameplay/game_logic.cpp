@@ -1,5 +1,7 @@
 #include "gameplay/game_logic.h"
 
+#include <optional>
+
 #include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
@@ -56,6 +58,17 @@ const char* reportingTag(levelObjectives objective) {
         case levelObjectives::GetCloth: return "nappy";
         case levelObjectives::TakeHammer: return "MagicalStick";
         default: return nullptr;
+    }
+}
+
+// The objective whose object the player carries to finish `objective`, if any.
+std::optional<levelObjectives> carriedFor(levelObjectives objective) {
+    switch (objective) {
+        case levelObjectives::DollPlacedOnBed:
+        case levelObjectives::DollPlacedInWashroom: return levelObjectives::HaveDoll;
+        case levelObjectives::ClothChanged: return levelObjectives::GetCloth;
+        case levelObjectives::HammerGiven: return levelObjectives::TakeHammer;
+        default: return std::nullopt;
     }
 }
 
@@ -181,6 +194,11 @@ void GameLogic::setTaskObjectInteractable(GameObject* task, bool enabled) {
     else if (auto* box = task->getComponent<BoxCollider>()) box->setEnabled(enabled);
 }
 
+GameObject* GameLogic::taskObject(levelObjectives objective) const {
+    const int index = int(objective);
+    return index >= 0 && std::size_t(index) < taskArray.size() ? taskArray[std::size_t(index)].get() : nullptr;
+}
+
 void GameLogic::ActiveTask() {
     Activities* level = currentLevel("ActiveTask");
     if (!level) return;
@@ -189,11 +207,20 @@ void GameLogic::ActiveTask() {
         engine().log().error("GameLogic: task " + std::to_string(nextTaskIndex) + " of level " +
                              std::to_string(levelNumber) + " has no objective in AssignTask");
     } else {
-        const int index = int(level->AssignTask[std::size_t(nextTaskIndex)]);
-        if (index >= 0 && std::size_t(index) < taskArray.size())
-            setTaskObjectInteractable(taskArray[std::size_t(index)].get(), true);
+        const levelObjectives current = level->AssignTask[std::size_t(nextTaskIndex)];
+        if (GameObject* task = taskObject(current)) setTaskObjectInteractable(task, true);
         else
-            engine().log().error("GameLogic: objective " + std::to_string(index) + " has no task object in taskArray");
+            engine().log().error("GameLogic: objective " + std::to_string(int(current)) +
+                                 " has no task object in taskArray");
+        if (auto carried = carriedFor(current)) setTaskObjectInteractable(taskObject(*carried), true);
+        // What the player has already handled stays within reach of the tasks still to come.
+        for (std::size_t k = std::size_t(nextTaskIndex) + 1; k < level->AssignTask.size(); ++k) {
+            const levelObjectives later = level->AssignTask[k];
+            for (GameObject* needed : {taskObject(later), carriedFor(later) ? taskObject(*carriedFor(later)) : nullptr}) {
+                auto* interactable = needed ? needed->getComponent<TaskInteractable>() : nullptr;
+                if (interactable && interactable->handled()) interactable->setEnabled(true);
+            }
+        }
     }
     NextTaskAssignText(nextTaskIndex);
     for (const auto& marker : level->Indication_Array) hb::setActive(marker, false);
@@ -230,7 +257,18 @@ void GameLogic::NextTaskAssignText(int taskNumber) {
     }
 }
 
-void GameLogic::TrueTheBool(boolStatus boolName, float time) { startRoutine(flagAndAdvance(boolName, time)); }
+void GameLogic::TrueTheBool(boolStatus boolName, float time) {
+    reportedTask_ = nextTaskIndex;
+    startRoutine(flagAndAdvance(boolName, time));
+}
+
+bool GameLogic::awaitsReport(levelObjectives objective) const {
+    if (levelNumber < 0 || std::size_t(levelNumber) >= Levels.size() || LevelWin) return false;
+    const Activities& level = Levels[std::size_t(levelNumber)];
+    return nextTaskIndex >= 0 && std::size_t(nextTaskIndex) < level.AssignTask.size() &&
+           std::size_t(nextTaskIndex) < level.textValue.size() &&
+           level.AssignTask[std::size_t(nextTaskIndex)] == objective && reportedTask_ != nextTaskIndex;
+}
 
 Routine GameLogic::flagAndAdvance(boolStatus boolName, float time) {
     co_await seconds(time);

@@ -6,8 +6,13 @@
 // doneWith… report sets its flag after the task's delay (game time) and moves to the
 // next task; after the last one it takes the controls away and starts the level's
 // closing cutscene. It does not check which task a report names: every report
-// advances the list by one. `Instance` is set at start, which must run before the
-// mission manager's start.
+// advances the list by one; a caller asks awaitsReport first. `Instance` is set at
+// start, which must run before the mission manager's start.
+//
+// Interactable besides the current task's object: the object that task is finished with
+// (the baby for a put-back, the frock for the change, the hammer for the gift), and every
+// object the player has handled that a later task needs, so that a task object thrown or
+// dropped anywhere can always be taken again.
 #pragma once
 
 #include <string>
@@ -72,6 +77,9 @@ public:
     void ActiveTask();
     void NextTaskAssignText(int taskNumber);
     void TrueTheBool(boolStatus boolName, float time);
+    // True while `objective` is the current task and nothing has reported it yet: a report
+    // made otherwise would move the list on past a task not done.
+    bool awaitsReport(levelObjectives objective) const;
 
     void doneWithHoldDoll();
     void doneWithdollPlacedOnBed();
@@ -98,6 +106,8 @@ private:
     void setControllers(bool active);
     void setTaskObjectInteractable(GameObject* task, bool enabled);
     void setDollMaterial(const std::shared_ptr<Material>& material);
+    GameObject* taskObject(levelObjectives objective) const;
+    int reportedTask_ = -1;  // the task index the last report was made at
 };
 
 }  // namespace hb

@@ -10,6 +10,7 @@
 #include "interaction/ragdoll_control.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -79,6 +80,7 @@ void VeskInteractionManagerScript::start() {
     const int putBackLayer = interactionLayer(w, "VeskPutBackObjects");
     obstacleMask_ = ~(layers::IgnoreRaycast | (1 << pickupLayer_) | (1 << examineLayer_) | (1 << putBackLayer));
     if (thePlayer) obstacleMask_ &= ~(1 << thePlayer->layer());
+    withinReach_.setMasks(interactionLayerMask, obstacleMask_);
     initialiseHud();
 }
 
@@ -89,6 +91,16 @@ void VeskInteractionManagerScript::update() {
     interactPress(camera);
     examinePressRelease(camera);
     viewStep(camera);
+    if (GameObject* player = thePlayer.get(); player && camera) {
+        if (auto* walker = player->getComponent<CharacterController>())
+            for (const ControllerColliderHit& hit : walker->hits())
+                if (Collider* floor = hit.collider.get(); floor && hit.normal.y > 0.7f) withinReach_.stoodOn(*floor);
+        const glm::vec3 feet = player->transform().position();
+        const WithinReach::Player where{feet, camera->transform().forward(), camera->transform().position().y - feet.y};
+        if (GameObject* back = withinReach_.step(engine().physics(), where, world().time().deltaTime()))
+            engine().log().info("VeskInteractionManagerScript: '" + back->name() +
+                                "' came to rest out of the player's reach and is put down within it");
+    }
 }
 
 // ---------------------------------------------------------------- look
@@ -131,7 +143,8 @@ void VeskInteractionManagerScript::lookStep(Camera* camera) {
     if (held && !base->canInteractWithWhileHoldingObject) return;
 
     const std::string* label = &base->interactionString;
-    static const std::string kFeed = "Feed The Baby", kFrok = "Change the Frok", kHammer = "Give Hammer to Doll",
+    // The frock's label is spelled right for the player ("Frok" is the game's name for the task).
+    static const std::string kFeed = "Feed The Baby", kFrok = "Change the Frock", kHammer = "Give Hammer to Doll",
                              kOpen = "Open Door", kLocked = "Door Locked";
     if (h.compareTag("baby")) {
         if (held && held->compareTag("feeder")) label = &kFeed;
@@ -270,7 +283,7 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
             case Kind::STATIC:
                 base->interact();
                 if (c->compareTag("chillBoy"))
-                    if (GameLogic* l = logic()) l->doneWithChillScene();
+                    if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::ChillScene)) l->doneWithChillScene();
                 break;
             case Kind::JOURNAL:
                 if (auto* journal = dynamic_cast<VeskInteractableJournalScript*>(base)) journal->activateJournal();
@@ -284,7 +297,7 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
                 break;
             case Kind::INVENTORY:
                 collect(*base);
-                if (GameLogic* l = logic()) l->doneWithFindKey();
+                if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::FindKey)) l->doneWithFindKey();
                 break;
             default:
                 engine().log().warning("VeskInteractionManagerScript:: Unhandled eInteractionType '" +
@@ -309,14 +322,18 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
 
 void VeskInteractionManagerScript::pickUp(GameObject& c, VeskInteractableBaseScript& base) {
     GameLogic* l = logic();
+    // Picking a task object up again (after a throw) reports nothing: its task is done.
     if (c.compareTag("baby")) {
         if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOn();
-        if (l) l->doneWithHoldDoll();
+        if (l && l->awaitsReport(levelObjectives::HaveDoll)) l->doneWithHoldDoll();
     } else if (c.compareTag("nappy")) {
-        if (l) l->doneWithGetFrok();
+        if (l && l->awaitsReport(levelObjectives::GetCloth)) l->doneWithGetFrok();
     } else if (c.compareTag("MagicalStick")) {
-        if (l) l->doneWithGetHammer();
+        if (l && l->awaitsReport(levelObjectives::TakeHammer)) l->doneWithGetHammer();
     }
+    base.markHandled();
+    withinReach_.forget(c);
+    pickedUpFrom_ = c.transform().position();
     if (auto* pickup = dynamic_cast<VeskInteractablePickupScript*>(&base)) pickup->doPickupPutdown(false);
     base.removeHighlightMaterial();
     setHeldPhysics(c, true);
@@ -335,8 +352,11 @@ void VeskInteractionManagerScript::putBack(GameObject& o, GameObject& q) {
         if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOff();
         if (VeskPutBackScript* first = VeskPutBackScript::Instance.get()) first->isBabyPutBackOnLocation = true;
         if (GameLogic* l = logic()) {
-            if (q.compareTag("BedPutBack")) l->doneWithdollPlacedOnBed();
-            else l->doneWithdollPlacedInWashRoom();
+            if (q.compareTag("BedPutBack")) {
+                if (l->awaitsReport(levelObjectives::DollPlacedOnBed)) l->doneWithdollPlacedOnBed();
+            } else if (l->awaitsReport(levelObjectives::DollPlacedInWashroom)) {
+                l->doneWithdollPlacedInWashRoom();
+            }
         }
     }
     if (auto* pickup = o.getComponent<VeskInteractablePickupScript>()) pickup->doPickupPutdown(true);
@@ -370,11 +390,13 @@ void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInter
         case Kind::PICKUP: {
             if (!c.compareTag("baby")) break;
             GameLogic* l = logic();
+            // The frock and the hammer are given only for the task that awaits them: used
+            // up otherwise, a later task would lack them.
             if (o.compareTag("feeder")) {
-            } else if (o.compareTag("nappy")) {
-                if (l) l->doneWithClothChanged();
-            } else if (o.compareTag("MagicalStick")) {
-                if (l) l->doneWithHamerGivenToBaby();
+            } else if (o.compareTag("nappy") && l && l->awaitsReport(levelObjectives::ClothChanged)) {
+                l->doneWithClothChanged();
+            } else if (o.compareTag("MagicalStick") && l && l->awaitsReport(levelObjectives::HammerGiven)) {
+                l->doneWithHamerGivenToBaby();
             } else {
                 break;
             }
@@ -413,6 +435,7 @@ void VeskInteractionManagerScript::toss(GameObject& o, Camera* camera) {
     }
     if (SoundsManager* s = soundManager()) s->Play_Sound(SoundsLocation::anyThingThroughSound);
     currentHeldObject = nullptr;
+    withinReach_.watch(o, pickedUpFrom_);
 }
 
 // ---------------------------------------------------------------- examine

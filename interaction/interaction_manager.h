@@ -17,7 +17,9 @@
 //   view step      diary skip (X, "Gamepad Close"), camera zoom, label and diary-title
 //                  animation, diary fading, eased mouse sensitivity.
 // A carried object is kept on the near side of walls: it never reaches through one, so
-// a put-back or throw cannot leave it behind a wall or under the floor. The HUD elements
+// a put-back or throw cannot leave it behind a wall or under the floor; a thrown object
+// that comes to rest out of the player's reach is brought back (WithinReach). Task
+// reports are made only for the task the level task logic awaits. The HUD elements
 // are found by name under this component's object at start; missing ones, a missing
 // player or anchor are logged and the game goes on without them.
 #pragma once
@@ -32,6 +34,7 @@
 
 #include "interaction/inventory.h"
 #include "interaction/pickup.h"
+#include "interaction/within_reach.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
@@ -191,6 +194,8 @@ private:
     Handle<Image> lmbIcon_, rmbIcon_;
     Handle<Text> lmbText_, rmbText_;
     int pickupLayer_ = 0, examineLayer_ = 0, obstacleMask_ = 0;
+    WithinReach withinReach_;
+    glm::vec3 pickedUpFrom_{0};
 };
 
 }  // namespace hb

@@ -100,9 +100,12 @@ TEST_F(GameLogicSetupTest, SwitchesTaskObjectsThroughTheirInteractableElseTheirB
 
     logic().doneWithHoldDoll();
     engine.runFrames(2);
-    EXPECT_FALSE(baby->enabled());
+    EXPECT_TRUE(baby->enabled()) << "the baby is what the bath is given: it can be taken again";
     EXPECT_TRUE(washroom->enabled());
+    EXPECT_FALSE(hammer->enabled());
 
+    logic().DisableIntractionWithBaby();
+    EXPECT_FALSE(baby->enabled());
     logic().enableIntractionWithBaby();
     EXPECT_TRUE(baby->enabled());
     logic().DisableIntractionWithBaby();

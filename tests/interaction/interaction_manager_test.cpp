@@ -102,7 +102,7 @@ TEST_P(BabyLabelTest, TheBabysLabelDependsOnWhatIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Held, BabyLabelTest,
                          ::testing::Values(BabyLabelCase{"feeder", "Feed The Baby"},
-                                           BabyLabelCase{"nappy", "Change the Frok"},
+                                           BabyLabelCase{"nappy", "Change the Frock"},
                                            BabyLabelCase{"MagicalStick", "Give Hammer to Doll"},
                                            BabyLabelCase{"Untagged", "Hold the baby"},
                                            BabyLabelCase{nullptr, "Hold the baby"}),

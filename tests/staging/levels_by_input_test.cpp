@@ -75,7 +75,7 @@ std::vector<LevelCase> levelCases() {
         {2,
          route({kIntoTheBedroom, {Walk{8.8f, 7.0f}, Use{"TaskObjects/Nappy", "Take the clean frock"}, Walk{9.0f, 4.5f},
                                   Walk{6.5f, 4.4f}},
-                kNursery, {Walk{2.7f, 7.0f}, Walk{3.0f, 8.7f}, Use{"Baby", "Change the Frok"}, Use{"Baby", "Pick up the baby"},
+                kNursery, {Walk{2.7f, 7.0f}, Walk{3.0f, 8.7f}, Use{"Baby", "Change the Frock"}, Use{"Baby", "Pick up the baby"},
                            Walk{3.0f, 7.0f}, Door{"Doors/NurseryDoorFrame"}},
                 kDownToTheHall, kIntoTheWashroom, {Use{"TaskObjects/Washroom", "Put the baby down"}}}),
          4},
@@ -245,7 +245,7 @@ TEST_F(LevelsByInputTest, TheNurseryDoorSlamsBehindThePlayerAndTheHallLampFlicke
     EXPECT_FALSE(object("House/Doors/NurseryDoorFrame/NurseryDoor").getComponent<DoorBase>()->isCabinetOpen());
     EXPECT_FALSE(object("Player/FirstPersonCharacter").getComponent<ScreenDistortion>()->enabled());  // 0.4 s only
     EXPECT_TRUE(active("House/Lamps/HallLamp"));
-    play({Use{"Baby", "Change the Frok"}, Use{"Baby", "Pick up the baby"}});
+    play({Use{"Baby", "Change the Frock"}, Use{"Baby", "Pick up the baby"}});
     EXPECT_EQ(logic().nextTaskIndex, 3);  // carrying the baby to the bath
     EXPECT_FALSE(active("House/Lamps/HallLamp"));
     EXPECT_TRUE(active("Levels/Level2/Indication/Marker3/Scares/HallLampFlickers/Flicker"));
