@@ -232,8 +232,8 @@ void gameManager::Next() {
 void gameManager::Retry() {
     if (!startLeaving()) return;
     // Undo the progress the completion just saved, once: the flag is spent here.
-    if (IsLastLevel || isLevelCompButRetry) {
-        progress::undoCompletion(engine().prefs(), IsLastLevel);
+    if (isLevelCompButRetry) {
+        progress::undoCompletion(engine().prefs(), beforeCompletion_);
         isLevelCompButRetry = false;
     }
     buttonClick();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gameplay/enums.h"
+#include "gameplay/progress.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -112,6 +113,7 @@ private:
 
     bool levelSetUp_ = false;  // OK_Objective has handed the level to the task logic
     bool leaving_ = false;     // a button has started the loading screen
+    progress::Keys beforeCompletion_;  // the progress keys as the completion found them
 };
 
 }  // namespace hb

@@ -32,7 +32,7 @@ Routine gameManager::MissionCompleted() {
 
     if (GameObject* panel = dialog(LevelNumber <= 3 ? 1 : 2)) panel->setActive(true);
     if (LevelNumber > 3) IsLastLevel = true;
-    progress::levelCompleted(engine().prefs(), LevelNumber);
+    beforeCompletion_ = progress::levelCompleted(engine().prefs(), LevelNumber);
     isLevelCompButRetry = true;
     co_await seconds(0.25);
 

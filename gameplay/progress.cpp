@@ -1,5 +1,6 @@
 #include "gameplay/progress.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gameplay/saved_keys.h"
@@ -40,30 +41,19 @@ int repairAtGameplayStart(Preferences& prefs, Log& log) {
     return prefs.getInt(keys::Level_Number);
 }
 
-void levelCompleted(Preferences& prefs, int level) {
+Keys levelCompleted(Preferences& prefs, int level) {
     Preferences::Batch together(prefs);  // the keys of one rule are saved as one replace
-    const int number = prefs.getInt(keys::Level_Number);
-    const int completed = prefs.getInt(keys::Level_Completed);
-    // Below the last level only the furthest open one moves progress on.
-    if (level >= LastLevel || (number < completed && completed - number == 1)) {
-        prefs.setInt(keys::Level_Completed, completed + 1);
-        prefs.setInt(keys::Level_Number, number + 1);
-    }
+    const Keys before{prefs.getInt(keys::Level_Number), prefs.getInt(keys::Level_Completed)};
+    // Level k done: k + 1 plays next, and k + 2 levels (0 to k + 1) are open.
+    prefs.setInt(keys::Level_Completed, std::max(before.completed, level + 2));
+    prefs.setInt(keys::Level_Number, level + 1);
+    return before;
 }
 
-void undoCompletion(Preferences& prefs, bool lastLevel) {
+void undoCompletion(Preferences& prefs, const Keys& before) {
     Preferences::Batch together(prefs);  // the keys of one rule are saved as one replace
-    if (lastLevel) {
-        prefs.setInt(keys::Level_Number, 3);
-        return;
-    }
-    const int number = prefs.getInt(keys::Level_Number);
-    const int completed = prefs.getInt(keys::Level_Completed);
-    // Never below level 0, whatever the keys hold.
-    if (number > 0 && number < completed && completed == number + 1) {
-        prefs.setInt(keys::Level_Completed, completed - 1);
-        prefs.setInt(keys::Level_Number, number - 1);
-    }
+    prefs.setInt(keys::Level_Completed, before.completed);
+    prefs.setInt(keys::Level_Number, before.number);
 }
 
 void chooseLevel(Preferences& prefs, int level) {
@@ -72,6 +62,7 @@ void chooseLevel(Preferences& prefs, int level) {
         prefs.setInt(keys::Level_Completed, 1);
         prefs.setInt(keys::FirstPlay, 1);
     }
+    prefs.setInt(keys::Level_Completed, std::max(prefs.getInt(keys::Level_Completed), level + 1));
     prefs.setInt(keys::Level_Number, level);
 }
 

@@ -8,12 +8,15 @@
 //   writes 0 and 1 (then "FirstPlay" 1); a 5 (the last level done) starts over at 0
 //   with only level 0 open; a number below 0 (a damaged save) becomes 0, keeping the
 //   open levels but at least level 0, with a warning. Other numbers above 4 are left.
-// - levelCompleted: the furthest open level moves both keys on by one; a replayed
-//   earlier level changes nothing; the last level (index above 3) always moves them.
-// - undoCompletion, by Retry right after a completion: puts back what levelCompleted
-//   just saved (after the last level: "Level_Number" 3); the caller makes it once.
+// - levelCompleted: the next level is the one after the level just completed, and the
+//   open levels reach at least to it (the furthest open level opens one more; a replayed
+//   earlier level leaves them, so Next goes on from the replayed level; after the last
+//   level "Level_Number" is 5).
+// - undoCompletion, by Retry right after a completion: puts back the keys levelCompleted
+//   found, so the same level plays again (the last one too); the caller makes it once.
 // - chooseLevel: a level picked from outside (--level) is stored as the next level,
-//   after the first-play repair, so that the gameplay scene does not turn it into 0.
+//   after the first-play repair, with the levels before it open, as completing them would
+//   have left them (so completing it moves on), and the gameplay scene keeps it.
 // The keys each rule writes are saved together, as one replace of the file.
 #pragma once
 
@@ -24,11 +27,17 @@ class Preferences;
 
 namespace progress {
 
+struct Keys {
+    int number = 0;     // "Level_Number"
+    int completed = 0;  // "Level_Completed"
+};
+
 // Returns the level index to play, as saved after the repairs.
 int repairAtGameplayStart(Preferences& prefs, Log& log);
-// `level` is the index of the level just completed.
-void levelCompleted(Preferences& prefs, int level);
-void undoCompletion(Preferences& prefs, bool lastLevel);
+// `level` is the index of the level just completed. Returns the keys as they were.
+Keys levelCompleted(Preferences& prefs, int level);
+// `before` is what levelCompleted returned.
+void undoCompletion(Preferences& prefs, const Keys& before);
 void chooseLevel(Preferences& prefs, int level);
 
 }  // namespace progress

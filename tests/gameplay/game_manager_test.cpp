@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(NotPaused, GameManagerResumeRefusedTest,
 // Retry: which progress it undoes, then the same scene again through the loading screen.
 struct RetryCase {
     const char* label;
-    bool completedButRetry, lastLevel;
+    bool completed;  // the level was completed before Retry
     int numberBefore, completedBefore;
     int numberAfter, completedAfter;
 };
@@ -302,11 +302,13 @@ class GameManagerRetryTest : public GameplayFixture, public ::testing::WithParam
 TEST_P(GameManagerRetryTest, UndoesOnlyTheProgressJustSavedAndReloadsTheScene) {
     const RetryCase& c = GetParam();
     playToTasks(2);
-    // The keys and flags as the level's outcome left them.
     engine.prefs().setInt(keys::Level_Number, c.numberBefore);
     engine.prefs().setInt(keys::Level_Completed, c.completedBefore);
-    mgr().isLevelCompButRetry = c.completedButRetry;
-    mgr().IsLastLevel = c.lastLevel;
+    if (c.completed) {
+        mgr().OnLevelComplete();
+        engine.runSeconds(0.6);
+        EXPECT_EQ(key(keys::Level_Number), 3) << "the level after the one played";
+    }
     engine.time().setTimeScale(0.25f);
     const int startupLines = engine.log().count(LogLevel::Info, "Initialize on Startup");
 
@@ -329,10 +331,9 @@ TEST_P(GameManagerRetryTest, UndoesOnlyTheProgressJustSavedAndReloadsTheScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, GameManagerRetryTest,
-    ::testing::Values(RetryCase{"FurthestLevelCompleted", true, false, 3, 4, 2, 3},
-                      RetryCase{"EarlierLevelReplayed", true, false, 3, 5, 3, 5},
-                      RetryCase{"FromPauseOrFail", false, false, 2, 3, 2, 3},
-                      RetryCase{"LastLevelCompleted", true, true, 5, 6, 3, 6}),
+    ::testing::Values(RetryCase{"FurthestLevelCompleted", true, 2, 3, 2, 3},
+                      RetryCase{"EarlierLevelReplayed", true, 2, 5, 2, 5},
+                      RetryCase{"FromPauseOrFail", false, 2, 3, 2, 3}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class GameManagerRetryReportTest : public GameplayFixture {};

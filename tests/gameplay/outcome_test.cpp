@@ -101,13 +101,13 @@ TEST_F(OutcomeTest, TheEndOfTheClosingCutSceneCompletesTheLevel) {
     EXPECT_TRUE(active("Dialogs/LevelCompletePanel"));
 }
 
-TEST_F(OutcomeTest, CompletingAReplayedLevelWritesNothing) {
+TEST_F(OutcomeTest, CompletingAReplayedLevelGoesOnToTheNextOne) {
     loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, 2}, {keys::Level_Completed, 5}});
     engine.runSeconds(3.2);
     ASSERT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
     mgr().OnLevelComplete();
     engine.runSeconds(1);
-    EXPECT_EQ(key(keys::Level_Number), 2);
+    EXPECT_EQ(key(keys::Level_Number), 3);
     EXPECT_EQ(key(keys::Level_Completed), 5);
 }
 
@@ -121,7 +121,8 @@ TEST_F(OutcomeTest, CompletingTheLastLevelShowsItsPanelAndStoresFive) {
     EXPECT_EQ(key(keys::Level_Number), 5);
     EXPECT_EQ(key(keys::Level_Completed), 6);
     mgr().Retry();
-    EXPECT_EQ(key(keys::Level_Number), 3);
+    EXPECT_EQ(key(keys::Level_Number), 4) << "the last level plays again";
+    EXPECT_EQ(key(keys::Level_Completed), 5);
 }
 
 // What happens at half a second, with and without a mediator and with ads disabled.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gameplay/progress.h"
+#include "platform/ui/ui.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -75,36 +76,87 @@ class ProgressCompleteTest : public ProgressTest, public ::testing::WithParamInt
 TEST_P(ProgressCompleteTest, CompletionMovesOnAndRetryPutsBack) {
     const CompleteCase& c = GetParam();
     preset({1, c.number, c.completed});
-    progress::levelCompleted(prefs, c.level);
+    const progress::Keys before = progress::levelCompleted(prefs, c.level);
     expectKeys(c.numberAfter, c.completedAfter);
-    progress::undoCompletion(prefs, c.level > 3);
-    if (c.level > 3) expectKeys(3, c.completedAfter);  // the last level's retry plays index 3
-    else expectKeys(c.number, c.completed);
+    progress::undoCompletion(prefs, before);
+    expectKeys(c.number, c.completed);  // the same level again, the last one too
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ProgressCompleteTest,
                          ::testing::Values(CompleteCase{"FurthestLevel", 0, 0, 1, 1, 2},
                                            CompleteCase{"FurthestMiddleLevel", 2, 2, 3, 3, 4},
-                                           CompleteCase{"EarlierLevelReplayed", 2, 2, 5, 2, 5},
-                                           CompleteCase{"LastLevel", 4, 4, 5, 5, 6}),
+                                           CompleteCase{"EarlierLevelReplayedGoesOn", 2, 2, 5, 3, 5},
+                                           CompleteCase{"BeyondTheOpenLevelsOpensThem", 3, 3, 1, 4, 5},
+                                           CompleteCase{"LastLevel", 4, 4, 5, 5, 6},
+                                           CompleteCase{"LastLevelReplayedAfterARetry", 4, 4, 6, 5, 6}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(ProgressTest, UndoNeverMakesALevelBelowZero) {
-    preset({1, 0, 1});  // level 0 completed, then undone once already
-    progress::undoCompletion(prefs, false);
-    expectKeys(0, 1);
+// The loop a player was caught in: Retry on the last level's panel, then Next, then
+// Next again. Each Next now goes on from the level just played.
+TEST_F(ProgressTest, RetryAfterTheLastLevelReplaysItAndNextGoesOn) {
+    preset({1, 4, 5});
+    const progress::Keys before = progress::levelCompleted(prefs, 4);
+    progress::undoCompletion(prefs, before);  // Retry
+    expectKeys(4, 5);
+    EXPECT_EQ(progress::repairAtGameplayStart(prefs, log), 4) << "the last level plays again";
+    progress::levelCompleted(prefs, 4);  // then Next
+    EXPECT_EQ(progress::repairAtGameplayStart(prefs, log), 0) << "after the last level, a fresh start";
+    // Level 3 replayed with every level open: Next plays level 4, not level 3 again.
+    preset({1, 3, 6});
+    progress::levelCompleted(prefs, 3);
+    EXPECT_EQ(progress::repairAtGameplayStart(prefs, log), 4);
 }
 
 TEST_F(ProgressTest, ChosenLevelSurvivesTheFirstPlayRepair) {
     progress::chooseLevel(prefs, 3);
-    expectKeys(3, 1);
+    expectKeys(3, 4);  // the levels before it open, as completing them would have left them
     EXPECT_EQ(progress::repairAtGameplayStart(prefs, log), 3);
     preset({1, 1, 4});
     progress::chooseLevel(prefs, 2);
     expectKeys(2, 4);  // the open levels stay
 }
 
-class ProgressSceneTest : public GameplayFixture {};
+class ProgressSceneTest : public GameplayFixture {
+protected:
+    // A mouse click at the middle of the button at `path`, as the player makes it.
+    void click(const std::string& path) {
+        const glm::vec2 size = engine.ui().screen().size();
+        for (float y = 4; y < size.y; y += 8)
+            for (float x = 4; x < size.x; x += 8) {
+                const UiHit hit = engine.ui().hitTest({x, y});
+                if (hit.accepted && hit.receiver && hit.receiver->gameObject().path() == path) {
+                    engine.input().scripted().setPointer({x + 4, y + 4});
+                    engine.input().scripted().tap(Control::mouse(0));
+                    engine.runFrames(2);
+                    return;
+                }
+            }
+        ADD_FAILURE() << "no point of the screen presses " << path;
+    }
+    // Completes the level playing now, then clicks `button` on its panel and runs until
+    // the next gameplay scene has started; returns the level it plays.
+    int completeAndClick(const std::string& button) {
+        engine.runSeconds(3.2);
+        mgr().OnLevelComplete();
+        engine.runSeconds(1);
+        click(button);
+        engine.runSeconds(5.5);
+        engine.runFrames(2);
+        return mgr().LevelNumber;
+    }
+};
+
+TEST_F(ProgressSceneTest, RetryOnTheLastLevelsPanelReplaysItAndNextGoesOnFromAReplayedLevel) {
+    loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, 4}, {keys::Level_Completed, 5}});
+    EXPECT_EQ(completeAndClick("Dialogs/LastLevelCompletePanel/RetryButton"), 4);
+    EXPECT_EQ(key(keys::Level_Completed), 5);
+    EXPECT_EQ(completeAndClick("Dialogs/LastLevelCompletePanel/RetryButton"), 4) << "and again";
+    // Level 3 replayed with every level open (as after finishing the game): Next plays 4.
+    engine.prefs().setInt(keys::Level_Number, 3);
+    engine.prefs().setInt(keys::Level_Completed, 6);
+    ASSERT_TRUE(engine.scenes().loadFirst(sceneBuild::Gameplay));
+    EXPECT_EQ(completeAndClick("Dialogs/LevelCompletePanel/NextButton"), 4);
+}
 
 TEST_F(ProgressSceneTest, ASavedLevelBelowZeroIsRepairedBeforeTheLevelStarts) {
     loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, -1}, {keys::Level_Completed, 0}});
