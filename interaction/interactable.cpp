@@ -24,11 +24,15 @@ void VeskInteractableBaseScript::setHighlightMaterial() {
         list.push_back(objectHighlightMaterial);
         const std::shared_ptr<Material>& first = r->materials.empty() ? nullptr : r->materials.front();
         if (!first || !first->mainTexture) {
-            engine().log().warning("Game Object '" + gameObject().name() + "' had a mesh renderer called '" +
-                                   r->gameObject().name() +
-                                   "' with NO mainTexture set. This will result in previous highlighted object's main "
-                                   "texture being applied to " +
-                                   gameObject().name() + " which will look weird");
+            // Said once per object, and only when another object's texture is there to show.
+            if (objectHighlightMaterial->mainTexture && !warnedNoMainTexture_) {
+                warnedNoMainTexture_ = true;
+                engine().log().warning("Game Object '" + gameObject().name() + "' had a mesh renderer called '" +
+                                       r->gameObject().name() +
+                                       "' with NO mainTexture set. This will result in previous highlighted object's "
+                                       "main texture being applied to " +
+                                       gameObject().name() + " which will look weird");
+            }
         } else {
             objectHighlightMaterial->mainTexture = first->mainTexture;
         }

@@ -69,6 +69,9 @@ protected:
     }
     // The class name used in log lines.
     virtual const char* className() const { return "VeskInteractableBaseScript"; }
+
+private:
+    bool warnedNoMainTexture_ = false;
 };
 
 // Used where it stands (the task logic reports some static objects, e.g. "chillBoy").

@@ -200,7 +200,7 @@ void VeskInteractionManagerScript::heldStep(Camera* camera) {
         if (anchor) {
             const Transform& a = anchor->transform();
             const float up = pickup ? pickup->examinationOffsetUp : 0, forward = pickup ? pickup->examinationOffsetForward : 0;
-            t.setPosition(a.position() + glm::vec3(0, 1, 0) * up + a.forward() * forward);
+            t.setPosition(examinedAt(o, a) + glm::vec3(0, 1, 0) * up + a.forward() * forward);
             Input& in = engine().input();
             float x = in.getAxis("Mouse X");
             if (x == 0) x = in.getAxis("Gamepad Look X");
@@ -452,10 +452,13 @@ void VeskInteractionManagerScript::examinePressRelease(Camera* camera) {
         disableMovement();
         if (pickup && !pickup->postExaminationInteractionString.empty())
             pickup->interactionString = pickup->postExaminationInteractionString;
-        if (GameObject* anchor = interactionObjectExamineLocation.get()) o->transform().setPosition(anchor->transform().position());
+        GameObject* anchor = interactionObjectExamineLocation.get();
+        fitExamination(*o, anchor, camera);
+        if (anchor) o->transform().setPosition(anchor->transform().position());
         const bool free = pickup && pickup->rotationLockType == Rotation::FREE;
         if (free && lastObjectHeldRotation != glm::quat(1, 0, 0, 0)) o->transform().setRotation(lastObjectHeldRotation);
         else if (camera) o->transform().lookAt(camera->transform().position());
+        if (anchor) o->transform().setPosition(examinedAt(*o, anchor->transform()));
     }
     if (in.getKeyUp(kExamineKey) || in.getMouseButtonUp(1) || in.getButtonUp("Gamepad Examine")) {
         lastObjectHeldRotation = o->transform().rotation();
@@ -464,6 +467,32 @@ void VeskInteractionManagerScript::examinePressRelease(Camera* camera) {
         enableMouseLook();
         enableMovement();
     }
+}
+
+void VeskInteractionManagerScript::fitExamination(GameObject& o, GameObject* anchor, Camera* camera) {
+    examineFarther_ = 0;
+    examineCentre_ = glm::vec3(0);
+    Bounds all;
+    bool any = false;
+    for (Renderer* r : o.getComponentsInChildren<Renderer>()) {
+        if (!r->enabled()) continue;
+        const Bounds b = r->bounds();
+        if (!any) all = b;
+        all.encapsulate(b.min());
+        all.encapsulate(b.max());
+        any = true;
+    }
+    if (!any || !anchor || !camera) return;
+    // Far enough for the whole object to fit in the view's height, with a margin.
+    const float halfView = glm::radians(std::clamp(camera->fieldOfView, 10.0f, 120.0f) * 0.5f);
+    const float fit = glm::length(all.extents) / std::sin(halfView) * 1.15f;
+    examineFarther_ = std::max(0.0f, fit - glm::distance(anchor->transform().position(), camera->transform().position()));
+    examineCentre_ = glm::inverse(o.transform().rotation()) * (all.center - o.transform().position());
+}
+
+glm::vec3 VeskInteractionManagerScript::examinedAt(const GameObject& o, const Transform& anchor) const {
+    // The middle of what is seen, not the object's own origin, is held before the eyes.
+    return anchor.position() + anchor.forward() * examineFarther_ - o.transform().rotation() * examineCentre_;
 }
 
 // ---------------------------------------------------------------- crying

@@ -48,6 +48,7 @@ class FirstPersonController;
 class Image;
 class RectTransform;
 class Text;
+class Transform;
 
 class VeskInteractionManagerScript : public Component {
 public:
@@ -186,6 +187,9 @@ private:
     FirstPersonController* controller() const;
     AudioSource* sourceOn(const Handle<GameObject>& object) const;
     Routine cryAfter(float time);
+    // The examine distance fitted to the object's drawn bounds at the examine press.
+    void fitExamination(GameObject& o, GameObject* anchor, Camera* camera);
+    glm::vec3 examinedAt(const GameObject& o, const Transform& anchor) const;
 
     Handle<Text> labelText_;
     Handle<Image> reticleImageHandle_;
@@ -195,6 +199,8 @@ private:
     Handle<Text> lmbText_, rmbText_;
     int pickupLayer_ = 0, examineLayer_ = 0, obstacleMask_ = 0;
     WithinReach withinReach_;
+    float examineFarther_ = 0;      // beyond the examine anchor, metres
+    glm::vec3 examineCentre_{0};    // the drawn middle, in the examined object's frame
     glm::vec3 pickedUpFrom_{0};
 };
 

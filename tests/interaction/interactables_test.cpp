@@ -2,6 +2,8 @@
 // inventory counts, generated put-back spots and the label checks of the content check.
 #include <gtest/gtest.h>
 
+#include "platform/render/texture.h"
+
 #include "interaction/inventory.h"
 #include "interaction/journal.h"
 #include "interaction/pickup.h"
@@ -63,14 +65,27 @@ TEST_F(InteractablesTest, HighlightIsAppendedOnceAndRemovedOnce) {
     ASSERT_EQ(own->materials.size(), 2u);
     EXPECT_EQ(own->materials.back(), base->objectHighlightMaterial);
     EXPECT_EQ(shade->materials.size(), 2u);
-    // Neither renderer has a main texture: each is reported.
-    EXPECT_EQ(logged("Game Object 'Lamp' had a mesh renderer called 'Lamp' with NO mainTexture set. This will result in "
-                     "previous highlighted object's main texture being applied to Lamp which will look weird"),
-              1);
+    const std::string warning =
+        "Game Object 'Lamp' had a mesh renderer called 'Lamp' with NO mainTexture set. This will result in "
+        "previous highlighted object's main texture being applied to Lamp which will look weird";
+    // Neither renderer has a main texture, but no other object's texture is on the
+    // highlight either: nothing weird shows, and nothing is said.
+    EXPECT_EQ(logged(warning), 0);
     base->removeHighlightMaterial();
     base->removeHighlightMaterial();
     EXPECT_EQ(own->materials, original);
     EXPECT_EQ(shade->materials.size(), 1u);
+    // Once a textured object has been highlighted before it, it is said, once for the
+    // object however often it is highlighted again.
+    base->objectHighlightMaterial->mainTexture = std::make_shared<Texture>();
+    for (int i = 0; i < 3; ++i) {
+        base->setHighlightMaterial();
+        base->removeHighlightMaterial();
+    }
+    EXPECT_EQ(logged(warning), 1);
+    EXPECT_EQ(logged("Game Object 'Lamp' had a mesh renderer called 'Shade' with NO mainTexture set. This will result "
+                     "in previous highlighted object's main texture being applied to Lamp which will look weird"),
+              0);
 }
 
 TEST_F(InteractablesTest, ImpactVolumeFollowsSpeedWithAFloor) {
