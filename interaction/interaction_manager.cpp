@@ -406,7 +406,12 @@ void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInter
         }
         case Kind::AUDIODIARY:
         case Kind::JOURNAL: break;
-        case Kind::INVENTORY: collect(base); break;
+        case Kind::INVENTORY:
+            // Taken with something in the hands, the key card still finishes its task (else
+            // it would be used up and the task never done).
+            collect(base);
+            if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::FindKey)) l->doneWithFindKey();
+            break;
         default:
             engine().log().warning("VeskInteractionManagerScript:: Unhandled eInteractionType '" +
                                    enumName(base.interactionType) +

@@ -72,6 +72,27 @@ TEST_F(TaskObjectsKeptTest, AThrownBabyIsOfferedAgainAndTheBedStillTakesIt) {
     }
 }
 
+// Level 1: the baby taken off the bed again in the second before its task is counted,
+// and still in the arms when the player takes the key card: the card finishes its task.
+TEST_F(TaskObjectsKeptTest, TheKeyCardTakenWithTheBabyInTheArmsFinishesItsTask) {
+    playToTasks(1);
+    engine.runSeconds(0.3);
+    standAndLook({2.9f, 2.9f, 7.6f}, at("Baby"));
+    ASSERT_TRUE(pickUpBaby());
+    standAndLook({9.6f, 0.1f, 7.0f}, at("TaskObjects/Bed"));
+    press(kInteract);  // onto the bed
+    ASSERT_EQ(held(), nullptr);
+    ASSERT_TRUE(takeAgain(object("Baby")));
+    engine.runSeconds(1.2);
+    ASSERT_EQ(logic().nextTaskIndex, 2) << "the bed's task counted once";
+    standAndLook({3.9f, 0.1f, 7.45f}, at("TaskObjects/Key"));
+    EXPECT_EQ(label(), "Take the key card");
+    press(kInteract);
+    engine.runFrames(3);
+    EXPECT_TRUE(logic().FindKey);
+    EXPECT_TRUE(logic().LevelWin);
+}
+
 }  // namespace
 }  // namespace hb::test
 
