@@ -53,15 +53,17 @@ TEST_P(GameLogicTaskListTest, ShowsFinishedTasksGreyAndTheCurrentOneRed) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, GameLogicTaskListTest,
     ::testing::Values(
-        TaskListCase{"FirstOfTwo", 0, 0, {"Pick up the crying baby", kRed}, {"", kDesigned}, {"", kDesigned}},
-        TaskListCase{"SecondOfThree", 1, 1, {"Find the baby upstairs", kGrey}, {"Put the baby on the bed", kRed},
+        TaskListCase{"FirstOfTwo", 0, 0, {"Pick up the crying baby in the living room", kRed}, {"", kDesigned}, {"", kDesigned}},
+        TaskListCase{"SecondOfThree", 1, 1, {"Find the baby upstairs in the nursery", kGrey},
+                     {"Put the baby on the bed in the ground-floor bedroom", kRed},
                      {"", kDesigned}},
-        TaskListCase{"ThirdOfFive", 3, 2, {"Pick up the baby", kGrey}, {"Give the baby a bath", kGrey},
-                     {"Find the key card", kRed}},
-        TaskListCase{"FourthOfFour", 2, 3, {"Change the baby's frock", kGrey}, {"Pick up the baby", kGrey},
-                     {"Give the baby a bath", kRed}},
-        TaskListCase{"FifthOfFive", 3, 4, {"Find the key card", kGrey}, {"Fetch the hammer from the storage room", kGrey},
-                     {"Give the hammer to the baby", kRed}}),
+        TaskListCase{"ThirdOfFive", 3, 2, {"Pick up the baby in the living room", kGrey},
+                     {"Give the baby a bath in the ground-floor washroom", kGrey}, {"Find the key card on the kitchen table", kRed}},
+        TaskListCase{"FourthOfFour", 2, 3, {"Change the baby's frock on the changing table in the nursery", kGrey},
+                     {"Pick up the baby in the nursery", kGrey}, {"Give the baby a bath in the ground-floor washroom", kRed}},
+        TaskListCase{"FifthOfFive", 3, 4, {"Find the key card on the kitchen table", kGrey},
+                     {"Fetch the hammer from the storage room upstairs", kGrey},
+                     {"Give the hammer to the baby in the nursery", kRed}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class GameLogicSetupTest : public GameplayFixture {};
@@ -174,7 +176,7 @@ TEST_F(GameLogicAdvanceTest, TwoReportsInQuickSuccessionAdvanceTwiceInTheOrderTh
     engine.runSeconds(1);
     EXPECT_EQ(logic().nextTaskIndex, 2);
     EXPECT_TRUE(logic().DollPlacedInWashRoom);
-    EXPECT_EQ(text("HUD/Task_3").text, "Find the key card");
+    EXPECT_EQ(text("HUD/Task_3").text, "Find the key card on the kitchen table");
 }
 
 TEST_F(GameLogicAdvanceTest, TheLastReportTakesTheControlsAwayAndStartsTheClosingCutScene) {

@@ -2,6 +2,9 @@
 // a bad level index or short lists that get past it are logged at run time, never read
 // past.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <gmock/gmock.h>
 
 #include "monetisation/monetisation_types.h"
@@ -87,11 +90,32 @@ TEST_F(GameplayContentTest, ShortListsThatGetPastTheCheckAreLoggedAndNeverReadPa
     EXPECT_EQ(logic().nextTaskIndex, 4);
     EXPECT_TRUE(engine.log().contains("task 1 of level 3 has no objective in AssignTask"));
     EXPECT_TRUE(engine.log().contains("task 4 of level 3 has no marker under Indication"));
-    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby");
+    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby in the nursery");
     level.textValue.resize(3);  // the current task now has no text
     logic().NextTaskAssignText(4);
     EXPECT_TRUE(engine.log().contains("task 4 of level 3 has no text in textValue"));
-    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby");
+    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby in the nursery");
+}
+
+// Every task tells the player where to go, and its marker is a beacon seen from across a
+// room (at 5 m, about 20 pixels tall in a 720-pixel view of 60 degrees).
+TEST_F(GameplayContentTest, EveryTaskSaysWhereToGoAndItsMarkerIsSeenFromAcrossARoom) {
+    loadLevel(0);
+    const char* places[] = {"living room", "ground-floor bedroom", "nursery", "kitchen", "washroom", "storage room"};
+    for (std::size_t l = 0; l < logic().Levels.size(); ++l) {
+        const Activities& level = logic().Levels[l];
+        for (std::size_t t = 0; t < level.textValue.size(); ++t) {
+            const std::string& task = level.textValue[t];
+            EXPECT_TRUE(std::any_of(std::begin(places), std::end(places),
+                                    [&](const char* p) { return task.find(p) != std::string::npos; }))
+                << "level " << l << " task " << t << ": \"" << task << "\" says nowhere";
+            ASSERT_TRUE(level.Indication);
+            GameObject* beacon = engine.world().findByPath(level.Indication->path() + "/Marker" + std::to_string(t) + "/Beacon");
+            ASSERT_NE(beacon, nullptr) << "level " << l << " task " << t;
+            const float pixels = beacon->transform().lossyScale().y / (2 * 5 * std::tan(glm::radians(30.0f))) * 720;
+            EXPECT_GE(pixels, 18) << "level " << l << " task " << t;
+        }
+    }
 }
 
 }  // namespace

@@ -228,10 +228,12 @@ def update_baby(baby):
 
 def marker(index, at, extra=()):
     """Marker n of a level: it stands at the task's place with a pulsing beacon above it,
-    and holds the scares of that task (under "Scares", in world coordinates)."""
+    and holds the scares of that task (under "Scares", in world coordinates). The beacon
+    is large enough to be seen from across a room (about 20 pixels tall at 5 m in a
+    720-pixel view); it adds no light (the renderer draws at most eight)."""
     beacon = obj("Beacon", looks("Sphere", "task_marker") + [comp("flasher", speed=1.2, col1=[1, 0, 0, 1],
                                                                    col2=[1, 0.92, 0.02, 1])],
-                 position=[0, 0.45, 0], scale=[0.07, 0.07, 0.07])
+                 position=[0, 0.5, 0], scale=[0.16, 0.16, 0.16])
     children = [beacon]
     if extra:
         children.append(obj("Scares", children=extra, position=[-at[0], -at[1], -at[2]]))
@@ -338,7 +340,8 @@ def add(index, story, tasks, player, baby, markers, scares, closing_scene):
 # Level 0: the crying baby in the living room goes to bed. Knocking at the front door.
 BABY0 = (1.6, 0.2, 3.9)
 add(0, "The baby will not stop crying. Find it and put it to bed.",
-    [("HaveDoll", "Pick up the crying baby"), ("DollPlacedOnBed", "Put the baby on the bed")],
+    [("HaveDoll", "Pick up the crying baby in the living room"),
+     ("DollPlacedOnBed", "Put the baby on the bed in the ground-floor bedroom")],
     HALL_START, (BABY0, (0, 30, 0)),
     [marker(0, BABY0, [crying(BABY0)]), marker(1, BED)],
     [knock("FrontDoorKnock", (6.0, 1.0, 2.4), (3.0, 2.0, 0.6))],
@@ -350,8 +353,9 @@ add(0, "The baby will not stop crying. Find it and put it to bed.",
 # where the cabinet shakes again.
 BABY1 = (1.8, U + 0.15, 7.6)
 add(1, "Something moved in the nursery. Bring the baby down to bed, then find the key card.",
-    [("HaveDoll", "Find the baby upstairs"), ("DollPlacedOnBed", "Put the baby on the bed"),
-     ("FindKey", "Find the key card")],
+    [("HaveDoll", "Find the baby upstairs in the nursery"),
+     ("DollPlacedOnBed", "Put the baby on the bed in the ground-floor bedroom"),
+     ("FindKey", "Find the key card on the kitchen table")],
     HALL_START, (BABY1, (0, 120, 0)),
     [marker(0, BABY1, [crying(BABY1)]), marker(1, BED), marker(2, KEY)],
     [moves("LandingSting", (6.0, U + 1.0, 9.2), (3.0, 2.0, 1.4), "@nurseryChair", "@nurseryChairMoved"),
@@ -373,8 +377,10 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
 # behind the player; the hall lamp flickers on the way down; a night light blinks.
 BABY2 = (CHANGING_MAT[0], CHANGING_MAT[1] + 0.14, CHANGING_MAT[2])
 add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
-    [("GetCloth", "Find a clean frock"), ("ClothChanged", "Change the baby's frock"),
-     ("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath")],
+    [("GetCloth", "Find a clean frock on the dresser in the ground-floor bedroom"),
+     ("ClothChanged", "Change the baby's frock on the changing table in the nursery"),
+     ("HaveDoll", "Pick up the baby in the nursery"),
+     ("DollPlacedInWashroom", "Give the baby a bath in the ground-floor washroom")],
     HALL_START, (BABY2, (0, 90, 0)),
     [marker(0, FROCK), marker(1, BABY2), marker(2, BABY2),
      marker(3, BATH, [flicker("HallLampFlickers", "hallLamp")])],
@@ -388,9 +394,11 @@ add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
 # kitchen), the hammer behind the locked door, and the hammer to the baby in its crib.
 BABY3 = (2.0, 0.15, 1.55)
 add(3, "The baby wants a toy. Bathe it, then bring it the hammer \u2014 you will need the key card.",
-    [("HaveDoll", "Pick up the baby"), ("DollPlacedInWashroom", "Give the baby a bath"),
-     ("FindKey", "Find the key card"), ("TakeHammer", "Fetch the hammer from the storage room"),
-     ("HammerGiven", "Give the hammer to the baby")],
+    [("HaveDoll", "Pick up the baby in the living room"),
+     ("DollPlacedInWashroom", "Give the baby a bath in the ground-floor washroom"),
+     ("FindKey", "Find the key card on the kitchen table"),
+     ("TakeHammer", "Fetch the hammer from the storage room upstairs"),
+     ("HammerGiven", "Give the hammer to the baby in the nursery")],
     (5.5, 0.05, 1.0), (BABY3, (0, 90, 0)),
     [marker(0, BABY3), marker(1, BATH),
      marker(2, KEY, [volume("KitchenCutSceneTrigger", (2.25, 1.0, 7.3), (3.6, 2.0, 3.4), [comp("thirdlevelCutScene")])]),
@@ -406,9 +414,12 @@ add(3, "The baby wants a toy. Bathe it, then bring it the hammer \u2014 you will
 BABY4 = (2.0, U + 0.15, 7.8)
 add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, and put it to bed. "
        "Whatever knocks, keep away from the front door.",
-    [("ChillScene", "Wind the music box in the nursery"), ("FindKey", "Find the key card"),
-     ("TakeHammer", "Fetch the hammer from the storage room"), ("HammerGiven", "Give the hammer to the baby"),
-     ("HaveDoll", "Pick up the baby"), ("DollPlacedOnBed", "Put the baby in its parents' bed")],
+    [("ChillScene", "Wind the music box in the nursery upstairs"),
+     ("FindKey", "Find the key card on the kitchen table"),
+     ("TakeHammer", "Fetch the hammer from the storage room upstairs"),
+     ("HammerGiven", "Give the hammer to the baby in the nursery"),
+     ("HaveDoll", "Pick up the baby in the nursery"),
+     ("DollPlacedOnBed", "Put the baby in its parents' bed in the ground-floor bedroom")],
     (5.3, 0.05, 4.0), (BABY4, (0, 200, 0)),
     [marker(0, MUSIC_BOX), marker(1, KEY), marker(2, HAMMER),
      marker(3, BABY4, [flicker("NurseryLampFlickers", "nurseryLamp", speed=4.0)]),
