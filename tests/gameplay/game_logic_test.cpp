@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"", kDesigned}},
         TaskListCase{"ThirdOfFive", 3, 2, {"Pick up the baby in the living room", kGrey},
                      {"Give the baby a bath in the ground-floor washroom", kGrey}, {"Find the key card on the kitchen table", kRed}},
-        TaskListCase{"FourthOfFour", 2, 3, {"Change the baby's frock on the changing table in the nursery", kGrey},
+        TaskListCase{"FourthOfFour", 2, 3, {"Change the baby's frock in the nursery", kGrey},
                      {"Pick up the baby in the nursery", kGrey}, {"Give the baby a bath in the ground-floor washroom", kRed}},
         TaskListCase{"FifthOfFive", 3, 4, {"Find the key card on the kitchen table", kGrey},
                      {"Fetch the hammer from the storage room upstairs", kGrey},

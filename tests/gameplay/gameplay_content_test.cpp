@@ -101,7 +101,7 @@ TEST_F(GameplayContentTest, ShortListsThatGetPastTheCheckAreLoggedAndNeverReadPa
 // room (at 5 m, about 20 pixels tall in a 720-pixel view of 60 degrees).
 TEST_F(GameplayContentTest, EveryTaskSaysWhereToGoAndItsMarkerIsSeenFromAcrossARoom) {
     loadLevel(0);
-    const char* places[] = {"living room", "ground-floor bedroom", "nursery", "kitchen", "washroom", "storage room"};
+    const char* places[] = {"living room", "bedroom", "ground floor", "nursery", "kitchen", "washroom", "storage room"};
     for (std::size_t l = 0; l < logic().Levels.size(); ++l) {
         const Activities& level = logic().Levels[l];
         for (std::size_t t = 0; t < level.textValue.size(); ++t) {

@@ -377,8 +377,8 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
 # behind the player; the hall lamp flickers on the way down; a night light blinks.
 BABY2 = (CHANGING_MAT[0], CHANGING_MAT[1] + 0.14, CHANGING_MAT[2])
 add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
-    [("GetCloth", "Find a clean frock on the dresser in the ground-floor bedroom"),
-     ("ClothChanged", "Change the baby's frock on the changing table in the nursery"),
+    [("GetCloth", "Find a clean frock in the ground-floor bedroom"),
+     ("ClothChanged", "Change the baby's frock in the nursery"),
      ("HaveDoll", "Pick up the baby in the nursery"),
      ("DollPlacedInWashroom", "Give the baby a bath in the ground-floor washroom")],
     HALL_START, (BABY2, (0, 90, 0)),
@@ -419,7 +419,7 @@ add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, an
      ("TakeHammer", "Fetch the hammer from the storage room upstairs"),
      ("HammerGiven", "Give the hammer to the baby in the nursery"),
      ("HaveDoll", "Pick up the baby in the nursery"),
-     ("DollPlacedOnBed", "Put the baby in its parents' bed in the ground-floor bedroom")],
+     ("DollPlacedOnBed", "Put the baby in its parents' bed on the ground floor")],
     (5.3, 0.05, 4.0), (BABY4, (0, 200, 0)),
     [marker(0, MUSIC_BOX), marker(1, KEY), marker(2, HAMMER),
      marker(3, BABY4, [flicker("NurseryLampFlickers", "nurseryLamp", speed=4.0)]),
