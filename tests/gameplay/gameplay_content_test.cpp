@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 #include "monetisation/monetisation_types.h"
+#include "platform/physics/physics.h"
+#include "platform/render/renderers.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -116,6 +118,25 @@ TEST_F(GameplayContentTest, EveryTaskSaysWhereToGoAndItsMarkerIsSeenFromAcrossAR
             EXPECT_GE(pixels, 18) << "level " << l << " task " << t;
         }
     }
+}
+
+// The doll figures of the cutscenes stand or lie on something, never in mid-air.
+TEST_F(GameplayContentTest, NoCutSceneDollFloats) {
+    loadLevel(0);
+    engine.runFrames(1);
+    int dolls = 0;
+    for (MeshRenderer* r : engine.world().findObjectsOfType<MeshRenderer>(true)) {
+        GameObject* o = &r->gameObject();
+        if (o->name() != "Doll") continue;
+        ++dolls;
+        const Bounds b = r->bounds();
+        // The first surface under a point a metre above its lowest point is no lower than
+        // that point (a doll in the bath lies below the tub's closed rim).
+        RaycastHit hit;
+        const bool any = engine.physics().raycast({b.center.x, b.min().y + 1, b.center.z}, {0, -1, 0}, hit, 3);
+        EXPECT_TRUE(any && hit.point.y > b.min().y - 0.1f) << o->path() << " floats at " << b.min().y;
+    }
+    EXPECT_GE(dolls, 5);
 }
 
 }  // namespace

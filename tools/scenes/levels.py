@@ -369,9 +369,11 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
                                        startSpeed=0.3, startSize=0.05, startColor=[0.55, 0.5, 0.45, 0.6],
                                        emissionRate=12, maxParticles=30)],
              id="cabParticles", position=[0, 0.9, 0.2]),
-     ], id="scaryCab", position=[0.35, 0, 8.4], rotation=[0, 90, 0])],
+     # The cabinet's mesh is centred on its middle: it stands on the floor 0.44 m up.
+     ], id="scaryCab", position=[0.35, 0.44, 8.4], rotation=[0, 90, 0])],
+    # The doll stands on the floor in front of the shaking cabinet.
     closing(1, 4, (((3.2, 1.5, 6.3), (15, -40, 0)), ((2.6, 1.4, 6.6), (10, -60, 0))),
-            [(0, (0.4, 0.9, 8.4), (0, 90, 0)), (4, (0.4, 0.9, 8.4), (0, 130, 0))]))
+            [(0, (0.75, 0, 8.4), (0, 90, 0)), (4, (0.75, 0, 8.4), (0, 130, 0))]))
 
 # Level 2: a fresh frock in the nursery, then the bath downstairs. The nursery door slams
 # behind the player; the hall lamp flickers on the way down; a night light blinks.
