@@ -125,7 +125,9 @@ void main() {
     vTangent = vec4(mat3(m) * aTangent.xyz, aTangent.w);
 #endif
 #if SHADOWED
-    vShadow = uShadowMatrix * w;
+    // Looked up a little off the surface, along its normal: a surface the light grazes
+    // stays out of its own shadow (no stripes of acne).
+    vShadow = uShadowMatrix * vec4(w.xyz + n * 0.05, 1.0);
 #endif
 #if VERTEX_LIGHT_COUNT > 0
     sum += vertexLight(0, VERTEX_LIGHT_TYPE_0, n, w.xyz);
