@@ -9,6 +9,9 @@ window openings, floors, ceilings, the stairs, furniture, doors, lamps. From tha
 description come both what is drawn and what collides, so the two cannot drift apart:
 the walls, floors and ceilings are merged into one mesh per material (a handful of
 draw calls for the whole shell), and every solid thing gets a BoxCollider of its box.
+The shell's meshes carry a second set of texture coordinates into one lightmap atlas
+(content/textures/house_lightmap.png, made by gen_lightmap.py), and the walls, floors and
+ceilings have normal maps (gen_textures.py).
 
 Usage: gen_house.py CONTENT_DIR
 """
@@ -19,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_meshes as gm  # noqa: E402  (the Mesh builder and the glTF writer)
+import gen_lightmap as lm  # noqa: E402  (the shell's baked light)
 
 T = 0.2             # wall thickness
 G_FLOOR, G_CEIL = 0.0, 2.6
@@ -50,6 +54,13 @@ MATERIALS = {
     "HouseBulb": {"color": [1, 0.95, 0.8, 1], "colors": {"_EmissionColor": [1, 0.85, 0.6, 1]}},
     "HouseBulbDead": {"color": [0.3, 0.3, 0.28, 1]},
 }
+# the relief of the walls, floors and ceilings (gen_textures.py's normal maps)
+for _name, _bump in (("HouseWallpaperDamask", "wallpaper_normal"), ("HouseWallpaperStripes", "wallpaper_normal"),
+                     ("HouseNurseryWallpaper", "wallpaper_normal"), ("HouseTiles", "bathroom_tiles_normal"),
+                     ("HouseKitchenTiles", "bathroom_tiles_normal"), ("HouseWoodFloor", "wood_floor_normal"),
+                     ("HousePlaster", "ceiling_plaster_normal")):
+    MATERIALS[_name]["textures"] = {"_BumpMap": _bump}
+UNLIT = {"HouseWindowMoon"}   # drawn without light: no lightmap
 
 # ---------------------------------------------------------------- geometry ----------
 
@@ -102,6 +113,7 @@ def save_mesh(out, name, shape):
     m.pos = [(-x, y, z) for x, y, z in shape.pos]
     m.nrm = [(-x, y, z) for x, y, z in shape.nrm]
     m.uv = list(shape.uv)
+    m.uv2 = list(getattr(shape, "uv2", []))
     m.joint = list(shape.joint)
     m.idx = []
     for k in range(0, len(shape.idx), 3):
@@ -674,9 +686,12 @@ def obj(name, pos=None, rot=None, scale=None, components=None, children=None, oi
     return o
 
 
-def visual(mesh, material=None):
-    return [{"type": "MeshFilter", "fields": {"mesh": mesh}},
-            {"type": "MeshRenderer", "fields": {"materials": [material or MESHES[mesh][0]]}}]
+def visual(mesh, material=None, lightmap=None):
+    fields = {"materials": [material or MESHES[mesh][0]]}
+    if lightmap:
+        fields["lightmap"] = "house_lightmap"
+        fields["lightmapScaleOffset"] = lightmap
+    return [{"type": "MeshFilter", "fields": {"mesh": mesh}}, {"type": "MeshRenderer", "fields": fields}]
 
 
 def box(size, center=(0, 0, 0), trigger=False):
@@ -1001,12 +1016,24 @@ def main():
     build_stairs(house)
     report = []
     shell = []
+    # the baked light first: laying the charts out gives the meshes their second uvs
+    charts = {}
+    for (room, material), shape in sorted(house.shapes.items()):
+        if not shape.idx or material in UNLIT:
+            continue
+        base, ceil, x0, x1, z0, z1 = ROOMS[room][:6]
+        lit = [(
+            (x, y - 0.4, z), (1, 0.78, 0.5), 0.9, 5.5) for _, oid, (x, y, z) in LAMPS
+            if oid and x0 <= x <= x1 and z0 <= z <= z1 and base < y <= ceil + 1e-6]
+        chart = lm.lay_out(shape)
+        charts[(room, material)] = (chart[0], chart[1], lm.bake(shape, chart, (x0, x1, base, ceil, z0, z1), lit))
+    places, size = lm.write_atlas(os.path.join(content, "textures", "house_lightmap.png"), charts)
     for room in ROOMS:
         parts = []
         for (r_, material) in sorted(k for k in house.shapes if k[0] == room and house.shapes[k].idx):
             name = "house_shell_%s_%s" % (room.lower(), material[len("House"):].lower())
             report.append((name, save_mesh(content, name, house.shapes[(room, material)])))
-            parts.append(obj(material[len("House"):], components=visual(name, material)))
+            parts.append(obj(material[len("House"):], components=visual(name, material, places.get((room, material)))))
         shell.append(obj(room, children=parts))
     for name, (material, build) in MESHES.items():
         s = Shape(material)
@@ -1032,6 +1059,7 @@ def main():
     for name, tris in report:
         print("  %-28s %5d triangles" % (name, tris))
     print("  %d colliders, %d triangles in all" % (len(colliders), sum(t for _, t in report)))
+    print("  house_lightmap.png %dx%d, %d charts" % (size, size, len(places)))
 
 
 if __name__ == "__main__":

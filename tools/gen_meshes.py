@@ -26,6 +26,7 @@ class Mesh:
     def __init__(self, material):
         self.material = material
         self.pos, self.nrm, self.uv, self.idx, self.joint = [], [], [], [], []
+        self.uv2 = []  # a lightmap's coordinates (TEXCOORD_1), when the mesh has one
 
     def quad(self, a, b, c, d, n, uvs, joint=0):
         base = len(self.pos)
@@ -226,6 +227,8 @@ class Gltf:
             attrs = {"POSITION": self.accessor("f", 5126, "VEC3", m.pos, 34962, True),
                      "NORMAL": self.accessor("f", 5126, "VEC3", m.nrm, 34962),
                      "TEXCOORD_0": self.accessor("f", 5126, "VEC2", m.uv, 34962)}
+            if m.uv2:
+                attrs["TEXCOORD_1"] = self.accessor("f", 5126, "VEC2", m.uv2, 34962)
             if skinned:
                 attrs["JOINTS_0"] = self.accessor("B", 5121, "VEC4", [(j, 0, 0, 0) for j in m.joint], 34962)
                 attrs["WEIGHTS_0"] = self.accessor("f", 5126, "VEC4", [(1.0, 0.0, 0.0, 0.0)] * len(m.joint), 34962)

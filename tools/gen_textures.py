@@ -4,7 +4,8 @@
 Our own generator, standard library only (zlib + struct). Every surface texture tiles:
 its noise lives on a lattice that wraps at the picture's edge. Colours are dark and worn,
 for a house at night. The baby's two skins are atlases of the doll mesh: the face in the
-top half, skin and romper below. Fixed seeds: the same bytes on every run.
+top half, skin and romper below. The walls' and floors' normal maps (NORMAL_MAPS) give the
+lit materials their relief. Fixed seeds: the same bytes on every run.
 
 Usage: gen_textures.py OUT_DIR
 """
@@ -194,6 +195,53 @@ TEXTURES = [
 ]
 
 
+# ---------------------------------------------------------------- normal maps -------
+# The relief of the walls and floors for the lit materials' "_BumpMap": a height per
+# texel, tiling as the picture it goes with, turned into tangent-space normals (+x along
+# u, +y up the picture, +z out of the surface) by differences across the wrapping edge.
+
+
+def wood_floor_height(u, v, x, y):
+    plank = int(v * 4)
+    along = (u + (0.0, 0.5, 0.25, 0.75)[plank]) % 1.0
+    if (y % 64) < 2 or abs(along - 0.5) < 0.004:
+        return -1.0
+    return 0.25 * fbm(along, v, 2, 11 + plank, 4, stretch=(1, 16))
+
+
+def tiles_height(u, v, x, y):
+    if x % 64 < 3 or y % 64 < 3:
+        return -1.0
+    return 0.08 * fbm(u, v, 8, 67, 3)
+
+
+def wallpaper_height(u, v, x, y):
+    return 0.6 * fbm(u, v, 16, 21, 2) + 0.3 * fbm(u, v, 64, 25, 1)
+
+
+def plaster_height(u, v, x, y):
+    return fbm(u, v, 8, 81, 5)
+
+
+def normal_map(height, strength, size=SIZE):
+    h = [[height(x / size, y / size, x, y) for x in range(size)] for y in range(size)]
+    out = bytearray(size * size * 3)
+    for y in range(size):
+        for x in range(size):
+            nx = -(h[y][(x + 1) % size] - h[y][(x - 1) % size]) * 0.5 * strength
+            ny = -(h[(y - 1) % size][x] - h[(y + 1) % size][x]) * 0.5 * strength
+            k = 1.0 / math.sqrt(nx * nx + ny * ny + 1.0)
+            i = (y * size + x) * 3
+            out[i], out[i + 1], out[i + 2] = (clamp((c * k * 0.5 + 0.5) * 255) for c in (nx, ny, 1.0))
+    return out
+
+
+NORMAL_MAPS = [
+    ("wood_floor_normal", wood_floor_height, 2.0), ("bathroom_tiles_normal", tiles_height, 2.0),
+    ("wallpaper_normal", wallpaper_height, 6.0), ("ceiling_plaster_normal", plaster_height, 8.0),
+]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "content/textures"
     os.makedirs(out, exist_ok=True)
@@ -202,6 +250,11 @@ def main():
         if only and name not in only:
             continue
         write_png(os.path.join(out, name + ".png"), SIZE, SIZE, render(shade))
+        print("  %s.png %dx%d" % (name, SIZE, SIZE))
+    for name, height, strength in NORMAL_MAPS:
+        if only and name not in only:
+            continue
+        write_png(os.path.join(out, name + ".png"), SIZE, SIZE, normal_map(height, strength))
         print("  %s.png %dx%d" % (name, SIZE, SIZE))
 
 

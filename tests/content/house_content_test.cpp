@@ -1,18 +1,22 @@
 // The generated house (tools/gen_house.py): every house mesh is placed by the House
 // template, loads as the game loads meshes, and the whole house stays within its
-// triangle and draw-call budgets for the software renderer.
+// triangle and draw-call budgets for the software renderer; the shell is lit by its
+// baked lightmap, each mesh in a place of the atlas of its own.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/render/gltf.h"
 #include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +66,52 @@ TEST(HouseContent, EveryHouseMeshIsPlacedLoadsAndTheHouseKeepsItsBudgets) {
     // Counted once per kind: a whole floor in view stays far below these.
     EXPECT_LE(triangles, 8000u);
     EXPECT_LE(pairs.size(), 100u) << "draw calls of the house at most";
+}
+
+// Every shell renderer of the template, with its mesh.
+void shell(const nlohmann::json& object, std::vector<std::pair<std::string, nlohmann::json>>& out) {
+    std::string mesh;
+    for (const auto& c : object.value("components", nlohmann::json::array())) {
+        const auto fields = c.value("fields", nlohmann::json::object());
+        if (c.value("type", "") == "MeshFilter") mesh = fields.value("mesh", "");
+        if (c.value("type", "") == "MeshRenderer" && mesh.rfind("house_shell_", 0) == 0) out.push_back({mesh, fields});
+    }
+    for (const auto& child : object.value("children", nlohmann::json::array())) shell(child, out);
+}
+
+TEST(HouseContent, TheShellIsLitByItsLightmapEachMeshInAPlaceOfTheAtlasOfItsOwn) {
+    std::ifstream in(kContent / "templates" / "House.json");
+    ASSERT_TRUE(in);
+    std::vector<std::pair<std::string, nlohmann::json>> renderers;
+    shell(nlohmann::json::parse(in).at("object"), renderers);
+    ASSERT_GT(renderers.size(), 20u);
+    std::string why;
+    ASSERT_TRUE(hb::loadTexture(kContent, "house_lightmap", why)) << why;
+    std::vector<std::array<float, 4>> places;
+    for (const auto& [mesh, fields] : renderers) {
+        if (fields["materials"][0] == "HouseWindowMoon") continue;  // unlit glass
+        EXPECT_EQ(fields.value("lightmap", ""), "house_lightmap") << mesh;
+        ASSERT_TRUE(fields.contains("lightmapScaleOffset")) << mesh;
+        const auto st = fields["lightmapScaleOffset"].get<std::array<float, 4>>();
+        EXPECT_GT(st[0], 0) << mesh;
+        EXPECT_GT(st[1], 0) << mesh;
+        EXPECT_LE(st[0] + st[2], 1.0f + 1e-5f) << mesh;
+        EXPECT_GE(st[3], -1e-5f) << mesh;
+        EXPECT_LE(st[1] + st[3], 1.0f + 1e-5f) << mesh;
+        for (const auto& o : places) {
+            const bool apart = st[2] >= o[2] + o[0] - 1e-5f || o[2] >= st[2] + st[0] - 1e-5f || st[3] >= o[3] + o[1] - 1e-5f ||
+                               o[3] >= st[3] + st[1] - 1e-5f;
+            EXPECT_TRUE(apart) << mesh << " overlaps another mesh's place in the atlas";
+        }
+        places.push_back(st);
+        hb::Mesh m;
+        ASSERT_TRUE(hb::readGltfMesh(kContent / "meshes" / (mesh + ".glb"), m, why)) << mesh << ": " << why;
+        ASSERT_EQ(m.uv2.size(), m.vertices.size()) << mesh << " has no lightmap coordinates";
+        for (const auto& t : m.uv2) {
+            EXPECT_TRUE(t.x >= 0 && t.x <= 1 && t.y >= 0 && t.y <= 1) << mesh;
+            if (!(t.x >= 0 && t.x <= 1 && t.y >= 0 && t.y <= 1)) break;
+        }
+    }
 }
 
 }  // namespace
