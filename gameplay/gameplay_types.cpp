@@ -6,6 +6,7 @@
 #include "gameplay/enums.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/graphics_settings.h"
 #include "gameplay/game_speed.h"
 #include "gameplay/loading.h"
 #include "gameplay/revive_timer.h"
@@ -24,6 +25,7 @@ void registerGameplayTypes() {
     r.component<ReviveTimer>("ReviveTimer");
     r.record<CaptionLine>("CaptionLine");
     r.component<Captions>("Captions");
+    r.component<GraphicsSettings>("GraphicsSettings");
     r.component<SoundsManager>("SoundsManager");
     r.component<CashReward>("CashReward");
 }

@@ -17,6 +17,10 @@ inline constexpr const char* G_Sound = "G_Sound";  // float, written only
 inline constexpr const char* G_Music = "G_Music";  // float, written only
 // 1: captions of the story's sounds shown; 0 or absent: off (gameplay/captions.h)
 inline constexpr const char* Captions = "Captions";
+// The graphics the player chose (gameplay/graphics_settings.h): quality 0 low, 1 medium,
+// 2 high; reduced flashing 1 or 0. Absent: content/settings.json's.
+inline constexpr const char* GraphicsQuality = "GraphicsQuality";
+inline constexpr const char* ReduceFlashing = "ReduceFlashing";
 
 // Privacy and consent ("ConsentSet" absent is different from 0)
 inline constexpr const char* Privacy = "Privacy";

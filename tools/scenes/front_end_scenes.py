@@ -26,6 +26,14 @@ def write(path, data):
 PRAM_LOOKS = [("fabric", "wood_floor", "wood_floor"), ("wallpaper_damask", "fabric", "wallpaper_damask"),
               ("wallpaper_stripes", "fabric", "wallpaper_stripes")]
 
+# The settings panel's rows, top down: music, sound, vibration, captions, the two levels,
+# the graphics quality and reduced flashing, then OK.
+GRAPHICS_ROWS = ("qualityButton", "reduceFlashingToggle")
+
+
+def settings_row(row):
+    return rect((0.5, 0.5), None, (0, 256 - row * 64), (440, 56))
+
 
 def safe_area(children, id="safeArea"):
     return obj("SafeArea", [stretch(), {"type": "SafeAreaPanel"}], children, id=id)
@@ -64,18 +72,20 @@ by_name = {o["name"]: o for o in objects}
 # popup, which live on with it into the gameplay scene.
 sounds = by_name["SoundsManager"]
 sounds["components"] = [c for c in sounds["components"] if c["type"] != "Canvas"] + [canvas(10)]
-kids = [c for c in sounds["children"] if c["name"] not in ("RateUs",)]
+kids = [c for c in sounds["children"] if c["name"] not in ("RateUs", "graphicsSettings")]
 for c in kids:
     if c["name"] == "Settings":
         c["components"] = [stretch(), image(DIM)]
-        # (the captions toggle is added by tools/scenes/story_scenes.py)
+        # (the captions toggle is added by tools/scenes/story_scenes.py; the graphics rows
+        # are written below)
         rows = {"musicToggle": ("Music", 0), "soundToggle": ("Sound", 1), "vibrationToggle": ("Vibration", 2),
                 "captionsToggle": ("Captions", 3), "soundsSlider": ("Sound level", 4),
-                "musicSlider": ("Music level", 5), "OkButton": ("OK", 6)}
+                "musicSlider": ("Music level", 5), "OkButton": ("OK", 8)}
+        c["children"] = [x for x in c["children"] if x["name"] not in GRAPHICS_ROWS]
         for child in c["children"]:
             caption, row = rows[child["name"]]
             child["components"] = [x for x in child["components"] if x["type"] not in ("RectTransform", "Image")]
-            child["components"][0:0] = [rect((0.5, 0.5), None, (0, 240 - row * 80), (440, 64)), image(BUTTON)]
+            child["components"][0:0] = [settings_row(row), image(BUTTON)]
             child["children"] = [label(caption)]
             toggle = next((x for x in child["components"] if x["type"] == "Toggle"), None)
             if toggle:
@@ -84,6 +94,24 @@ for c in kids:
                 toggle["fields"]["graphic"] = "@" + check
                 child["children"].append(obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
                     obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id=check)]))
+        # the graphics: the quality button names the quality, the toggle reduces flashing
+        graphics = [
+            button("qualityButton", "Quality", [handler("graphicsSettings", "GraphicsSettings", "NextQuality")],
+                    settings_row(6), id="qualityButton"),
+            obj("reduceFlashingToggle", [
+                settings_row(7), image(BUTTON),
+                {"type": "Toggle", "fields": {"isOn": False, "graphic": "@reduceFlashingToggleCheck", "onValueChanged": [
+                    handler("graphicsSettings", "GraphicsSettings", "ReduceFlashingController")]}},
+            ], [label("Reduce flashing"), obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
+                obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id="reduceFlashingToggleCheck")])],
+                id="reduceFlashingToggle"),
+        ]
+        graphics[0]["children"][-1]["id"] = "qualityButtonLabel"
+        ok = next(i for i, x in enumerate(c["children"]) if x["name"] == "OkButton")
+        c["children"][ok:ok] = graphics
+# beside the panel, not in it: the player's graphics apply from the start, panel shut or open
+kids.append(obj("graphicsSettings", [{"type": "GraphicsSettings", "fields": {
+    "QualityText": "@qualityButtonLabel", "ReduceFlashingToggle": "@reduceFlashingToggle"}}], id="graphicsSettings"))
 kids.append(obj("RateUs", [{"type": "RateUs", "fields": {"RateUsPopup": "@rateUsPopup"}}], [
     dialog("RateUsPopup", "Enjoying Hushabye? Rate it on the store.", [
         button("Rate", "Rate now", [handler("rateUs", "RateUs", "GoToStoreLink")], pair(True)),

@@ -76,7 +76,7 @@ for child in sounds["children"]:
 settings = next(c for c in sounds["children"] if c["name"] == "Settings")
 # laid out as tools/scenes/front_end_scenes.py lays out the other rows, check mark included
 toggle = obj("captionsToggle", [
-    rect((0.5, 0.5), None, (0, 240 - 3 * 80), (440, 64)), image(BUTTON),
+    rect((0.5, 0.5), None, (0, 256 - 3 * 64), (440, 56)), image(BUTTON),
     {"type": "Toggle", "fields": {"isOn": False, "graphic": "@captionsToggleCheck",
                                   "onValueChanged": [handler("captions", "Captions", "CaptionsController")]}},
 ], [label("Captions"), obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [

@@ -1,0 +1,56 @@
+#include "gameplay/graphics_settings.h"
+
+#include <algorithm>
+
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render.h"
+
+namespace hb {
+
+namespace {
+const char* const kQualityNames[] = {"Low", "Medium", "High"};
+}
+
+void GraphicsSettings::awake() {
+    RenderSettings& rs = engine().render().settings();
+    Preferences& prefs = engine().prefs();
+    if (prefs.hasKey(keys::GraphicsQuality))
+        rs.quality = GraphicsQuality(std::clamp(prefs.getInt(keys::GraphicsQuality), 0, 2));
+    if (prefs.hasKey(keys::ReduceFlashing)) rs.reduceFlashing = prefs.getInt(keys::ReduceFlashing) == 1;
+    apply();
+}
+
+void GraphicsSettings::start() {
+    if (Toggle* t = ReduceFlashingToggle.get()) t->setIsOnWithoutNotify(engine().render().settings().reduceFlashing);
+}
+
+void GraphicsSettings::NextQuality() {
+    RenderSettings& rs = engine().render().settings();
+    rs.quality = GraphicsQuality((int(rs.quality) + 1) % 3);
+    engine().prefs().setInt(keys::GraphicsQuality, int(rs.quality));
+    apply();
+}
+
+void GraphicsSettings::ReduceFlashingController() {
+    Toggle* t = ReduceFlashingToggle.get();
+    if (!t) {
+        engine().log().error("GraphicsSettings: no reduce-flashing toggle");
+        return;
+    }
+    engine().render().settings().reduceFlashing = t->isOn;
+    engine().prefs().setInt(keys::ReduceFlashing, t->isOn ? 1 : 0);
+}
+
+void GraphicsSettings::apply() {
+    if (Text* t = QualityText.get()) t->text = std::string("Quality: ") + kQualityNames[std::clamp(int(engine().render().settings().quality), 0, 2)];
+}
+
+void GraphicsSettings::reflect(TypeBuilder<GraphicsSettings>& t) {
+    t.field("QualityText", &GraphicsSettings::QualityText)
+        .field("ReduceFlashingToggle", &GraphicsSettings::ReduceFlashingToggle)
+        .op("NextQuality", &GraphicsSettings::NextQuality)
+        .op("ReduceFlashingController", &GraphicsSettings::ReduceFlashingController);
+}
+
+}  // namespace hb
