@@ -212,6 +212,13 @@ int main(int argc, char** argv) {
         if (!engine.headless() && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
     if (!open) engine.log().info("window: closed by the player");
+    // The last frame is written however the run ends (an autoplay cut short by --frames too).
+    bool shot = true;
+    if (!opt.screenshot.empty()) {
+        shot = engine.screenshot(opt.screenshot, error);
+        if (!shot) std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());
+        else engine.log().info("screenshot: " + opt.screenshot);
+    }
     if (bot && bot->state() != Autoplay::State::Finished) {
         const std::string why = bot->state() == Autoplay::State::Failed ? bot->error()
                                                                        : "the run ended before the last level was complete";
@@ -219,13 +226,9 @@ int main(int argc, char** argv) {
         engine.analytics().flush();
         return 1;
     }
-    if (!opt.screenshot.empty()) {
-        if (!engine.screenshot(opt.screenshot, error)) {
-            std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());
-            engine.analytics().flush();
-            return 1;
-        }
-        engine.log().info("screenshot: " + opt.screenshot);
+    if (!shot) {
+        engine.analytics().flush();
+        return 1;
     }
     // Preferences are written as they change; the analytics queue goes out now.
     engine.analytics().flush();
