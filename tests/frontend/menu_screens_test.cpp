@@ -1,7 +1,7 @@
 // The screens the shipped main menu opens, reached by clicks: level selection (open as
 // far as the progress goes, a locked level cannot be started, Play starts the chosen
 // one), the nursery shop (a purchase with cash), the pram shop (cash paid by a rewarded
-// video) and back to the menu.
+// video), a purchase that outlives the run, and back to the menu.
 #include "frontend/store.h"
 #include "gameplay/game_manager.h"
 #include "monetisation/mob_ads_network.h"
@@ -142,6 +142,45 @@ TEST_F(MenuScreensTest, TheFreeCashVideoOfThePramShopPaysAndBuysAPram) {
     EXPECT_EQ(key("EquipedItem"), 1);
     engine.runSeconds(7.5);  // through the loading screen
     EXPECT_EQ(engine.scenes().activeSceneName(), "Gameplay");
+}
+
+// Two runs on one data folder: what the first bought, the second finds owned.
+TEST(MenuScreensRestartTest, APurchaseOutlivesTheRun) {
+    test::registerShippedContentTypes();
+    TempDir dir;
+    const std::map<std::string, int> returning = {{keys::Privacy, 1}, {keys::ConsentSet, 1}, {keys::FirstTime, 1},
+                                                  {keys::Cash, 300}};
+    auto click = [](Engine& engine, const std::string& path) {
+        const ClickResult r = engine.ui().clickPath(path);
+        ASSERT_TRUE(r.clicked) << path << ": " << r.reason;
+        engine.runFrames(1);
+    };
+    auto active = [](Engine& engine, const std::string& path) {
+        GameObject* o = engine.world().findByPath(path);
+        return o && o->activeInHierarchy();
+    };
+    {
+        Engine engine{quietOptions(dir.path())};
+        for (const auto& f : engine.loadContent()) ADD_FAILURE() << f;
+        for (const auto& [k, v] : returning) engine.prefs().setInt(k, v);
+        ASSERT_TRUE(engine.scenes().loadFirst(sceneBuild::MainMenu));
+        engine.runFrames(2);
+        click(engine, menu::Buttons + "/ShopButton");
+        click(engine, Shop + "/SafeArea/Next");
+        click(engine, Shop + "/SafeArea/Buy");
+        click(engine, Shop + "/ConfirmBuy/Box/Yes");
+        EXPECT_TRUE(active(engine, Shop + "/SafeArea/Equip"));
+    }
+    Engine engine{quietOptions(dir.path())};
+    for (const auto& f : engine.loadContent()) ADD_FAILURE() << f;
+    ASSERT_TRUE(engine.scenes().loadFirst(sceneBuild::MainMenu));
+    engine.runFrames(2);
+    click(engine, menu::Buttons + "/ShopButton");
+    EXPECT_EQ(engine.prefs().getInt(keys::Cash), 0);
+    click(engine, Shop + "/SafeArea/Next");
+    EXPECT_FALSE(active(engine, Shop + "/SafeArea/Buy")) << "owned: nothing to buy";
+    click(engine, Shop + "/SafeArea/Equip");
+    EXPECT_EQ(engine.prefs().getInt("EquipeItem"), 1);
 }
 
 }  // namespace
