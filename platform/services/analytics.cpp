@@ -70,7 +70,10 @@ Analytics::Analytics(fs::path dataDir, Log& log) : dataDir_(std::move(dataDir)),
     // Under the lock: another copy may be appending right now, or rewriting.
     std::string error;
     QueueLock lock(file_, kLockWaitSeconds, error);
-    if (lock.held()) removeUnfinishedRewrites(file_);
+    if (lock.held()) {
+        removeUnfinishedRewrites(file_);
+        removeUnfinishedRewrites(dataDir_ / kIdFileName);
+    }
     cutTornLine();
 }
 

@@ -150,6 +150,59 @@ TEST_F(AnalyticsTest, UnwritableFolderKeepsTheQueueForTheNextFlush) {
     EXPECT_EQ(errors(), 2);
 }
 
+// Rewrites of a run that was killed before their rename leave temp files: the next
+// start removes them and keeps the queue as it is.
+TEST_F(AnalyticsTest, TempFilesOfAKilledRewriteAreRemovedAtStart) {
+    const std::string line = R"({"event":"a","params":{},"installation":"00000000000000000000000000000000","seq":1})" "\n";
+    std::ofstream(dir / Analytics::kFileName, std::ios::binary) << line;
+    for (const char* name : {"analytics.jsonl.rewrite-99999-1", "analytics-id.json.rewrite-99999-2"})
+        std::ofstream(dir / name) << "half";
+    Analytics analytics(dir, log);
+    EXPECT_FALSE(fs::exists(dir / "analytics.jsonl.rewrite-99999-1"));
+    EXPECT_FALSE(fs::exists(dir / "analytics-id.json.rewrite-99999-2"));
+    std::vector<json> lines = readLines(dir / Analytics::kFileName);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "a");
+}
+
+// The numbers go on across runs under one installation id; a damaged id file starts a
+// new installation (one warning), so no two events ever share a name.
+TEST_F(AnalyticsTest, EventNumbersGoOnAcrossRunsAndADamagedIdFileStartsAnew) {
+    std::string installation;
+    std::uint64_t last = 0;
+    {
+        Analytics first(dir, log);
+        first.customEvent("A", {});
+        first.customEvent("B", {});
+        first.flush();
+        installation = first.installation();
+        EXPECT_EQ(installation.size(), 32u);
+    }
+    {
+        Analytics second(dir, log);
+        second.customEvent("C", {});
+        second.flush();
+        std::vector<json> lines = readLines(dir / Analytics::kFileName);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2]["installation"], installation);
+        EXPECT_GT(lines[2]["seq"].get<std::uint64_t>(), lines[1]["seq"].get<std::uint64_t>());
+        last = lines[2]["seq"];
+    }
+    std::ofstream(dir / Analytics::kIdFileName, std::ios::trunc) << "{\"installation\": 7";
+    Analytics third(dir, log);
+    third.customEvent("D", {});
+    third.flush();
+    std::vector<json> lines = readLines(dir / Analytics::kFileName);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[3]["installation"], installation);
+    EXPECT_EQ(lines[3]["seq"], 1);
+    EXPECT_GT(last, 0u);
+    int warnings = 0;
+    for (const auto& l : log.lines()) warnings += l.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(log.contains("is damaged"));
+}
+
 TEST_F(AnalyticsTest, EmptyDataFolderKeepsEverythingInMemory) {
     Analytics analytics({}, log);
     EXPECT_TRUE(analytics.file().empty());
