@@ -24,14 +24,16 @@ void VeskInteractableBaseScript::setHighlightMaterial() {
         list.push_back(objectHighlightMaterial);
         const std::shared_ptr<Material>& first = r->materials.empty() ? nullptr : r->materials.front();
         if (!first || !first->mainTexture) {
-            // Said once per object, and only when another object's texture is there to show.
+            // Said once a run for an object, and only when another object's texture is there
+            // to show (a level played again makes the object anew).
             if (objectHighlightMaterial->mainTexture && !warnedNoMainTexture_) {
                 warnedNoMainTexture_ = true;
-                engine().log().warning("Game Object '" + gameObject().name() + "' had a mesh renderer called '" +
-                                       r->gameObject().name() +
-                                       "' with NO mainTexture set. This will result in previous highlighted object's "
-                                       "main texture being applied to " +
-                                       gameObject().name() + " which will look weird");
+                const std::string warning = "Game Object '" + gameObject().name() + "' had a mesh renderer called '" +
+                                            r->gameObject().name() +
+                                            "' with NO mainTexture set. This will result in previous highlighted "
+                                            "object's main texture being applied to " +
+                                            gameObject().name() + " which will look weird";
+                if (engine().log().count(LogLevel::Warning, warning) == 0) engine().log().warning(warning);
             }
         } else {
             objectHighlightMaterial->mainTexture = first->mainTexture;

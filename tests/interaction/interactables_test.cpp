@@ -86,6 +86,20 @@ TEST_F(InteractablesTest, HighlightIsAppendedOnceAndRemovedOnce) {
     EXPECT_EQ(logged("Game Object 'Lamp' had a mesh renderer called 'Shade' with NO mainTexture set. This will result "
                      "in previous highlighted object's main texture being applied to Lamp which will look weird"),
               0);
+    // The level played again makes the lamp anew: the run has said it already.
+    auto texture = base->objectHighlightMaterial->mainTexture;
+    buildScene(engine, R"({"objects": [{"name": "Lamp", "components": [
+        {"type": "VeskInteractableStaticScript", "fields": {"interactionString": "lamp"}},
+        {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"color": [1, 0, 0, 1]}]}}]}]})");
+    engine.runFrames(1);
+    VeskInteractableBaseScript* again = nullptr;
+    for (auto* b : engine.world().findObjectsOfType<VeskInteractableBaseScript>())
+        if (b != base) again = b;
+    ASSERT_NE(again, nullptr);
+    again->objectHighlightMaterial->mainTexture = texture;
+    again->setHighlightMaterial();
+    EXPECT_EQ(logged(warning), 1);
 }
 
 TEST_F(InteractablesTest, ImpactVolumeFollowsSpeedWithAFloor) {
