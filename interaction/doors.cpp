@@ -17,8 +17,24 @@ void DoorBase::closeCabinet() {
     fire(closeTrigger());
 }
 
+void DoorBase::setCabinetOpen() {
+    cabinetOpen = true;
+    setOpenerText(openText());
+}
+
+void DoorBase::setCabinetClosed() {
+    cabinetOpen = false;
+    setOpenerText(closedText());
+}
+
 void DoorBase::fire(const char* trigger) {
-    if (Animator* animator = gameObject().getComponent<Animator>()) animator->setTrigger(trigger);
+    // A request replaces any left pending by presses during the swing: a stale one would
+    // swing the door again later, against what its label offers.
+    if (Animator* animator = gameObject().getComponent<Animator>()) {
+        animator->resetTrigger(openTrigger());
+        animator->resetTrigger(closeTrigger());
+        animator->setTrigger(trigger);
+    }
     else engine().log().error(std::string(kind().name) + ":: '" + gameObject().name() + "' has no Animator to swing the door");
 }
 

@@ -26,8 +26,10 @@ public:
 
     void openCabinet();
     void closeCabinet();
-    void setCabinetOpen() { cabinetOpen = true; }
-    void setCabinetClosed() { cabinetOpen = false; }
+    // Set by the door's own animations when a swing ends; the label then offers what a
+    // press would do from there (a request the animator dropped leaves no false label).
+    void setCabinetOpen();
+    void setCabinetClosed();
     bool isCabinetOpen() const { return cabinetOpen; }
 
 protected:
