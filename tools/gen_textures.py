@@ -216,7 +216,7 @@ def tiles_height(u, v, x, y):
 
 
 def wallpaper_height(u, v, x, y):
-    return 0.6 * fbm(u, v, 16, 21, 2) + 0.3 * fbm(u, v, 64, 25, 1)
+    return fbm(u, v, 16, 21, 2)
 
 
 def plaster_height(u, v, x, y):
@@ -238,7 +238,7 @@ def normal_map(height, strength, size=SIZE):
 
 NORMAL_MAPS = [
     ("wood_floor_normal", wood_floor_height, 2.0), ("bathroom_tiles_normal", tiles_height, 2.0),
-    ("wallpaper_normal", wallpaper_height, 6.0), ("ceiling_plaster_normal", plaster_height, 8.0),
+    ("wallpaper_normal", wallpaper_height, 2.0), ("ceiling_plaster_normal", plaster_height, 8.0),
 ]
 
 
