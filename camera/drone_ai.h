@@ -64,7 +64,8 @@ private:
     float timethink = 0;
     Handle<CharacterController> characterController;
     std::function<float()> random_;
-    std::mt19937 generator_{std::random_device{}()};
+    // A fixed seed: the same inputs fly the same path (headless runs and replays repeat).
+    std::mt19937 generator_{23};
     int decisions_ = 0;
     bool touching_ = false;
     bool warned_ = false;

@@ -213,6 +213,7 @@ void OffsetMaterial::fixedUpdate() {
 }
 
 void RandomTexture::start() {
+    random_.seed(std::minstd_rand::result_type(17 + world().time().frameCount() % 2147483000u));
     auto* r = gameObject().getComponent<MeshRenderer>();
     std::shared_ptr<Material> m = r ? r->material() : nullptr;
     if (!m) return missing(*this, "RandomTexture", "has no mesh renderer with a material");

@@ -144,7 +144,9 @@ public:
     static void reflect(TypeBuilder<RandomTexture>& t);
 
 private:
-    std::minstd_rand random_{std::random_device{}()};
+    // Seeded from the frame it starts in (RandomTexture::start): a picture that changes from
+    // load to load, and the same one for the same frames, as headless runs and replays need.
+    std::minstd_rand random_{17};
 };
 
 // The scene's linear fog, its environment variant and its background music, at start.

@@ -2,6 +2,7 @@
 // the game's own content (a component nobody registered would fail the scene's build).
 #pragma once
 
+#include "camera/camera_types.h"
 #include "frontend/frontend_types.h"
 #include "gameplay/gameplay_types.h"
 #include "interaction/interaction_types.h"
@@ -18,6 +19,7 @@ inline void registerShippedContentTypes() {
     registerUtilTypes();          // the closing cutscenes end in an Enabler
     registerMonetisationTypes();  // the ad services template
     registerFrontendTypes();      // the splash, the main menu and the sound manager
+    registerCameraTypes();        // the cutscene rigs, the baby monitor, the toy drone and car
 }
 
 }  // namespace hb::test

@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "staging/staging_types.h"
 #include "tests/platform/test_support.h"
+#include "tests/shipped_content_types.h"
 #include "util/util_types.h"
 
 namespace hb::test {
@@ -30,10 +31,7 @@ public:
 class InteractionFixture : public ::testing::Test {
 protected:
     InteractionFixture() {
-        registerGameplayTypes();
-        registerInteractionTypes();
-        registerStagingTypes();
-        registerUtilTypes();
+        registerShippedContentTypes();  // the rooms are built around the shipped player template
         for (const auto& f : engine.loadContent()) ADD_FAILURE() << f;
     }
 

@@ -455,6 +455,16 @@ screens = obj("MenuScreens", [{"type": "MenuScreens", "fields": {
     "Screens": ["@levelSelection", "@nurseryShop", "@pramSelection"]}}], [level_screen, shop_screen, pram_screen],
     id="menuScreens")
 
+# The bats' panel slides down into place, the title's tagline comes a moment after the
+# title, and time runs at its normal rate in the menu, whatever the game left.
+title = menu_canvas["children"][1]["children"][0]
+bats = menu_canvas["children"][1]["children"][2]
+bats["components"].append({"type": "UI_SlideIn", "fields": {"slideType": "FromTop", "smooth": 0.12}})
+title.setdefault("children", []).append(
+    obj("Tagline", [rect((0.5, 0), None, (0, -24), (700, 40), (0.5, 1)), text("a lullaby for the small hours", 28)],
+        id="menuTagline"))
+title["components"].append({"type": "LazyLoad", "fields": {"GO": "@menuTagline", "TimeDelay": 0.8}})
+controllers.append(obj("TimeScale", [{"type": "AutoTimeScale", "fields": {"TimeScale": 1}}]))
 keep = [o for o in objects if o["name"] in ("SoundsManager", "Loading")]
 menu["objects"] = [AD_SERVICES, keep[0], menu_canvas] + controllers + [attract, screens] + keep[1:]
 write("scenes/main_menu.json", menu)

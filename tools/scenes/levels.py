@@ -14,6 +14,10 @@ Run from the repository root: python3 tools/scenes/levels.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import house_life  # noqa: E402  (what the player finds besides the tasks)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "gameplay.json")
@@ -73,15 +77,18 @@ def track(path, prop, keys):
     return {"path": path, "property": prop, "keys": [{"t": t, "v": v} for t, v in keys]}
 
 
-def cutscene_animator(name, length, tracks, loop=False):
-    return comp("Animator", controller={"defaultState": "Playing", "states": [
-        {"name": "Playing", "clip": {"name": name, "length": length, "loop": loop, "tracks": tracks}}]})
+def cutscene_animator(name, length, tracks, loop=False, events=()):
+    clip = {"name": name, "length": length, "loop": loop, "tracks": tracks}
+    if events:
+        clip["events"] = [{"time": t, "op": op} for t, op in events]
+    return comp("Animator", controller={"defaultState": "Playing", "states": [{"name": "Playing", "clip": clip}]})
 
 
-def camera_path(position, rotation):
-    # The cutscene's own camera: the player is switched off while a cutscene plays.
+def camera_path(position, rotation, rig=()):
+    # The cutscene's own camera: the player is switched off while a cutscene plays. A rig
+    # (a look-at or follow component) frames the doll instead of the keyed rotation.
     return obj("CameraPath", [comp("Camera", fieldOfView=50, nearClipPlane=0.05, farClipPlane=40,
-                                   backgroundColor=[0, 0, 0, 1])],
+                                   backgroundColor=[0, 0, 0, 1])] + list(rig),
                tag="MainCamera", position=list(position), rotation=list(rotation))
 
 
@@ -91,22 +98,32 @@ def doll(position, rotation, material="baby_skin_pale"):
 
 
 def cutscene(id, name, length, camera, doll_keys, end_component, extra=(), camera_keys=None, material="baby_skin_pale",
-             active=False, sting=None):
+             active=False, sting=None, rig=None, events=(), hooks=(), lens=()):
     """A cutscene: its camera travels, its doll figure moves, and at `length` s its end
-    child (holding the hook) is shown."""
+    child (holding the hook) is shown. With a `rig` (a function of the doll's id giving
+    the camera's components), the rig turns or moves the camera instead of the keys;
+    `events` are (time, operation) of the cutscene's clip, run by `hooks` on its root;
+    `lens` are more components of the camera (its image effects)."""
     (p0, r0), (p1, r1) = camera
     cam_keys = camera_keys or [(0, p0, r0), (length, p1, r1)]
-    tracks = [track("CameraPath", "localPosition", [(t, p) for t, p, _ in cam_keys]),
-              track("CameraPath", "localRotation", [(t, r) for t, _, r in cam_keys])]
-    children = [camera_path(p0, r0)]
+    rig_components = rig(id + "Doll") if rig else ()
+    follows = any(c["type"] in ("CameraController", "SmoothFollowCamera") for c in rig_components)
+    tracks = []
+    if not follows:
+        tracks.append(track("CameraPath", "localPosition", [(t, p) for t, p, _ in cam_keys]))
+    if not rig:
+        tracks.append(track("CameraPath", "localRotation", [(t, r) for t, _, r in cam_keys]))
+    children = [camera_path(p0, r0, list(rig_components) + list(lens))]
     if doll_keys:
         tracks.append(track("Doll", "localPosition", [(t, p) for t, p, _ in doll_keys]))
         tracks.append(track("Doll", "localRotation", [(t, r) for t, _, r in doll_keys]))
-        children.append(doll(doll_keys[0][1], doll_keys[0][2], material))
+        d = doll(doll_keys[0][1], doll_keys[0][2], material)
+        d["id"] = id + "Doll"
+        children.append(d)
     children += list(extra)
     children.append(obj("CutSceneEnd", [end_component], active=False))
     tracks.append(track("CutSceneEnd", "active", [(0, False), (length, True)]))
-    components = [cutscene_animator(name, length, tracks)]
+    components = [cutscene_animator(name, length, tracks, events=events)] + list(hooks)
     if sting:
         components.append(sound(sting, play=True))
     return obj(name, components, children, id=id, active=active)
@@ -194,9 +211,16 @@ def skeleton():
     for name, parent, pos in DOLL_SKELETON:
         node = obj(name, id=bone_id(name), position=list(pos))
         if name == "head":
-            # Switched on by the levels whose baby watches the player.
+            # Switched on by the levels whose baby watches the player; its eyes keep
+            # turning to whoever looks at it, nearer or not.
             node["active"] = False
             node["components"] = [comp("AILookUpdated", TargetTag=["MainCamera"], Distance=3.5)]
+            node["children"] = [obj("Eyes", [comp("AILook", TargetTag=["MainCamera"])], [
+                obj("EyeL", looks("Sphere", "StoryEye"), position=[-0.025, 0.06, 0.075], scale=[0.012] * 3),
+                obj("EyeR", looks("Sphere", "StoryEye"), position=[0.025, 0.06, 0.075], scale=[0.012] * 3)])]
+        if name.startswith("lowerArm"):
+            # the wrist, where the hand's IK chain ends (not a bone of the mesh)
+            node["children"] = [obj("Wrist", id=bone_id(name) + "Wrist", position=[0, -0.1, 0])]
         nodes[name] = node
     for name, parent, _ in DOLL_SKELETON:
         if parent:
@@ -211,8 +235,26 @@ def update_baby(baby):
             "children": [skeleton()]}
     light = {"id": "babyLight", "name": "BabyLight", "position": [0, 0.5, 0],
              "components": [comp("Light", type="Point", color=[0.55, 0.6, 1.0, 1], intensity=0.6, range=2.5)]}
-    kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight")]
-    baby["children"] = [mesh, light] + kept
+    # its hands reach up for whoever bends over it (the IK goals, above its chest)
+    reach = [obj("ReachL", id="babyReachL", position=[-0.09, 0.3, -0.05]),
+             obj("ReachR", id="babyReachR", position=[0.09, 0.3, -0.05])]
+    kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight", "babyReachL", "babyReachR")]
+    baby["children"] = [mesh, light] + reach + kept
+    baby["components"] = [c for c in baby["components"] if c["type"] != "IKControl"] + [
+        comp("IKControl", playerState="Locomotion", ikActive=True, player="@baby",
+             IKPoints=[{"leftHand": "@babyReachL", "rightHand": "@babyReachR"}])]
+    for c in baby["components"]:
+        if c["type"] == "Animator":
+            f = c["fields"]
+            f["ikChains"] = [{"goal": side + "Hand", "upper": "@" + bone_id("upperArm." + s),
+                              "middle": "@" + bone_id("lowerArm." + s), "end": "@" + bone_id("lowerArm." + s) + "Wrist"}
+                             for side, s in (("Left", "L"), ("Right", "R"))]
+            ctrl = f["controller"]
+            # the baby's rest is a state machine: entering it picks the next idle
+            ctrl["machines"] = [{"name": "Rest", "defaultState": "Lying", "behaviours": [{"type": "stateMachineBehavior"}]}]
+            for st in ctrl["states"]:
+                if st["name"] == "Lying":
+                    st["machine"] = "Rest"
     # Until a level places it, the baby rests where the first level finds it (a body left
     # at the origin would fall through the outer wall while the story is told).
     baby["position"], baby["rotation"] = list(BABY0), [0, 30, 0]
@@ -307,18 +349,52 @@ def blinking_night_light(at):
 
 # --- the levels -------------------------------------------------------------------------------
 
-def closing(level, length, camera, doll_keys, material="baby_skin_pale", sting=None):
+def closing(level, length, camera, doll_keys, material="baby_skin_pale", sting=None, **kw):
     return cutscene("closing%d" % level, "ClosingCutScene", length, camera, doll_keys, comp("Enabler"),
-                    material=material, sting=sting)
+                    material=material, sting=sting, **kw)
+
+
+def looks_at_doll(doll_id):
+    return [comp("SmoothLookAt", target="@" + doll_id)]
+
+
+def follows_doll(doll_id):
+    return [comp("CameraController", target="@" + doll_id, lookAtOffset=[0, 0.1, 0], followPosition=[0.6, 1.1, -1.4],
+                 useRotation=False, followSpeed=2)]
+
+
+def trails_doll(doll_id):
+    return [comp("SmoothFollowCamera", target="@" + doll_id, distance=1.6, height=1.0, heightDamping=2,
+                 rotationDamping=2)]
+
+
+def fogged(colour):
+    # the scare's fog: the image sinks into the colour with the distance
+    return [comp("FogShader", _mat="StoryFog", _fogColor=colour)]
+
+
+def fire():
+    # the baby's fire, lit by the cutscene's event
+    return obj("Fire", [comp("ParticleSystem", duration=2, looping=True, playOnAwake=True, startLifetime=0.8,
+                             startSpeed=0.6, startSize=0.12, startColor=[1, 0.45, 0.1, 0.8], emissionRate=40,
+                             maxParticles=60)], id="babyFire", position=[10.3, 0.6, 6.9], active=False)
 
 
 def level(index, player, baby, markers, scares, closing_scene):
+    for i, m in enumerate(markers):
+        extra = house_life.marker_scares(index, i)
+        if extra:
+            scares_root = next((c for c in m.get("children", []) if c["name"] == "Scares"), None)
+            if scares_root is None:
+                scares_root = obj("Scares", position=[-v for v in m["position"]])
+                m.setdefault("children", []).append(scares_root)
+            scares_root.setdefault("children", []).extend(extra)
     return obj("Level%d" % index, children=[
         obj("PlayerStart", id="playerStart%d" % index, position=list(player)),
         obj("BabyStart", id="babyStart%d" % index, position=list(baby[0]), rotation=list(baby[1])),
         obj("Indication", id="indication%d" % index, children=markers),
         closing_scene,
-    ] + list(scares), id="level%d" % index, active=False)
+    ] + list(scares) + house_life.level_extras(index), id="level%d" % index, active=False)
 
 
 HALL_START = (6.0, 0.05, 1.2)
@@ -347,7 +423,7 @@ add(0, "The baby will not stop crying. Find it and put it to bed.",
     [knock("FrontDoorKnock", (6.0, 1.0, 2.4), (3.0, 2.0, 0.6))],
     closing(0, 4, (((8.4, 1.5, 6.2), (10, 60, 0)), ((9.2, 1.3, 6.6), (15, 70, 0))),
             [(0, (10.9, 0.62, 7.0), (-90, 90, 0)), (2.5, (10.9, 0.62, 7.0), (-90, 90, 0)),
-             (4, (10.8, 0.55, 7.0), (-20, -90, 0))]))
+             (4, (10.8, 0.55, 7.0), (-20, -90, 0))], rig=looks_at_doll))
 
 # Level 1: something moved upstairs; the baby to bed, then the key card from the kitchen,
 # where the cabinet shakes again.
@@ -373,7 +449,7 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
      ], id="scaryCab", position=[0.35, 0.44, 8.4], rotation=[0, 90, 0])],
     # The doll stands on the floor in front of the shaking cabinet.
     closing(1, 4, (((3.2, 1.5, 6.3), (15, -40, 0)), ((2.6, 1.4, 6.6), (10, -60, 0))),
-            [(0, (0.75, 0, 8.4), (0, 90, 0)), (4, (0.75, 0, 8.4), (0, 130, 0))]))
+            [(0, (0.75, 0, 8.4), (0, 90, 0)), (4, (0.75, 0, 8.4), (0, 130, 0))], rig=trails_doll))
 
 # Level 2: a fresh frock in the nursery, then the bath downstairs. The nursery door slams
 # behind the player; the hall lamp flickers on the way down; a night light blinks.
@@ -435,7 +511,9 @@ add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, an
      obj("BedroomChairMoved", id="bedroomChairMoved", position=[9.0, 0, 5.6], rotation=[0, 270, 0])],
     closing(4, 5, (((8.6, 1.6, 5.6), (10, 60, 0)), ((9.6, 1.5, 6.4), (5, 75, 0))),
             [(0, (10.9, 0.55, 7.0), (0, -90, 0)), (3, (10.9, 0.55, 7.0), (0, -90, 0)),
-             (5, (10.3, 0.55, 6.9), (0, -70, 0))], material="baby_skin_dark", sting="sfx/sting"))
+             (5, (10.3, 0.55, 6.9), (0, -70, 0))], material="baby_skin_dark", sting="sfx/sting",
+            extra=[fire()], events=[(3.2, "turnOnFireParticles")],
+            hooks=[comp("HorrorbabyFire", fireparticles="@babyFire")], lens=fogged([0.12, 0.05, 0.03, 1])))
 
 # --- the opening and mid-level cutscenes --------------------------------------------------
 
@@ -445,10 +523,11 @@ start_cutscene = cutscene(
     camera_keys=[(0, (6.0, 1.6, 0.6), (5, 0, 0)), (3, (6.0, 1.6, 2.2), (5, -30, 0)), (6, (5.0, 1.5, 2.7), (15, -80, 0))])
 second_cutscene = cutscene(
     "secondLevelCutScene", "SecondLevelCutScene", 6, (((3.8, U + 1.5, 5.0), (20, -30, 0)), ((3.0, U + 1.3, 6.2), (25, -60, 0))),
-    [(0, (1.0, U, 9.0), (0, 160, 0)), (6, (BABY1[0], U, BABY1[2]), (0, 120, 0))], comp("CutSceneEnabler"))
+    [(0, (1.0, U, 9.0), (0, 160, 0)), (6, (BABY1[0], U, BABY1[2]), (0, 120, 0))], comp("CutSceneEnabler"),
+    rig=follows_doll)
 third_cutscene = cutscene(
     "thirdLevelCutScene", "ThirdLevelCutScene", 5, (((2.7, 1.6, 5.8), (20, -20, 0)), ((2.4, 1.45, 6.5), (30, -25, 0))),
-    None, comp("offThirdLevelCutScene"), sting="sfx/sting")
+    None, comp("offThirdLevelCutScene"), sting="sfx/sting", lens=fogged([0.1, 0.07, 0.06, 1]))
 
 # The baby lies on the kitchen table while the mid-level cutscene shows it, and is on the
 # nursery's changing table when the cutscene ends.
@@ -469,6 +548,7 @@ def main():
         "thirdLevelCutScene": third_cutscene,
         "thirdLevelBabyPlace": third_place,
         "babyPosLevel4": level4_place,
+        "houseLife": house_life.house_life(),
     }
     out = []
     for o in objects:
@@ -496,7 +576,12 @@ def main():
             out.append(o)
         else:
             out.append(o)
+    if not any((o.get("id") == "houseLife") for o in objects):
+        out.append(replaced["houseLife"])
     scene["objects"] = out
+    with open(os.path.join(ROOT, "content", "templates", "DustPuff.json"), "w") as f:
+        json.dump(house_life.dust_template(), f, indent=1)
+        f.write("\n")
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=1, ensure_ascii=False)
         f.write("\n")
