@@ -213,7 +213,9 @@ void OffsetMaterial::fixedUpdate() {
 }
 
 void RandomTexture::start() {
-    random_.seed(std::minstd_rand::result_type(17 + world().time().frameCount() % 2147483000u));
+    const auto frame = world().time().frameCount();
+    std::seed_seq seed{17u, unsigned(frame & 0xffffffffu), unsigned(frame >> 32)};
+    random_.seed(seed);
     auto* r = gameObject().getComponent<MeshRenderer>();
     std::shared_ptr<Material> m = r ? r->material() : nullptr;
     if (!m) return missing(*this, "RandomTexture", "has no mesh renderer with a material");

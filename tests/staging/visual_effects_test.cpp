@@ -2,10 +2,17 @@
 // and all of them held while the time scale is 0.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "gameplay/saved_keys.h"
+#include "platform/physics/hinge_joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_effects.h"
 #include "platform/render/light.h"
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "staging/visual_effects.h"
 #include "tests/interaction/interaction_test_support.h"
@@ -110,6 +117,144 @@ TEST_F(EffectsTest, TheEmissionLightsEachChildInTurn) {
     EXPECT_EQ(emission("A"), effectColors::white);
     engine.runSeconds(0.5);
     EXPECT_EQ(emission("B"), effectColors::yellow);
+}
+
+// Each kind of part pulses with its own colours: the sprite and the text between col1
+// and col2, the mesh between red and yellow whatever col1 and col2 say, the group's alpha
+// between 0.4 and 1.
+TEST_F(EffectsTest, TheFlasherPulsesEachKindOfPartWithItsOwnColours) {
+    build(std::string(R"({"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"materials": ["NightLightMaterial"]}},
+            {"type": "flasher", "fields": {"speed": 0.7, "col1": [0, 0, 1, 1], "col2": [0, 1, 0, 0.5]}}]},
+        {"name": "Mesh", "components": [)") + cube + R"(, {"type": "flasher", "fields": {"speed": 0.7, "col1": [0, 0, 1, 1], "col2": [0, 1, 0, 0.5]}}]},
+        {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"}, {"type": "flasher", "fields": {"speed": 0.7}}]})");
+    auto near = [](const glm::vec4& a, const glm::vec4& b) { return glm::length(a - b) < 1e-4f; };
+    bool sawLow = false, sawHigh = false;
+    for (int f = 0; f < 200; ++f) {
+        engine.runFrames(1);
+        const float t = pingpong(float(engine.time().time()) * 0.7f);
+        EXPECT_TRUE(near(material("Sprite").color, glm::mix(glm::vec4(0, 0, 1, 1), glm::vec4(0, 1, 0, 0.5f), t))) << f;
+        EXPECT_TRUE(near(material("Mesh").color, glm::mix(effectColors::red, effectColors::yellow, t))) << f;
+        EXPECT_NEAR(object("Panel").getComponent<CanvasGroup>()->alpha, 0.4f + 0.6f * t, 1e-4) << f;
+        sawLow = sawLow || t < 0.05f;
+        sawHigh = sawHigh || t > 0.95f;
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    // yellow is (1, 235/255, 4/255): the mesh at the top of a pulse shows it exactly
+    EXPECT_EQ(effectColors::yellow, glm::vec4(1, 235 / 255.0f, 4 / 255.0f, 1));
+}
+
+// Periods of floatRate: up, down, down, up, up, down, down, up around the start height.
+TEST_F(EffectsTest, AFloatingObjectBobsUpDownDownUp) {
+    build(R"({"name": "Toy", "position": [0, 1, 0], "components": [{"type": "AnimationScript", "fields": {"isAnimated": true,
+        "isFloating": true, "floatSpeed": 0.01, "floatRate": 0.19}}]})");
+    const float start = object("Toy").transform().position().y;
+    // after each period of ten physics steps, the height relative to the start
+    const float expected[] = {0.1f, 0, -0.1f, 0, 0.1f, 0, -0.1f, 0};
+    for (std::size_t period = 0; period < std::size(expected); ++period) {
+        engine.runSeconds(0.2);
+        EXPECT_NEAR(object("Toy").transform().position().y - start, expected[period], 0.011f) << "period " << period + 1;
+    }
+}
+
+// The alpha is half the time since the application started, not clamped: a scene entered
+// after 2 s shows the material fully opaque at once.
+TEST_F(EffectsTest, MaterialAlphaRisesWithTheClockPastOne) {
+    build(R"({"name": "Ghost", "components": [{"type": "SkinnedMeshRenderer", "fields": {"sharedMesh": "Cube",
+        "materials": ["NightLightMaterial"]}}, {"type": "MaterialAlpha"}]})");
+    for (double until : {0.5, 1.5, 3.0}) {
+        engine.runSeconds(until - engine.time().time());
+        const glm::vec4 c = material("Ghost").color;
+        EXPECT_EQ(glm::vec3(c), glm::vec3(1));
+        EXPECT_NEAR(c.a, 0.5 * engine.time().time(), 1e-4) << until;
+    }
+    EXPECT_GT(material("Ghost").color.a, 1.4f);
+}
+
+// The picture is one of the list's, drawn when the component starts: the same start frame
+// gives the same picture; starts at other frames give others.
+TEST_F(EffectsTest, RandomTexturePicksOneOfItsTexturesWhenItStarts) {
+    std::string objects;
+    for (int i = 0; i < 12; ++i) {
+        if (i) objects += ", ";
+        objects += R"({"name": "Frame)" + std::to_string(i) + R"(", "active": false, "components": [)" + cube +
+                   R"(, {"type": "RandomTexture", "fields": {"textures": ["photo_ada", "photo_margaret", "photo_empty_crib"]}}]})";
+    }
+    objects += R"(, {"name": "Twin", "active": false, "components": [)" + std::string(cube) +
+               R"(, {"type": "RandomTexture", "fields": {"textures": ["photo_ada", "photo_margaret", "photo_empty_crib"]}}]})";
+    build(objects);
+    std::set<std::string> seen;
+    for (int i = 0; i < 12; ++i) {
+        object("Frame" + std::to_string(i)).setActive(true);
+        if (i == 5) object("Twin").setActive(true);
+        engine.runFrames(1 + i % 3);
+        const std::string name = material("Frame" + std::to_string(i)).mainTexture->name;
+        EXPECT_TRUE(name == "photo_ada" || name == "photo_margaret" || name == "photo_empty_crib") << name;
+        seen.insert(name);
+    }
+    EXPECT_GE(seen.size(), 2u);
+    EXPECT_EQ(material("Twin").mainTexture, material("Frame5").mainTexture);
+}
+
+// At start the camera renders depth and gets the fog pass through the material; every
+// frame the material's "_FogColor" is the component's colour. Without a camera: an error.
+TEST_F(EffectsTest, FogShaderAddsItsPassAndKeepsTheFogColour) {
+    build(R"({"name": "Eye", "components": [{"type": "Camera"}, {"type": "FogShader", "fields": {"_mat": "StoryFog",
+            "_fogColor": [0.2, 0.1, 0.05, 1]}}]},
+        {"name": "Blind", "components": [{"type": "FogShader"}]})");
+    engine.runFrames(1);
+    GameObject& eye = object("Eye");
+    EXPECT_TRUE(hasFlag(eye.getComponent<Camera>()->depthTextureMode, DepthTextureMode::Depth));
+    auto* pass = eye.getComponent<FullScreenPass>();
+    ASSERT_NE(pass, nullptr);
+    auto* fog = eye.getComponent<FogShader>();
+    EXPECT_EQ(pass->material, fog->_mat);
+    EXPECT_EQ(fog->_mat->getColor("_FogColor"), glm::vec4(0.2f, 0.1f, 0.05f, 1));
+    fog->_fogColor = {0.5f, 0.5f, 0.5f, 1};
+    engine.runFrames(1);
+    EXPECT_EQ(fog->_mat->getColor("_FogColor"), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(logged("FogShader:: 'Blind' has no Camera"), 1);
+}
+
+// DroppedFx puts a copy of the template where it is asked to; the shipped dust puff
+// removes itself three seconds later.
+TEST_F(EffectsTest, TheEffectsContainerDropsItsEffectWhereAsked) {
+    build(R"({"name": "Effects", "components": [{"type": "EffectsContainer", "fields": {"DropedEffect": "DustPuff"}}]},
+        {"name": "Bare", "components": [{"type": "EffectsContainer"}]})");
+    engine.runFrames(1);
+    // the last one started is the instance
+    ASSERT_TRUE(EffectsContainer::instance);
+    EffectsContainer& effects = *object("Effects").getComponent<EffectsContainer>();
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    GameObject* fx = effects.DroppedFx({1, 2, 3}, turned);
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->name(), "DustPuff");
+    EXPECT_NEAR(glm::length(fx->transform().position() - glm::vec3(1, 2, 3)), 0, 1e-5);
+    EXPECT_NEAR(std::fabs(glm::dot(fx->transform().rotation(), turned)), 1, 1e-5);
+    engine.runSeconds(3.1);
+    EXPECT_EQ(engine.world().find("DustPuff"), nullptr);
+    EXPECT_EQ(object("Bare").getComponent<EffectsContainer>()->DroppedFx({0, 0, 0}, glm::quat(1, 0, 0, 0)), nullptr);
+    EXPECT_EQ(logged("EffectsContainer:: 'Bare' has no DropedEffect template set"), 1);
+}
+
+// Each child's hinge is connected to the next child's body: child 0 hangs from child 1,
+// which hangs from child 2. A child without a joint or body is reported.
+TEST_F(EffectsTest, HingeJointConnectionChainsTheChildrenInOrder) {
+    const char* link = R"({"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "Rigidbody"}, {"type": "HingeJoint", "fields": {"anchor": [0, 0.25, 0]}})";
+    build(std::string(R"({"name": "Chain", "position": [0, 3, 0], "components": [{"type": "HingeJointConnection"}], "children": [
+            {"name": "Low", "position": [0, -1, 0], "components": [)") + link + R"(]},
+            {"name": "Mid", "position": [0, -0.5, 0], "components": [)" + link + R"(]},
+            {"name": "Top", "components": [{"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "Rigidbody", "fields": {"isKinematic": true}}]}]},
+        {"name": "Loose", "components": [{"type": "HingeJointConnection"}], "children": [{"name": "A"}, {"name": "B"}]})");
+    engine.runFrames(1);
+    auto& chain = *object("Chain").getComponent<HingeJointConnection>();
+    ASSERT_EQ(chain.Objects.size(), 3u);
+    EXPECT_EQ(chain.Objects[0].get(), &object("Chain/Low"));
+    EXPECT_EQ(object("Chain/Low").getComponent<HingeJoint>()->connectedBody(), object("Chain/Mid").getComponent<Rigidbody>());
+    EXPECT_EQ(object("Chain/Mid").getComponent<HingeJoint>()->connectedBody(), object("Chain/Top").getComponent<Rigidbody>());
+    // the chain hangs: a second later the lowest link is still half a metre under the middle one
+    engine.runSeconds(1);
+    EXPECT_NEAR(glm::length(object("Chain/Low").transform().position() - object("Chain/Mid").transform().position()), 0.5f, 0.03f);
+    EXPECT_EQ(logged("HingeJointConnection:: 'Loose' has children without a hinge joint or a rigid body to chain"), 1);
 }
 
 struct FogCase {
