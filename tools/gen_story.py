@@ -197,6 +197,11 @@ def main():
     for name, texts in JOURNALS:
         for i, text in enumerate(texts):
             page(os.path.join(pages, "%s_%d.png" % (name, i + 1)), text)
+    # the journal viewer's buttons: previous, next, close
+    for name, mark in (("button_previous", "<"), ("button_next", ">"), ("button_close", "X")):
+        magick(os.path.join(pages, name + ".png"), "-size", "96x64", "xc:#2b2118", "-fill", "#d9ccae", "-font", FONT,
+               "-pointsize", "44", "-gravity", "center", "-annotate", "+0+2", mark, "-fill", "none", "-stroke", "#8a7650",
+               "-strokewidth", "3", "-draw", "rectangle 2,2 93,61")
     for clip, _, words, who in DIARIES:
         voice(os.path.join(story_audio, clip + ".ogg"), words, who)
     voice(os.path.join(story_audio, RADIO[0] + ".ogg"), RADIO[1], "en-gb+m3", radio=True)

@@ -182,7 +182,7 @@ WARDROBE = (7.9, U, 6.9)  # the sliding wardrobe of the storage room: against it
 def sliding_wardrobe():
     """A built-in wardrobe whose double doors slide apart once the card scanner beside it
     has read the key card; the scanner is its child, as the door's own lock."""
-    x, y, z = WARDROBE
+    x, y, z = 0, 0, 0  # the parts stand in the wardrobe's own frame
     fx = x + 0.32  # the doors' plane
     doors = obj("doubleSlidingDoor", children=[
         cube("DoorA", (fx, y + 1.0, z - 0.3), (0.03, 2.0, 0.6), "HousePaintedWood"),
@@ -236,7 +236,7 @@ def idol_trap():
                scale=[0.07, 0.07, 0.07])
     bars = obj("TrapBars", [box((0.12, 2.1, 1.0))], [
         cube("Bar%d" % i, (0, 0, -0.4 + 0.2 * i), (0.03, 2.1, 0.03), "HouseMetal") for i in range(5)],
-        position=[7.5, U + 1.05, 9.4])
+        position=[7.5, U + 1.05, 9.4])  # in the doorway: inside the wall while they are up
     return [plate, pedestal, idol, sign, light, bulb, bars]
 
 
@@ -341,7 +341,8 @@ FEEDS = [("FeedHall", (6.8, 2.3, 0.4), (30, -35, 0)), ("FeedKitchen", (4.2, 2.3,
 def baby_monitor():
     """The nursery's baby monitor: its screen shows the house's cameras, one at a time,
     changed with C."""
-    cams = [obj(name, [comp("Camera", fieldOfView=70, nearClipPlane=0.1, farClipPlane=12, targetTexture="monitor_feed",
+    # each feed sees its own room only (a short far plane: the house is drawn once more a frame)
+    cams = [obj(name, [comp("Camera", fieldOfView=70, nearClipPlane=0.1, farClipPlane=5, targetTexture="monitor_feed",
                             backgroundColor=[0, 0, 0, 1])], id="feed" + name[4:], position=list(at), rotation=list(rot))
             for name, at, rot in FEEDS]
     monitor = obj("BabyMonitor", [box((0.2, 0.16, 0.06)),
