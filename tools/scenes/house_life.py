@@ -123,7 +123,9 @@ def diary(level):
 
 
 def show_diary(level):
-    return obj("ShowTheTape", [comp("AutoActive", activeStatus="Active", TargetObj="@diary%d" % level, Delay=0.5)])
+    # what needs the player about when it starts comes with the level's first task
+    return obj("ShowTheTape", [comp("SetActiveStatusMultiObj", activeStatus="Active", Delay=0.5,
+                                    Obj=["@diary%d" % level, "@slidingWardrobe"])])
 
 
 def bottle():
@@ -207,9 +209,11 @@ def sliding_wardrobe():
         cube("PanelNorth", (fx - 0.03, y + 1.0, z + 1.1), (0.02, 2.0, 0.92), "HousePaintedWood"),
         obj("Solid", [box((0.62, 2.15, 3.2))], position=[x, y + 1.07, z]),
     ]
+    # Shown by the level's first task (show_diary): the door finds the player when it is
+    # created, and the player is switched on only once the story is read.
     return obj("SlidingWardrobe", [sound("sfx/door_creak_open"), comp("DemoSlidingDoorScript")],
                [doors, scanner, obj("WalkBlocker", [box((0.1, 2.0, 1.2))], position=[fx, y + 1.0, z])]
-               + carcass, position=list(WARDROBE))
+               + carcass, id="slidingWardrobe", position=list(WARDROBE), active=False)
 
 
 def idol_trap():
