@@ -461,7 +461,7 @@ title = menu_canvas["children"][1]["children"][0]
 bats = menu_canvas["children"][1]["children"][2]
 bats["components"].append({"type": "UI_SlideIn", "fields": {"slideType": "FromTop", "smooth": 0.12}})
 title.setdefault("children", []).append(
-    obj("Tagline", [rect((0.5, 0), None, (0, -24), (700, 40), (0.5, 1)), text("a lullaby for the small hours", 28)],
+    obj("Tagline", [rect((0.5, 0), None, (0, -2), (700, 28), (0.5, 0)), text("a lullaby for the small hours", 22)],
         id="menuTagline"))
 title["components"].append({"type": "LazyLoad", "fields": {"GO": "@menuTagline", "TimeDelay": 0.8}})
 controllers.append(obj("TimeScale", [{"type": "AutoTimeScale", "fields": {"TimeScale": 1}}]))

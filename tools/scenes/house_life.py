@@ -134,7 +134,7 @@ def bottle():
                                  sound(), comp("VeskInteractablePickupScript", interactionString="Take the bottle",
                                                putBackString="Put the bottle back", interactionDistance=2.5,
                                                autoGeneratePutBackObject=True)]
-               + looks("feeding_bottle", "HousePorcelain"), tag="feeder", position=[3.55, 0.91, 9.62])
+               + looks("feeding_bottle", "HousePorcelain"), tag="feeder", position=[2.2, 0.91, 9.5])
 
 
 # --- props that answer ---------------------------------------------------------------------
