@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace hb {
 
@@ -28,7 +30,8 @@ std::string withoutTag(std::string what) {
 // Builds the value as nlohmann's own parser does, counting how deep it is.
 class DepthLimitedSax {
 public:
-    DepthLimitedSax(nlohmann::json& out, int maxDepth) : dom_(out, false), maxDepth_(maxDepth) {}
+    DepthLimitedSax(nlohmann::json& out, int maxDepth, JsonQuirks* quirks)
+        : dom_(out, false), maxDepth_(maxDepth), quirks_(quirks) {}
 
     bool null() { return dom_.null(); }
     bool boolean(bool v) { return dom_.boolean(v); }
@@ -37,10 +40,17 @@ public:
     bool number_float(nlohmann::json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
     bool string(std::string& v) { return dom_.string(v); }
     bool binary(nlohmann::json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
-    bool key(std::string& k) { return dom_.key(k); }
+    bool start_object(std::size_t n) {
+        if (quirks_) keys_.emplace_back();
+        return deeper() && dom_.start_object(n);
+    }
+    bool key(std::string& k) {
+        if (quirks_ && !quirks_->repeatedKey && !keys_.back().insert(k).second) quirks_->repeatedKey = k;
+        return dom_.key(k);
+    }
     bool end_object() {
         --depth_;
+        if (quirks_) keys_.pop_back();
         return dom_.end_object();
     }
     bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
@@ -65,6 +75,8 @@ private:
 
     nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom_;
     int maxDepth_;
+    JsonQuirks* quirks_;
+    std::vector<std::unordered_set<std::string>> keys_;  // of each open object, with quirks
     int depth_ = 0;
     std::string error_;
 };
@@ -111,10 +123,12 @@ std::string readFault(const std::filesystem::path& file, const ReadResult& resul
     return file.string() + ": cannot be read (" + result.reason + ")";
 }
 
-bool parseJson(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth, bool* tooDeep) {
+bool parseJson(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth, bool* tooDeep,
+               JsonQuirks* quirks) {
     if (tooDeep) *tooDeep = false;
+    if (quirks) *quirks = JsonQuirks{text.starts_with("\xEF\xBB\xBF"), std::nullopt};
     nlohmann::json value;
-    DepthLimitedSax sax(value, maxDepth);
+    DepthLimitedSax sax(value, maxDepth, quirks);
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(text.begin(), text.end(), &sax);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,16 @@ ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxByt
 // The one form of a failed read's error line: "<file>: cannot be read (<reason>)".
 std::string readFault(const std::filesystem::path& file, const ReadResult& result);
 
+// What a parse accepted that a reader may want to mention.
+struct JsonQuirks {
+    bool byteOrderMark = false;              // a UTF-8 byte-order mark before the value (skipped)
+    std::optional<std::string> repeatedKey;  // the first key given twice in one object
+};
+
 // False with `error` (where and what) when `text` is not JSON or is nested too deep;
-// `tooDeep`, when given, tells the second from the first.
+// `tooDeep`, when given, tells the second from the first. `quirks`, when given, is
+// filled in (finding repeated keys costs a set of the keys of each open object).
 bool parseJson(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth = kMaxJsonDepth,
-               bool* tooDeep = nullptr);
+               bool* tooDeep = nullptr, JsonQuirks* quirks = nullptr);
 
 }  // namespace hb

@@ -145,18 +145,29 @@ void Preferences::takeLock() {
     if (lockFd_ >= 0 || otherCopy_) return;
     fs::path lock = file_;
     lock += ".lock";
+    if (unlockable_) return;
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    if (fd < 0) return;  // no folder yet: tried again before the first save
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        lockFd_ = fd;
-        return;
+    int err = errno;
+    // No folder yet (or a file where it should be): tried again before the first save.
+    if (fd < 0 && (err == ENOENT || err == ENOTDIR)) return;
+    if (fd >= 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lockFd_ = fd;
+            return;
+        }
+        err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            otherCopy_ = true;
+            log_.warning("preferences: another copy of the game is running on " + file_.parent_path().string() +
+                         "; this copy saves no preferences");
+            return;
+        }
     }
-    const int err = errno;
-    ::close(fd);
-    if (err != EWOULDBLOCK) return;
-    otherCopy_ = true;
-    log_.warning("preferences: another copy of the game is running on " + file_.parent_path().string() +
-                 "; this copy saves no preferences");
+    // Saving without the lock could interleave with another copy's saves: this run does not.
+    unlockable_ = true;
+    log_.error("preferences: cannot lock " + lock.string() + " (" + (err == EISDIR ? "it is a folder" : errnoText(err)) +
+               "); this copy saves no preferences");
 }
 
 void Preferences::removeUnfinishedSaves() {
@@ -178,7 +189,7 @@ void Preferences::removeUnfinishedSaves() {
 void Preferences::load() {
     if (file_.empty()) return;  // memory only
     takeLock();
-    if (!otherCopy_) removeUnfinishedSaves();
+    if (lockFd_ >= 0) removeUnfinishedSaves();
 
     std::string text;
     const ReadResult read = readRegularFile(file_, kMaxFileBytes, text);
@@ -197,7 +208,8 @@ void Preferences::load() {
     }
     json doc;
     std::string fault;
-    if (!parseJson(text, doc, fault)) {
+    JsonQuirks quirks;
+    if (!parseJson(text, doc, fault, kMaxJsonDepth, nullptr, &quirks)) {
         keepAside(fault);
         return;
     }
@@ -207,6 +219,13 @@ void Preferences::load() {
         return;
     }
     values_ = std::move(loaded);
+    // Readable all the same; the next save writes neither.
+    std::string odd;
+    if (quirks.byteOrderMark) odd = "begins with a byte-order mark";
+    if (quirks.repeatedKey)
+        odd += (odd.empty() ? "" : " and ") + std::string("gives the key ") + asJson(*quirks.repeatedKey) +
+               " twice in one object (the last value counts)";
+    if (!odd.empty()) log_.warning("preferences: " + file_.string() + " " + odd + "; read it all the same");
 }
 
 void Preferences::keepAside(const std::string& fault) {
@@ -288,7 +307,7 @@ void Preferences::set(std::string_view key, Value value) {
 }
 
 void Preferences::save(bool defaults) {
-    if (file_.empty() || leftAlone_ || otherCopy_) return;  // memory only
+    if (file_.empty() || !saving()) return;  // memory only
     // From the first save of anything else on, every save waits for the disk.
     if (!defaults) onlyDefaultsOnDisk_ = false;
     const bool durable = !onlyDefaultsOnDisk_;
@@ -328,7 +347,7 @@ bool Preferences::writeFile(const std::string& text, bool durable, std::string& 
 
     // The folder may have been made just now; a copy that started meanwhile may hold it.
     takeLock();
-    if (otherCopy_) return false;  // said once, by takeLock
+    if (lockFd_ < 0) return false;  // another copy holds it, or it cannot be had: said once, by takeLock
     fs::path tmp = newTempFile();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

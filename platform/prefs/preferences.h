@@ -12,7 +12,9 @@
 // where it is: the game runs on defaults in memory and never overwrites it (one error).
 // One running game owns a data folder: the first holds an advisory lock on
 // "<file>.lock"; a second copy on the same folder runs on the values it read but saves
-// nothing (one warning). Problems are logged; nothing is thrown. Not thread-safe: use
+// nothing (one warning), and so does a copy that cannot take the lock at all (a folder in
+// its place: one error). A file with a byte-order mark or a key given twice is read (the
+// last value counts) with one warning. Problems are logged; nothing is thrown. Not thread-safe: use
 // from the game loop.
 #pragma once
 
@@ -95,9 +97,9 @@ public:
     // Far above what the game's keys take; a larger file is a broken one.
     static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
-    // False when this run will not write the file (another copy owns the folder, or
-    // the file could not be opened and is left alone).
-    bool saving() const { return !otherCopy_ && !leftAlone_; }
+    // False when this run will not write the file (another copy owns the folder, the
+    // folder's lock cannot be had, or the file could not be opened and is left alone).
+    bool saving() const { return !otherCopy_ && !leftAlone_ && !unlockable_; }
     // True when this run holds the data folder's lock: it owns the folder.
     bool holdsFolderLock() const { return lockFd_ >= 0; }
 
@@ -140,6 +142,7 @@ private:
     bool crashBeforeRename_ = false;
     int lockFd_ = -1;
     bool otherCopy_ = false;
+    bool unlockable_ = false;  // the lock file cannot be opened or locked (a folder in its place)
     bool leftAlone_ = false;
     unsigned tempCounter_ = 0;
     // The reason of the last failed save; repeats of it are not logged again.

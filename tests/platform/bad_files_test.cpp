@@ -161,6 +161,27 @@ TEST(BadFileReadersTest, EachRefusesWhatIsNoRegularFileNamingItAndWhy) {
     }
 }
 
+TEST(BadPreferencesTest, ALockThatCannotBeTakenIsOneErrorAndNothingIsSavedWithoutIt) {
+    test::TempDir data;
+    writeText(data.path() / "preferences.json", R"({"version":1,"ints":{"Level_Number":2}})");
+    const std::string before = readText(data.path() / "preferences.json");
+    fs::create_directory(data.path() / "preferences.json.lock");
+    {
+        Engine engine(onData(data.path()));
+        EXPECT_EQ(engine.prefs().getInt("Level_Number"), 2) << "what was saved is read";
+        EXPECT_FALSE(engine.prefs().saving());
+        EXPECT_EQ(linesAt(engine.log(), LogLevel::Error), 1);
+        EXPECT_THAT(firstAt(engine.log(), LogLevel::Error),
+                    HasSubstr("cannot lock " + (data.path() / "preferences.json.lock").string() + " (it is a folder)"));
+        EXPECT_THAT(firstAt(engine.log(), LogLevel::Error), HasSubstr("saves no preferences"));
+        engine.prefs().setInt("Level_Number", 4);
+        EXPECT_EQ(engine.prefs().getInt("Level_Number"), 4) << "the run goes on in memory";
+        EXPECT_EQ(linesAt(engine.log(), LogLevel::Error), 1) << "said once, not at every change";
+    }
+    EXPECT_EQ(readText(data.path() / "preferences.json"), before) << "nothing saved without the lock";
+    EXPECT_TRUE(fs::is_directory(data.path() / "preferences.json.lock")) << "the folder is left as it is";
+}
+
 TEST(BadPreferencesTest, ASecondCopyOnTheSameDataFolderRunsWithoutSaving) {
     test::TempDir data;
     Engine first(onData(data.path()));

@@ -180,6 +180,38 @@ TEST_F(PreferencesTest, HandWrittenFileIsAccepted) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(PreferencesTest, AByteOrderMarkOrARepeatedKeyIsReadWithOneWarningNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"mark", "\xEF\xBB\xBF{\"version\": 1, \"ints\": {\"Level\": 2}}", "begins with a byte-order mark"},
+        {"repeated", R"({"version": 1, "ints": {"Level": 1, "Level": 2}})",
+         "gives the key \"Level\" twice in one object (the last value counts)"},
+        {"both", "\xEF\xBB\xBF{\"ints\": {\"Level\": 2}, \"version\": 1, \"version\": 1}",
+         "begins with a byte-order mark and gives the key \"version\" twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        writeFile(file(), c.text);
+        {
+            Preferences prefs(file(), log);
+            EXPECT_EQ(prefs.getInt("Level"), 2);
+            ASSERT_EQ(warnings(), 1);
+            EXPECT_NE(log.lines().back().text.find(file().string() + " " + c.note), std::string::npos)
+                << log.lines().back().text;
+            prefs.setInt("Level", 3);  // the save writes it plainly
+        }
+        Preferences again(file(), log);
+        EXPECT_EQ(again.getInt("Level"), 3);
+        EXPECT_EQ(warnings(), 1) << "said once: the next start finds nothing to say";
+        EXPECT_EQ(readFile(file()).rfind("{", 0), 0u);
+    }
+}
+
 // --- when the disk is touched ------------------------------------------------
 
 TEST_F(PreferencesTest, OnlyAChangeRewritesTheFile) {
