@@ -73,7 +73,7 @@ void DroneAI::reflect(TypeBuilder<DroneAI>& t) {
         .field("maxPostionY", &DroneAI::maxPostionY)
         .field("minPositionZ", &DroneAI::minPositionZ)
         .field("maxPositionZ", &DroneAI::maxPositionZ)
-        .field("state", &DroneAI::state)
+        .field("state", &DroneAI::state, Range{0, 1})
         .op("Decide", &DroneAI::Decide);
 }
 

@@ -57,7 +57,7 @@ void SelectedModelCharacteristics::reflect(TypeBuilder<SelectedModelCharacterist
     t.field("Speed", &SelectedModelCharacteristics::Speed)
         .field("Brakes", &SelectedModelCharacteristics::Brakes)
         .field("RoadGrip", &SelectedModelCharacteristics::RoadGrip)
-        .field("Price", &SelectedModelCharacteristics::Price)
+        .field("Price", &SelectedModelCharacteristics::Price, Range{0, 100000000})
         .field("SkinTexture", &SelectedModelCharacteristics::SkinTexture)
         .field("HelmatTexture", &SelectedModelCharacteristics::HelmatTexture)
         .field("BikeTexture", &SelectedModelCharacteristics::BikeTexture);
@@ -280,7 +280,7 @@ void VehicleSelection::Ok_CheckInternet() {
 
 void VehicleSelection::reflect(TypeBuilder<VehicleSelection>& t) {
     t.field("UseLoading", &VehicleSelection::UseLoading)
-        .field("RewardedCoins", &VehicleSelection::RewardedCoins)
+        .field("RewardedCoins", &VehicleSelection::RewardedCoins, Range{0, 100000000})
         .field("totalCashText", &VehicleSelection::totalCashText)
         .field("PriceText", &VehicleSelection::PriceText)
         .field("buyButton", &VehicleSelection::buyButton)
@@ -293,8 +293,8 @@ void VehicleSelection::reflect(TypeBuilder<VehicleSelection>& t) {
         .field("nextButton", &VehicleSelection::nextButton)
         .field("previousButton", &VehicleSelection::previousButton)
         .field("hud", &VehicleSelection::hud)
-        .field("arrayIndex", &VehicleSelection::arrayIndex)
-        .field("Items", &VehicleSelection::Items)
+        .field("arrayIndex", &VehicleSelection::arrayIndex, Range{0, 1000})
+        .field("Items", &VehicleSelection::Items, Range{0, 1000})
         .field("specsSlider", &VehicleSelection::specsSlider)
         .field("Play", &VehicleSelection::Play)
         .field("PlayerCharacter", &VehicleSelection::PlayerCharacter)
@@ -468,7 +468,7 @@ void playerStoreManager::reflect(TypeBuilder<playerStoreManager>& t) {
         .field("selected_button", &playerStoreManager::selected_button)
         .field("NECMessage", &playerStoreManager::NECMessage)
         .field("ConfirmBuy", &playerStoreManager::ConfirmBuy)
-        .field("arrayIndex", &playerStoreManager::arrayIndex)
+        .field("arrayIndex", &playerStoreManager::arrayIndex, Range{0, 1000})
         .field("FirstProperty", &playerStoreManager::FirstProperty)
         .field("SecondProperty", &playerStoreManager::SecondProperty)
         .field("ThirdProperty", &playerStoreManager::ThirdProperty)

@@ -30,7 +30,7 @@ void Demo::OnDemo() {
 
 void Demo::reflect(TypeBuilder<Demo>& t) {
     t.field("DemoList", &Demo::DemoList)
-        .field("DemoNum", &Demo::DemoNum)
+        .field("DemoNum", &Demo::DemoNum, Range{0, 1000})
         .field("DemoObj", &Demo::DemoObj)
         .op("OnDemo", &Demo::OnDemo);
 }

@@ -274,7 +274,7 @@ void gameManager::reflect(TypeBuilder<gameManager>& t) {
         .field("hud", &gameManager::hud)
         .field("Story", &gameManager::Story)
         .field("Dialogs", &gameManager::Dialogs)
-        .field("LevelNumber", &gameManager::LevelNumber)
+        .field("LevelNumber", &gameManager::LevelNumber, Range{0, sceneBuild::LevelCount - 1})
         .field("levelArray", &gameManager::levelArray)
         .field("UiCamera", &gameManager::UiCamera)
         .field("CSCamera", &gameManager::CSCamera)

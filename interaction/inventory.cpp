@@ -71,7 +71,7 @@ void VeskInteractableInventoryItemScript::update() {
 void VeskInteractableInventoryItemScript::reflect(TypeBuilder<VeskInteractableInventoryItemScript>& t) {
     reflectBase(t);
     t.field("inventoryItemType", &VeskInteractableInventoryItemScript::inventoryItemType)
-        .field("inventoryQuantity", &VeskInteractableInventoryItemScript::inventoryQuantity)
+        .field("inventoryQuantity", &VeskInteractableInventoryItemScript::inventoryQuantity, Range{0, 1000000})
         .field("enableSounds", &VeskInteractableInventoryItemScript::enableSounds)
         .field("inventoryGetSound", &VeskInteractableInventoryItemScript::inventoryGetSound);
     // Run-time state the component keeps for itself, never scene data.

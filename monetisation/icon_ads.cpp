@@ -72,7 +72,7 @@ void TSIconAds::onclick() {
 }
 
 void TSIconAds::reflect(TypeBuilder<TSIconAds>& t) {
-    t.field("indexOfAd", &TSIconAds::indexOfAd).field("showingAd", &TSIconAds::showingAd).op("onclick", &TSIconAds::onclick);
+    t.field("indexOfAd", &TSIconAds::indexOfAd, Range{0, std::numeric_limits<int>::max()}).field("showingAd", &TSIconAds::showingAd).op("onclick", &TSIconAds::onclick);
 }
 
 void IconAdSceneHandling::awake() {

@@ -305,8 +305,8 @@ void AdsCallingScript::RewardFailed() {
 }
 
 void AdsCallingScript::reflect(TypeBuilder<AdsCallingScript>& t) {
-    t.field("success", &AdsCallingScript::success)
-        .field("fails", &AdsCallingScript::fails)
+    t.field("success", &AdsCallingScript::success, Range{0, 1000000})
+        .field("fails", &AdsCallingScript::fails, Range{0, 1000000})
         .field("successCount", &AdsCallingScript::successCount)
         .field("failCOunt", &AdsCallingScript::failCOunt)
         .op("InitializeAds", &AdsCallingScript::InitializeAds)

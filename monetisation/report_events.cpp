@@ -25,7 +25,7 @@ void ReportEvents::GameplayStarted() { gameplay(analyticsGameEvents::GamePlaySta
 void ReportEvents::GameQuited() { gameplay(analyticsGameEvents::QuitedGame, levelNo); }
 
 void ReportEvents::reflect(TypeBuilder<ReportEvents>& t) {
-    t.field("levelNo", &ReportEvents::levelNo)
+    t.field("levelNo", &ReportEvents::levelNo, Range{0, 1000})
         .op("PlayClicked", &ReportEvents::PlayClicked)
         .op("LevelClicked", &ReportEvents::LevelClicked)
         .op("PauseClicked", &ReportEvents::PauseClicked)

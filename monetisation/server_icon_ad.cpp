@@ -227,7 +227,7 @@ void ServerIconAD::EnablePopupIconAd() { setPlacements(2, 2, true); }
 void ServerIconAD::DisablePopupIconAd() { setPlacements(2, 2, false); }
 
 void ServerIconAD::reflect(TypeBuilder<ServerIconAD>& t) {
-    t.field("waitTime", &ServerIconAD::waitTime)
+    t.field("waitTime", &ServerIconAD::waitTime, Range{1, 3600})
         .field("fetchURL", &ServerIconAD::fetchURL)
         .field("iconsPlacements", &ServerIconAD::iconsPlacements)
         .op("EnableMenuIconAd", &ServerIconAD::EnableMenuIconAd)

@@ -9,6 +9,7 @@
 //   }
 //   registry.component<Door>("Door");
 //
+// A count or index gives its range: `t.field("Items", &VehicleSelection::Items, Range{0, 1000})`.
 // A public field that is not scene data is marked so in `reflect`, with the reason in a
 // comment: `t.codeOnly("animator", &Button::animator)`. The content check fails on a class
 // with a `reflect` that no registration function registers, and on a public field of a
@@ -32,6 +33,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -79,6 +81,15 @@ class Registry;
 template <class T, class = void>
 struct Codec;
 
+// The whole numbers a field of scene data may hold, declared with the field for counts,
+// indices and whatever code adds to or steps from: `t.field("Items", &C::Items, Range{0, 1000})`.
+// A value outside is a load fault at its file, object and field (so the content check
+// reports it), and the field keeps its default.
+struct Range {
+    long long min;
+    long long max;
+};
+
 template <class C>
 class TypeBuilder {
 public:
@@ -89,6 +100,26 @@ public:
         info_.fields.push_back({name,
                                 [member](void* o, const Json& j, LoadContext& ctx) {
                                     Codec<F>::read(j, static_cast<C*>(o)->*member, ctx);
+                                },
+                                [member](const void* o) { return Codec<F>::write(static_cast<const C*>(o)->*member); }});
+        return *this;
+    }
+
+    template <class F>
+        requires std::is_integral_v<F>
+    TypeBuilder& field(const char* name, F C::*member, Range range) {
+        info_.fields.push_back({name,
+                                [member, range](void* o, const Json& j, LoadContext& ctx) {
+                                    F value = static_cast<C*>(o)->*member;
+                                    const std::size_t faults = ctx.errors().size();
+                                    Codec<F>::read(j, value, ctx);
+                                    if (ctx.errors().size() != faults) return;
+                                    if (std::cmp_less(value, range.min) || std::cmp_greater(value, range.max)) {
+                                        ctx.error("must be from " + std::to_string(range.min) + " to " +
+                                                  std::to_string(range.max) + ", got " + std::to_string(value));
+                                        return;
+                                    }
+                                    static_cast<C*>(o)->*member = value;
                                 },
                                 [member](const void* o) { return Codec<F>::write(static_cast<const C*>(o)->*member); }});
         return *this;

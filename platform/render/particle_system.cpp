@@ -60,7 +60,7 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
         .field("startSize", &ParticleSystem::startSize)
         .field("startColor", &ParticleSystem::startColor)
         .field("emissionRate", &ParticleSystem::emissionRate)
-        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("maxParticles", &ParticleSystem::maxParticles, Range{0, 100000})
         .op("play", &ParticleSystem::playOp)
         .op("pause", &ParticleSystem::pauseOp)
         .op("stop", &ParticleSystem::stopOp);

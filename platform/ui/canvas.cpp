@@ -73,7 +73,7 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("sortingOrder", &Canvas::sortingOrder);
+        .field("sortingOrder", &Canvas::sortingOrder, Range{-32768, 32767});
 }
 
 }  // namespace hb

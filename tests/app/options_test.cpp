@@ -266,6 +266,32 @@ TEST_F(AppProgramTest, DeepDataIsAFaultNotACrash) {
         << r.err.substr(0, 400);
 }
 
+TEST_F(AppProgramTest, CountsAndIndicesOutOfTheirRangeAreFaultsOfTheirField) {
+    // -2147483648 items would overflow the store's first "is there a next one" (Items - 1).
+    write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/store.json", "name": "Store"}]})");
+    write("scenes/store.json", R"({"objects": [
+        {"name": "Store", "components": [{"type": "VehicleSelection", "fields": {"Items": -2147483648, "arrayIndex": 1001}}]},
+        {"name": "Slides", "components": [{"type": "Demo", "fields": {"DemoNum": -1}}]},
+        {"name": "Icons", "components": [{"type": "ServerIconAD", "fields": {"waitTime": 0}}]},
+        {"name": "Ads", "components": [{"type": "AdsCallingScript", "fields": {"success": 2147483647}}]},
+        {"name": "Drone", "components": [{"type": "DroneAI", "fields": {"state": 2}}]},
+        {"name": "Good", "components": [{"type": "AdsCallingScript", "fields": {"success": 1000000, "fails": 0}},
+                                        {"type": "DroneAI", "fields": {"state": 1}}]}
+    ]})");
+    const AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
+                            scratch.path());
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* fault : {"scenes/store.json: Store: VehicleSelection.Items: must be from 0 to 1000, got -2147483648\n",
+                              "scenes/store.json: Store: VehicleSelection.arrayIndex: must be from 0 to 1000, got 1001\n",
+                              "scenes/store.json: Slides: Demo.DemoNum: must be from 0 to 1000, got -1\n",
+                              "scenes/store.json: Icons: ServerIconAD.waitTime: must be from 1 to 3600, got 0\n",
+                              "scenes/store.json: Ads: AdsCallingScript.success: must be from 0 to 1000000, got 2147483647\n",
+                              "scenes/store.json: Drone: DroneAI.state: must be from 0 to 1, got 2\n"})
+        EXPECT_NE(r.out.find(fault), std::string::npos) << fault << r.out;
+    EXPECT_EQ(r.out.find("Good"), std::string::npos) << "the ends of a range are in it\n" << r.out;
+    EXPECT_NE(r.out.find("content check: 1 scene(s), 0 template(s), 6 fault(s)"), std::string::npos) << r.out;
+}
+
 TEST_F(AppProgramTest, SoundContentPassesTheCheck) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
     write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
