@@ -6,6 +6,7 @@
 #include "bot/reachability.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/scene_build.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 #include "tests/shipped_content_types.h"
@@ -31,6 +32,21 @@ protected:
 
 TEST_F(ReachabilityTest, EveryShippedTaskIsWithinReach) {
     for (const auto& f : unreachableTasks(engine, "scenes/gameplay.json")) ADD_FAILURE() << f;
+}
+
+TEST_F(ReachabilityTest, TheHoleInTheStorageRoomFloorIsAWallOnTheLevelMesh) {
+    GameLogic* logic = engine.world().findObjectOfType<GameLogic>(true);
+    std::string error;
+    const auto nav = levelNavMesh(engine, logic->Player.get(), error);
+    ASSERT_NE(nav, nullptr) << error;
+    GameObject* hole = engine.world().find("RottenFloorboards");
+    ASSERT_NE(hole, nullptr);
+    const glm::vec3 at = hole->transform().position();
+    EXPECT_TRUE(nearHazard(engine, at, 0));
+    EXPECT_FALSE(nearHazard(engine, at + glm::vec3(0, 0, -2), 0.3f)) << "the middle of the storage room is safe";
+    // Nothing walkable on the boards or within a walker's reach of them; the room beside them is.
+    EXPECT_FALSE(nav->nearest(at, {0.3f, 0.5f, 0.3f}));
+    EXPECT_TRUE(nav->nearest(at + glm::vec3(0, 0, -1.5f), {0.3f, 0.5f, 0.3f}));
 }
 
 struct Moved {
