@@ -1,12 +1,15 @@
 // The ads of the shipped game end to end, headless at fixed steps, from a fresh data
-// folder on a device with a network (the desktop ad SDK at its shipped settings): the
-// bot plays through the splash and the menu into level 0 and on into level 1, and clicks
-// do the rest as a player would: the banner during play clear of every HUD control, the
-// task list and the caption strip; an interstitial behind the loading screen, on pause
-// and on level complete, with their "Interstitial" events queued; a revive by rewarded
-// video that puts the player back into the level.
+// folder on a device with a network (the desktop ad SDK at its shipped settings), by
+// input only. The bot plays through the splash and the menu into level 0 and on into
+// level 1, and clicks do the rest as a player would: the banner during play clear of
+// every HUD control, the task list and the caption strip; an interstitial behind the
+// loading screen, on pause and on level complete, with their "Interstitial" events
+// queued. In level 3 the bot brings the key card into the storage room, W and the mouse
+// walk the player onto the rotten floorboards, and a rewarded video revives the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -14,10 +17,13 @@
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/loading.h"
+#include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
 #include "monetisation/mob_ads_network.h"
 #include "platform/engine/engine.h"
+#include "platform/input/key_codes.h"
 #include "platform/player/first_person_controller.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/rect_transform.h"
@@ -94,6 +100,28 @@ protected:
         engine.input().scripted().tap(Control::mouse(0));
         run(0.1);
     }
+    // One frame of mouse motion turning the view level towards `at`; returns the angle
+    // still to turn, degrees.
+    float steer(GameObject& player, const glm::vec3& at) {
+        const FirstPersonController& walker = *player.getComponent<FirstPersonController>();
+        const Transform& eye = Camera::main(engine.world())->transform();
+        const glm::vec3 local = glm::inverse(eye.rotation()) * (at - eye.position());
+        const float yaw = glm::degrees(std::atan2(local.x, local.z));
+        const float sx = engine.input().pointerAxisScale() * walker.mouseLook.XSensitivity;
+        engine.input().scripted().movePointer({std::clamp(0.5f * yaw / sx, -40.0f, 40.0f), 0});
+        run(1.0 / 60);
+        return std::abs(yaw);
+    }
+    // Turns towards `to` by the mouse, then holds W steering there for at most `seconds`
+    // or until `stop`.
+    template <class Stop>
+    void walkTowards(GameObject& player, const glm::vec3& to, double seconds, Stop stop) {
+        const glm::vec3 ahead{to.x, player.transform().position().y + 1.5f, to.z};
+        for (int frame = 0; frame < 120 && steer(player, ahead) > 1; ++frame) {
+        }
+        engine.input().scripted().press(key::W);
+        for (long frame = 0; frame < long(seconds * 60) && !stop(); ++frame) steer(player, ahead);
+    }
     bool playing() {
         gameManager* mgr = gameManager::instance.get();
         return mgr && mgr->gameStatus == GameStatus::GamePlaying && active("HUD") && GameLogic::Instance &&
@@ -117,7 +145,7 @@ private:
     bool wasShowing_ = false;
 };
 
-TEST_F(AdsEndToEndTest, BannerInterstitialsAndARevivedPlayerFromAFreshDataFolder) {
+TEST_F(AdsEndToEndTest, BannerAndInterstitialsFromAFreshDataFolder) {
     bot.progress = [](const std::string&) {};
     ASSERT_TRUE(engine.scenes().loadFirst(0));
     ASSERT_TRUE(botUntil([&] { return playing(); }, 60)) << "level 0 in play";
@@ -170,12 +198,41 @@ TEST_F(AdsEndToEndTest, BannerInterstitialsAndARevivedPlayerFromAFreshDataFolder
     // ... and on into level 1 (the bot closes it, presses Next, the loading screen).
     ASSERT_TRUE(botUntil([&] { return playing() && gameManager::instance->LevelNumber == 1; }, 60));
     EXPECT_FALSE(shownAt.count("elsewhere"));
+}
 
-    // Level 1: the player on the rotten floorboards; the revive offer, watched to the end.
+// Level 3 from a fresh data folder (as --level 3 stores it): the bot plays until it has
+// the key card and stands inside the storage room; from there W and the mouse walk the
+// player onto the rotten floorboards in the north wall corner, and clicks do the rest.
+TEST_F(AdsEndToEndTest, ARevivedPlayerWhoWalkedOntoTheRottenFloorboards) {
+    bot.progress = [](const std::string&) {};
+    progress::chooseLevel(engine.prefs(), 3);
+    ASSERT_TRUE(engine.scenes().loadFirst(0));
+    ASSERT_TRUE(botUntil([&] { return playing() && gameManager::instance->LevelNumber == 3; }, 60)) << "level 3";
     GameObject* player = GameLogic::Instance->Player.get();
-    player->transform().setPosition(find("RottenFloorboards")->transform().position() + glm::vec3(0, 0.1f, 0));
-    run(1.5);
+    const auto inStorage = [&] {
+        const glm::vec3 p = player->transform().position();
+        return p.y > 2.5f && p.x > 8.1f && p.x < 12 && p.z > 4 && p.z < 10;
+    };
+    ASSERT_TRUE(botUntil(inStorage, 240)) << "the bot through the storage room's door with the key card";
+    ASSERT_FALSE(active("Dialogs/RevivePanel")) << "the bot's way in misses the boards";
+
+    // The bot's hands off the controls; W towards the boards, steered by the mouse.
+    for (int k : {key::W, key::A, key::S, key::D}) engine.input().scripted().release(k);
+    run(0.2);
+    const glm::vec3 boards = find("RottenFloorboards")->transform().position();
+    walkTowards(*player, boards, 6, [&] { return active("Dialogs/RevivePanel"); });
+    engine.input().scripted().release(key::W);
+    ASSERT_TRUE(active("Dialogs/RevivePanel")) << "the boards gave way under the player";
+
+    // The countdown runs from 10 while the offer stands.
+    const Text& count = *find("Dialogs/RevivePanel/ReviveTimeText")->getComponent<Text>();
+    const int first = std::stoi(count.text);
+    EXPECT_GE(first, 9);
+    run(2);
     ASSERT_TRUE(active("Dialogs/RevivePanel"));
+    EXPECT_LE(std::stoi(count.text), first - 2) << "the count goes down";
+    EXPECT_GE(std::stoi(count.text), 6);
+
     ASSERT_TRUE(MobAdsNetwork::instance->rewardedAd && MobAdsNetwork::instance->rewardedAd->IsLoaded());
     click("Dialogs/RevivePanel/WatchVideoButton");
     ASSERT_TRUE(active("PermissionForAd"));
@@ -186,7 +243,7 @@ TEST_F(AdsEndToEndTest, BannerInterstitialsAndARevivedPlayerFromAFreshDataFolder
     click("AdOverlay/FullScreen/Close");
     click("YouAreRewarded/Dialog/Box/Ok");
 
-    // Back on his feet in the level: the HUD, the controls, and a walk by the W key.
+    // Back on his feet inside the storage room's door: the HUD, the controls, a walk by W.
     EXPECT_FALSE(active("Dialogs/RevivePanel"));
     EXPECT_TRUE(active("HUD"));
     EXPECT_EQ(gameManager::instance->gameStatus, GameStatus::GamePlaying);
@@ -195,9 +252,11 @@ TEST_F(AdsEndToEndTest, BannerInterstitialsAndARevivedPlayerFromAFreshDataFolder
     const glm::vec3 safe = find("RottenFloorboardsSafePoint")->transform().position();
     EXPECT_NEAR(before.x, safe.x, 0.05f);
     EXPECT_NEAR(before.z, safe.z, 0.05f);
+    EXPECT_TRUE(inStorage());
     engine.input().scripted().hold(key::W, 40);
     run(1);
     EXPECT_GT(glm::length(player->transform().position() - before), 0.5f) << "the player walks again";
+    EXPECT_FALSE(active("Dialogs/RevivePanel"));
     run(12);
     EXPECT_EQ(gameManager::instance->gameStatus, GameStatus::GamePlaying) << "long after the countdown, no fail";
 }
