@@ -9,7 +9,7 @@ void Tweening::start() {
     invokeRepeating("GoToSecondPos", kFirstTurnAfter, kRepeatEvery);
 }
 
-bool Tweening::turnTo(const glm::vec3& pose, void (Tweening::*then)()) {
+bool Tweening::turnTo(const glm::vec3& pose, bool outward) {
     if (IsTweeining || IsKill) return false;
     GameObject* moving = MovingObj.get();
     if (!moving) return false;
@@ -19,14 +19,15 @@ bool Tweening::turnTo(const glm::vec3& pose, void (Tweening::*then)()) {
         .localRotate(moving->transform(), pose, kTurnSeconds, RotateMode::Fast)
         .setEase(Ease::OutBack)
         .setLink(*this)
-        .onComplete([this, then] { (this->*then)(); });
+        // Small enough for std::function to hold without allocating (a member pointer is not).
+        .onComplete([this, outward] { outward ? turnedOut() : turnedBack(); });
     IsTweeining = true;
     return true;
 }
 
-void Tweening::GoToSecondPos() { turnTo(SecondPosition, &Tweening::turnedOut); }
+void Tweening::GoToSecondPos() { turnTo(SecondPosition, true); }
 
-void Tweening::GoToFirstPos() { turnTo(FistPosition, &Tweening::turnedBack); }
+void Tweening::GoToFirstPos() { turnTo(FistPosition, false); }
 
 void Tweening::turnedOut() {
     IsTweeining = false;

@@ -37,8 +37,8 @@ public:
     static void reflect(TypeBuilder<Tweening>& t);
 
 private:
-    // Starts a turn to `pose`; `then` runs when it ends.
-    bool turnTo(const glm::vec3& pose, void (Tweening::*then)());
+    // Starts a turn to `pose`; when it ends, turnedOut runs if `outward`, else turnedBack.
+    bool turnTo(const glm::vec3& pose, bool outward);
     void turnedOut();
     void turnedBack();
 };

@@ -216,6 +216,10 @@ int main(int argc, char** argv) {
         engine.prefs().setInt(keys::FirstPlay, 1);
         engine.prefs().setInt(keys::Level_Completed, 3);
         engine.prefs().setInt(keys::Level_Number, 2);
+        // A player this far has seen the tutorials: their closing would save the preferences
+        // (a file written once) inside the counted frames.
+        engine.prefs().setInt(keys::CarTutorial, 1);
+        engine.prefs().setInt(keys::RoboTutorial, 1);
         if (!faults.empty() || !engine.scenes().loadFirst(2)) return 1;
         // Past the story: the level plays with the HUD up.
         report("gameplay", measure(engine, 300, frames, !shots.empty()));

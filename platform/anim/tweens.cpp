@@ -142,6 +142,21 @@ Tweens::State* Tweens::find(std::uint64_t id) const {
     return it->get();
 }
 
+std::unique_ptr<Tweens::State> Tweens::fresh() {
+    if (spare_.empty()) return std::make_unique<State>();
+    std::unique_ptr<State> s = std::move(spare_.back());
+    spare_.pop_back();
+    // The swing lists keep their storage.
+    std::vector<glm::vec3> points = std::move(s->points);
+    std::vector<float> segmentEnds = std::move(s->segmentEnds);
+    *s = State{};
+    points.clear();
+    segmentEnds.clear();
+    s->points = std::move(points);
+    s->segmentEnds = std::move(segmentEnds);
+    return s;
+}
+
 Tween Tweens::add(std::unique_ptr<State> state, Transform& target) {
     if (!(state->duration > 0))
         world_.log().warning("tween of " + target.gameObject().path() + " without a duration: it ends at once");
@@ -154,7 +169,7 @@ Tween Tweens::add(std::unique_ptr<State> state, Transform& target) {
 }
 
 Tween Tweens::localRotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
-    auto s = std::make_unique<State>();
+    auto s = fresh();
     s->kind = Kind::LocalRotate;
     s->duration = duration > 0 ? duration : 0.0f;
     s->endEuler = eulerDegrees;
@@ -163,7 +178,7 @@ Tween Tweens::localRotate(Transform& target, const glm::vec3& eulerDegrees, floa
 }
 
 Tween Tweens::punchScale(Transform& target, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
-    auto s = std::make_unique<State>();
+    auto s = fresh();
     s->kind = Kind::PunchScale;
     s->duration = duration > 0 ? duration : 0.0f;
     s->punch = punch;
@@ -303,7 +318,16 @@ void Tweens::tick() {
         }
         advance(s, s.ignoreTimeScale ? realDt : dt);
     }
-    std::erase_if(tweens_, [](const std::unique_ptr<State>& s) { return s->dead; });
+    std::size_t kept = 0;
+    for (auto& s : tweens_) {
+        if (s->dead) {
+            s->onComplete = nullptr;  // what it holds lives no longer than the tween
+            spare_.push_back(std::move(s));
+        } else {
+            tweens_[kept++] = std::move(s);
+        }
+    }
+    tweens_.resize(kept);
 }
 
 int Tweens::pause(const Transform& target) {

@@ -130,6 +130,7 @@ private:
         std::vector<float> segmentEnds;  // the time each swing ends
     };
     State* find(std::uint64_t id) const;
+    std::unique_ptr<State> fresh();
     Tween add(std::unique_ptr<State> state, Transform& target);
     void begin(State& s, Transform& t);
     void apply(State& s, Transform& t, float loopTime, bool backwards);
@@ -137,6 +138,7 @@ private:
     void finish(State& s, bool runCallback);
     World& world_;
     std::vector<std::unique_ptr<State>> tweens_;
+    std::vector<std::unique_ptr<State>> spare_;  // ended tweens' states, reused: a new tween allocates nothing
     std::uint64_t nextId_ = 1;
 };
 

@@ -55,6 +55,9 @@ struct OpenAlOutput::Impl {
     bool start(std::string& error) {
         bind();
         floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+        // Room for the clips a level plays: uploading one on its first play mid-game leaves
+        // the frame's allocations at none.
+        buffers.reserve(64);
         ALCint f = 0;
         alcGetIntegerv(device, ALC_FREQUENCY, 1, &f);
         if (f > 0) frequency = f;
