@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 
 namespace hb {
@@ -152,5 +153,21 @@ void stateMachineBehavior::onStateMachineEnter(Animator& animator, const std::st
     animator.setInteger("State", 0);
     log.info("random value1" + std::to_string(value));
 }
+
+namespace {
+void playVoice(Animator& animator, const std::string& voice) {
+    Transform* at = voice.empty() ? &animator.transform() : animator.transform().find(voice);
+    if (!at) return;
+    if (AudioSource* source = at->gameObject().getComponent<AudioSource>()) source->play();
+}
+}  // namespace
+
+void StateSound::onStateEnter(Animator& animator, const AnimatorStateInfo&, int) { playVoice(animator, voice); }
+
+void StateSound::onStateExit(Animator& animator, const AnimatorStateInfo&, int) {
+    if (onExit) playVoice(animator, voice);
+}
+
+void StateSound::reflect(TypeBuilder<StateSound>& t) { t.field("voice", &StateSound::voice).field("onExit", &StateSound::onExit); }
 
 }  // namespace hb

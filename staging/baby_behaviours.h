@@ -9,6 +9,11 @@
 //                it has one, then turns towards it at 20 × the frame per second.
 // stateMachine / stateMachineBehavior   animator state hooks that pick one of four idle
 //                animations at random ("idle" 0 to 3, "State" 0).
+// StateSound     an animator state hook that plays an audio source when its state is
+//                entered (the baby giggles as it is laid down) and, with `onExit`, when
+//                it is left: the source on the child `voice` of the animator's object
+//                (its own object when empty). Its own source, so that no other user of
+//                a source on the object swaps the clip. No source there: nothing plays.
 // Neither look component drops a target once found; a destroyed target counts as none.
 #pragma once
 
@@ -82,6 +87,16 @@ public:
 
 private:
     std::minstd_rand random_{13};
+};
+
+class StateSound : public StateMachineBehaviour {
+public:
+    std::string voice;
+    bool onExit = false;
+
+    void onStateEnter(Animator& animator, const AnimatorStateInfo&, int) override;
+    void onStateExit(Animator& animator, const AnimatorStateInfo&, int) override;
+    static void reflect(TypeBuilder<StateSound>& t);
 };
 
 // The rotation a turner at `from` takes to face `to`, and the step towards it.

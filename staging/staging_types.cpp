@@ -50,6 +50,7 @@ void registerStagingTypes() {
     r.component<testingShadersFade>("testingShadersFade");
     StateBehaviours::global().add<stateMachine>("stateMachine");
     StateBehaviours::global().add<stateMachineBehavior>("stateMachineBehavior");
+    StateBehaviours::global().add<StateSound>("StateSound");
 }
 
 }  // namespace hb

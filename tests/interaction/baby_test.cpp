@@ -1,8 +1,10 @@
 // The baby: the ragdoll switch on real bodies and joints, the look-at turners, the IK
-// targets and the idle-picking state hooks.
+// targets, the idle-picking state hooks and the state hook that gives the baby its voice.
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/touch_button.h"
@@ -177,6 +179,65 @@ TEST_F(BabyTest, IKPinsTheHandsToTheCurrentPoseSet) {
     engine.runFrames(1);
     EXPECT_EQ(animator->getIKPositionWeight(AvatarIKGoal::RightHand), 0);
 }
+
+// A doll with a source of its own and one on its child "Voice"; the sound hook sits on
+// its "Lying" state with the fields of the case.
+struct VoiceCase {
+    const char* name;
+    const char* fields;
+    bool ownOnExit, voiceOnExit;    // playing once "Lying" is left
+    bool ownOnEnter, voiceOnEnter;  // playing once it is entered again
+};
+
+class StateSoundTest : public BabyTest, public ::testing::WithParamInterface<VoiceCase> {
+protected:
+    bool sounding(const char* path) {
+        auto& out = static_cast<NullAudioOutput&>(engine.audio().output());
+        AudioSource* source = object(path).getComponent<AudioSource>();
+        const VoiceState* voice = out.voice(Audio::voiceOf(*source));
+        return source->isPlaying() && voice && voice->running;
+    }
+    void hush() {
+        for (const char* path : {"Doll", "Doll/Voice"}) object(path).getComponent<AudioSource>()->stop();
+        engine.runFrames(1);
+    }
+};
+
+TEST_P(StateSoundTest, EnteringTheStatePlaysTheNamedSource) {
+    const VoiceCase& c = GetParam();
+    buildRoom(R"({"name": "Doll", "id": "doll", "components": [
+        {"type": "AudioSource", "fields": {"playOnAwake": false}},
+        {"type": "Animator", "fields": {"controller": {
+            "parameters": [{"name": "Idle", "type": "Trigger"}, {"name": "Lying", "type": "Trigger"}],
+            "defaultState": "Lying",
+            "states": [{"name": "Lying", "behaviours": [{"type": "StateSound", "fields": )" +
+                  std::string(c.fields) + R"(}]}, {"name": "Held"}],
+            "anyState": [{"to": "Held", "conditions": [{"parameter": "Idle"}]}, {"to": "Lying", "conditions": [{"parameter": "Lying"}]}]}}}],
+      "children": [{"name": "Voice", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}}]}]})",
+              false);
+    object("Doll").getComponent<AudioSource>()->clip = makeToneClip("own", 2, 220, 0.5f);
+    object("Doll/Voice").getComponent<AudioSource>()->clip = makeToneClip("giggle", 2, 660, 0.5f);
+    auto* animator = object("Doll").getComponent<Animator>();
+    hush();
+
+    animator->setTrigger("Idle");
+    engine.runFrames(2);
+    EXPECT_EQ(sounding("Doll"), c.ownOnExit) << "left";
+    EXPECT_EQ(sounding("Doll/Voice"), c.voiceOnExit) << "left";
+    hush();
+
+    animator->setTrigger("Lying");
+    engine.runFrames(2);
+    EXPECT_EQ(sounding("Doll"), c.ownOnEnter) << "entered";
+    EXPECT_EQ(sounding("Doll/Voice"), c.voiceOnEnter) << "entered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, StateSoundTest,
+                         ::testing::Values(VoiceCase{"own_source", "{}", false, false, true, false},
+                                           VoiceCase{"child_voice", R"({"voice": "Voice"})", false, false, false, true},
+                                           VoiceCase{"child_voice_on_exit_too", R"({"voice": "Voice", "onExit": true})", false, true, false, true},
+                                           VoiceCase{"missing_child_is_silent", R"({"voice": "Nobody"})", false, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hb::test

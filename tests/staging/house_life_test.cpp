@@ -8,6 +8,8 @@
 
 #include "camera/camera_index_change.h"
 #include "interaction/interaction_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/key_codes.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigidbody.h"
@@ -15,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/image.h"
+#include "staging/ragdoll_switch.h"
 #include "staging/visual_effects.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
@@ -146,6 +149,26 @@ TEST_F(HouseLifeTest, TheHammerTaskSwingsTheStorageLampAndShowsTheApparition) {
     Material& doll = *object("Levels/Level3/Indication/Marker3/Scares/Apparition").getComponent<Renderer>()->material();
     EXPECT_NEAR(doll.color.a, 0.5 * engine.time().time(), 1e-3);
     EXPECT_GT(doll.color.a, 1.0f);
+}
+
+TEST_F(HouseLifeTest, TheBabyGigglesFromItsOwnVoiceWhenLaidDownAgain) {
+    loadLevel(1);
+    engine.runSeconds(1);
+    AudioSource* voice = object("Baby/Voice").getComponent<AudioSource>();
+    ASSERT_NE(voice->clip, nullptr) << "the giggle is shipped";
+    voice->stop();
+    auto* ragdoll = object("Baby").getComponent<ragdollSwitch>();
+    ragdoll->ragDollModeOn();  // picked up: the animator leaves its lying state
+    engine.runSeconds(0.5);
+    EXPECT_FALSE(voice->isPlaying());
+    ragdoll->ragDollModeOff();  // laid down: "Lying" again
+    engine.runFrames(3);
+    auto& out = static_cast<NullAudioOutput&>(engine.audio().output());
+    const VoiceState* played = out.voice(Audio::voiceOf(*voice));
+    ASSERT_NE(played, nullptr);
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_TRUE(played->running);
+    EXPECT_GT(played->gain, 0);
 }
 
 }  // namespace

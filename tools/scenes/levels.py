@@ -238,8 +238,10 @@ def update_baby(baby):
     # its hands reach up for whoever bends over it (the IK goals, above its chest)
     reach = [obj("ReachL", id="babyReachL", position=[-0.09, 0.3, -0.05]),
              obj("ReachR", id="babyReachR", position=[0.09, 0.3, -0.05])]
-    kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight", "babyReachL", "babyReachR")]
-    baby["children"] = [mesh, light] + reach + kept
+    # its giggle has a source of its own: the pickup sounds swap the clip of the baby's
+    voice = obj("Voice", id="babyVoice", components=[sound("sfx/baby_laugh")])
+    kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight", "babyReachL", "babyReachR", "babyVoice")]
+    baby["children"] = [mesh, light, voice] + reach + kept
     baby["components"] = [c for c in baby["components"] if c["type"] != "IKControl"] + [
         comp("IKControl", playerState="Locomotion", ikActive=True, player="@baby",
              IKPoints=[{"leftHand": "@babyReachL", "rightHand": "@babyReachR"}])]
@@ -255,6 +257,9 @@ def update_baby(baby):
             for st in ctrl["states"]:
                 if st["name"] == "Lying":
                     st["machine"] = "Rest"
+                    # laid down, it giggles (its own voice, heard where it lies)
+                    st["behaviours"] = [b for b in st.get("behaviours", []) if b["type"] != "StateSound"] + [
+                        {"type": "StateSound", "fields": {"voice": "Voice"}}]
     # Until a level places it, the baby rests where the first level finds it (a body left
     # at the origin would fall through the outer wall while the story is told).
     baby["position"], baby["rotation"] = list(BABY0), [0, 30, 0]
