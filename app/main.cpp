@@ -16,6 +16,7 @@
 #include "bot/reachability.h"
 #include "gameplay/scene_build.h"
 #include "gameplay/progress.h"
+#include "platform/anim/state_behaviour.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
 
@@ -85,7 +86,21 @@ int main(int argc, char** argv) {
     if (opt.checkContent) {
         auto more = engine.checkContent();
         faults.insert(faults.end(), more.begin(), more.end());
-        more = registryFaults(Registry::global(), reflectedClasses());
+        // An animator state behaviour registers with the animator's table, not as a
+        // component: its fields are checked against that table.
+        std::vector<ReflectedClass> components;
+        for (const ReflectedClass& c : reflectedClasses()) {
+            const StateBehaviourType* behaviour = StateBehaviours::global().find(c.name);
+            if (!behaviour || behaviour->fields.type != c.type) {
+                components.push_back(c);
+                continue;
+            }
+            for (const char* field : c.publicFields)
+                if (!behaviour->fields.field(field))
+                    faults.push_back(std::string(c.header) + ": " + c.name + "." + field +
+                                     ": a public field of a state behaviour that is not read from scene data");
+        }
+        more = registryFaults(Registry::global(), components);
         faults.insert(faults.end(), more.begin(), more.end());
         // Sound content: every level's tasks within reach of a walker from its start.
         if (const SceneEntry* gameplay = engine.scenes().entry(sceneBuild::Gameplay); faults.empty() && gameplay) {
