@@ -69,6 +69,7 @@ void M_Controller::start() {
     startMusic();
     mainState(true);
     const int privacy = prefs.getInt(keys::Privacy);
+    frontend::setActive(Policy_Back, false);
     if (privacy == 0) {
         frontend::setActive(Policy_Panel, true);
         isMainMenu = false;
@@ -130,6 +131,7 @@ void M_Controller::ExitNo() {
 }
 
 void M_Controller::PolicyBtn() {
+    frontend::setActive(Policy_Back, true);
     frontend::setActive(Policy_Panel, true);
     mainState(false);
     isMainMenu = false;
@@ -138,6 +140,13 @@ void M_Controller::PolicyBtn() {
 
 void M_Controller::PolicyAcceptBtn() {
     engine().prefs().setInt(keys::Privacy, 1);
+    frontend::setActive(Policy_Panel, false);
+    isMainMenu = true;
+    mainState(true);
+    frontend::click();
+}
+
+void M_Controller::PolicyBackBtn() {
     frontend::setActive(Policy_Panel, false);
     isMainMenu = true;
     mainState(true);
@@ -179,12 +188,14 @@ void M_Controller::reflect(TypeBuilder<M_Controller>& t) {
         .field("Exit_Panel", &M_Controller::Exit_Panel)
         .field("BatParticles", &M_Controller::BatParticles)
         .field("isMainMenu", &M_Controller::isMainMenu)
+        .field("Policy_Back", &M_Controller::Policy_Back)
         .op("PlayBtn", &M_Controller::PlayBtn)
         .op("Exit", &M_Controller::Exit)
         .op("ExitYes", &M_Controller::ExitYes)
         .op("ExitNo", &M_Controller::ExitNo)
         .op("PolicyBtn", &M_Controller::PolicyBtn)
         .op("PolicyAcceptBtn", &M_Controller::PolicyAcceptBtn)
+        .op("PolicyBackBtn", &M_Controller::PolicyBackBtn)
         .op("OpenPrivacyBtn", &M_Controller::OpenPrivacyBtn)
         .op("RateUSBtn", &M_Controller::RateUSBtn)
         .op("MainToSettings", &M_Controller::MainToSettings)

@@ -28,6 +28,9 @@ public:
     Handle<GameObject> BatParticles;
     bool isMainMenu = false;
     static Handle<M_Controller> instance;
+    // The policy panel's way back to the menu, shown only when the menu's button opened
+    // it (the first start asks for the policy to be accepted, with no way round).
+    Handle<GameObject> Policy_Back;
 
     void awake() override;
     void start() override;
@@ -39,6 +42,7 @@ public:
     void ExitNo();
     void PolicyBtn();
     void PolicyAcceptBtn();
+    void PolicyBackBtn();
     void OpenPrivacyBtn();
     void RateUSBtn();
     void MainToSettings();

@@ -22,14 +22,22 @@ Routine Splash::TypeText() {
     co_await seconds(0.2f);
     message = objective_text;
     if (Text* t = textComp.get()) t->text.clear();
+    // Letters fall due every letterPause of game time: a long frame (the first ones, on a
+    // slow machine) types every letter due at once, so the text is whole by 0.2 + 19
+    // pauses whatever the frame rate, before the scene changes.
+    const double begun = world().time().time();
+    std::size_t typed = 0;
     for (std::size_t at = 0; at < message.size();) {
         const std::size_t n = utf8CharLength(message, at);
         if (Text* t = textComp.get()) t->text.append(message, at, n);
+        at += n;
+        ++typed;
+        const bool due = letterPause > 0 && world().time().time() - begun >= double(letterPause) * double(typed);
+        if (due && at < message.size()) continue;  // one click for the letters of one frame
         if (AudioSource* s = sound.get()) {
             s->stop();
             s->play();
         }
-        at += n;
         co_await seconds(letterPause);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "gameplay/game_manager.h"
 #include "gameplay/saved_keys.h"
+#include "gameplay/sounds_manager.h"
 #include "platform/engine/engine.h"
 
 namespace hb {
@@ -10,7 +12,7 @@ namespace hb {
 Handle<Captions> Captions::instance;
 
 void CaptionLine::reflect(TypeBuilder<CaptionLine>& t) {
-    t.field("clip", &CaptionLine::clip).field("text", &CaptionLine::text);
+    t.field("clip", &CaptionLine::clip).field("text", &CaptionLine::text).field("source", &CaptionLine::source);
 }
 
 void Captions::awake() {
@@ -29,23 +31,43 @@ bool Captions::captionsOn() const { return engine().prefs().getInt(keys::Caption
 void Captions::update() {
     if (showing_.empty()) return;
     left_ -= world().time().unscaledDeltaTime();
-    if (left_ <= 0) hide();
+    if (left_ <= 0) {
+        hide();
+        return;
+    }
+    if (GameObject* box = CaptionBox.get()) {
+        const bool shown = !panelUp();
+        if (box->activeSelf() != shown) box->setActive(shown);
+    }
 }
 
-bool Captions::show(std::string_view clip) {
+bool Captions::panelUp() const {
+    if (const SoundsManager* sounds = SoundsManager::instance.get()) {
+        if (const GameObject* s = sounds->Settings.get(); s && s->activeInHierarchy()) return true;
+    }
+    const gameManager* mgr = gameManager::instance.get();
+    if (!mgr) return false;
+    if (const GameObject* story = mgr->Story.get(); story && story->activeInHierarchy()) return true;
+    return mgr->gameStatus == GameStatus::Pause || mgr->gameStatus == GameStatus::GameOver ||
+           mgr->gameStatus == GameStatus::LevelComplete;
+}
+
+bool Captions::show(std::string_view clip, std::string_view source) {
     if (!captionsOn()) return false;
     for (const CaptionLine& line : Lines) {
-        if (line.clip != clip) continue;
+        if (line.clip != clip || (!line.source.empty() && line.source != source)) continue;
         showing_ = line.text;
         left_ = ShowSeconds;
         if (Text* t = CaptionText.get()) t->text = line.text;
-        if (GameObject* box = CaptionBox.get()) box->setActive(true);
+        if (GameObject* box = CaptionBox.get()) box->setActive(!panelUp());
         return true;
     }
     return false;
 }
 
-bool Captions::showFor(const AudioSource& source) { return source.clip && show(source.clip->name); }
+bool Captions::showFor(const AudioSource& source) {
+    return source.clip && show(source.clip->name, source.gameObject().name());
+}
 
 void Captions::CaptionsController() {
     Toggle* t = CaptionsToggle.get();

@@ -9,7 +9,12 @@
 // player turned them on (an absent key reads 0). The toggle of the settings panel shows
 // the saved value when the component starts and saves each change (`CaptionsController`).
 // The captions live beside the sound manager, which keeps them across scene loads; the
-// first one created is `instance`.
+// first one created is `instance`. A line may name the object of the source it is for
+// (`source`): the first line whose clip matches, and whose source is empty or the
+// playing source's object, is shown, so one clip can read differently from two places.
+// A caption never covers a panel: while the settings panel is open,
+// or the mission manager shows its story or a pause, complete or fail panel, the box is
+// hidden (the caption's time runs on).
 #pragma once
 
 #include <string>
@@ -27,6 +32,7 @@ namespace hb {
 struct CaptionLine {
     std::string clip;  // the clip's name, as scenes name clips
     std::string text;  // what the player reads, e.g. "[A baby cries somewhere]"
+    std::string source;  // the name of the playing source's object, or empty for any
     static void reflect(TypeBuilder<CaptionLine>& t);
 };
 
@@ -45,7 +51,7 @@ public:
     void update() override;
 
     // Shows the line for `clip` when captions are on; false when nothing shows.
-    bool show(std::string_view clip);
+    bool show(std::string_view clip, std::string_view source = {});
     bool showFor(const AudioSource& source);
     // The toggle's handler: saves its state; turning captions off hides a caption.
     void CaptionsController();
@@ -58,6 +64,7 @@ public:
 
 private:
     void hide();
+    bool panelUp() const;
     std::string showing_;
     float left_ = 0;  // real seconds the caption stays
 };

@@ -10,6 +10,8 @@
 #include "gameplay/sounds_manager.h"
 #include "gameplay/utf8.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/key_codes.h"
 
 namespace hb {
 
@@ -75,8 +77,8 @@ void gameManager::GameStartAfter_SCS() {
     IsGameStart = true;
     IsCompleted = false;
     activeLevel();
+    // The hand-over is scheduled by the typing routine, 3 s after its last letter.
     OnInitialStory();
-    invoke("OK_Objective", 3);
 }
 
 void gameManager::activeLevel() {
@@ -101,12 +103,21 @@ Routine gameManager::TypeText() {
     if (Text* t = textComp.get()) t->text.clear();
     // A copy: a second story started meanwhile replaces `message`, not these letters.
     const std::string letters = message;
+    // Letters are due every letterPause of game time from here; a frame longer than
+    // that types every letter due, so slow frames do not stretch the typing.
+    const double begun = world().time().time();
+    std::size_t typed = 0;
     for (std::size_t at = 0; at < letters.size();) {
         const std::size_t n = utf8CharLength(letters, at);
         if (Text* t = textComp.get()) t->text.append(letters, at, n);
         at += n;
+        ++typed;
+        if (at >= letters.size()) break;
+        if (letterPause > 0 && world().time().time() - begun >= double(letterPause) * double(typed)) continue;
         co_await seconds(letterPause);
     }
+    // The whole text stays readable for 3 s before the level takes over.
+    if (!levelSetUp_) invoke("OK_Objective", 3);
 }
 
 void gameManager::OK_Objective() {
@@ -125,6 +136,27 @@ void gameManager::OK_Objective() {
     if (GameLogic* logic = GameLogic::Instance.get()) logic->setupCurrentLevel();
     else engine().log().error("gameManager: no task logic has started; the level has no tasks");
     if (!paused) gameStatus = GameStatus::GamePlaying;
+}
+
+void gameManager::update() {
+    Input& in = engine().input();
+    const bool settingsOpen = SoundsManager::instance && SoundsManager::instance->Settings &&
+                              SoundsManager::instance->Settings->activeInHierarchy();
+    if (in.getKeyDown(key::Escape) && !leaving_ && !settingsOpen) {
+        if (gameStatus == GameStatus::Pause) Resume();
+        else if (gameStatus == GameStatus::Start || gameStatus == GameStatus::GamePlaying) Pause();
+    }
+    const GameObject* shownHud = hud.get();
+    in.setCursorLocked(gameStatus == GameStatus::GamePlaying && !leaving_ && shownHud &&
+                       shownHud->activeInHierarchy() && !settingsOpen && !in.cursorVisible());
+}
+
+void gameManager::onDestroy() {
+    // The next scene (a menu) needs a free, visible pointer.
+    if (instance.get() == this || !instance) {
+        engine().input().setCursorLocked(false);
+        engine().input().setCursorVisible(true);
+    }
 }
 
 GameObject* gameManager::dialog(std::size_t index) {

@@ -2,9 +2,13 @@
 //
 // At creation it repairs the progress keys (gameplay/progress.h) and reads the level
 // index; at start it plays the opening cutscene (levels 0 and 1, whose end calls
-// GameStartAfter_SCS) or shows the level and types its story at once; 3 s later, or at
-// the story panel's OK if that comes first, OK_Objective hands over to the task logic
-// (once). It pauses (the game freezes one second later) and resumes, opens the
+// GameStartAfter_SCS) or shows the level and types its story at once; 3 s after the
+// last letter is typed (so the whole text stays readable for that long), or at the story
+// panel's OK if that comes first, OK_Objective hands over to the task logic (once). The
+// typing keeps to game time even when frames are long: every letter due is typed.
+// On a desktop the mouse is locked for looking while the level plays (HUD shown, no
+// settings panel, the cursor not shown for a journal); Escape pauses and frees it, and
+// Escape again resumes. It pauses (the game freezes one second later) and resumes, opens the
 // settings, and leaves through the loading screen: the first of Menu, Next and Retry
 // leaves and cancels a pending freeze, and the panels' buttons do nothing more; Retry
 // undoes, once, the progress a completion just saved. It owns the time scale during
@@ -67,6 +71,8 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override;
+    void onDestroy() override;
 
     void GameStartAfter_SCS();
     void OK_Objective();

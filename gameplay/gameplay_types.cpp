@@ -19,6 +19,7 @@ void registerGameplayTypes() {
     Registry& r = Registry::global();
     r.record<Activities>("Activities");
     r.component<Loading>("Loading");
+    r.component<LoadingProgress>("LoadingProgress");
     r.component<gameManager>("gameManager");
     r.component<GameManager>("GameManager");
     r.component<GameLogic>("GameLogic");

@@ -1,5 +1,7 @@
 #include "gameplay/loading.h"
 
+#include <algorithm>
+
 #include "gameplay/ad_mediator.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -12,7 +14,14 @@ void Loading::start() { instance = this; }
 
 void Loading::LoadingScreen(int SceneNum, float TimeToLoad) { startRoutine(LoadingWait(SceneNum, TimeToLoad)); }
 
+float Loading::progress() const {
+    if (startedAt_ < 0 || total_ <= 0) return 0;
+    return float(std::clamp((world().time().time() - startedAt_) / double(total_), 0.0, 1.0));
+}
+
 Routine Loading::LoadingWait(int SceneNum, float TimeToLoad) {
+    startedAt_ = world().time().time();
+    total_ = 2 + std::max(0.0f, TimeToLoad);
     if (GameObject* panel = LoadingObj.get()) panel->setActive(true);
     SetLoadingText();
     co_await seconds(2);
@@ -37,5 +46,14 @@ void Loading::reflect(TypeBuilder<Loading>& t) {
         .field("LoadingTitile", &Loading::LoadingTitile)
         .field("LoadingAd", &Loading::LoadingAd);
 }
+
+void LoadingProgress::update() {
+    Image* bar = gameObject().getComponent<Image>();
+    if (!bar) return;
+    const Loading* loading = Loading::instance.get();
+    bar->fillAmount = loading ? loading->progress() : 0;
+}
+
+void LoadingProgress::reflect(TypeBuilder<LoadingProgress>&) {}
 
 }  // namespace hb

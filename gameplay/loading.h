@@ -5,7 +5,9 @@
 // it exists and ads are not disabled), waits `seconds` more and loads the scene by
 // build index. All waits are game time; once started the load always happens, 2 +
 // `seconds` after the call. `instance` is the Loading of the current scene (set at
-// start, never cleared).
+// start, never cleared). progress() is the share of that time gone (0 before a load).
+// LoadingProgress fills its object's image (fillAmount) with the progress of the
+// scene's loading screen, so the screen shows that something is on its way.
 #pragma once
 
 #include <memory>
@@ -26,12 +28,21 @@ public:
 
     void start() override;
     void LoadingScreen(int SceneNum, float TimeToLoad);
+    float progress() const;
 
     static void reflect(TypeBuilder<Loading>& t);
 
 private:
     Routine LoadingWait(int SceneNum, float TimeToLoad);
     void SetLoadingText();
+    double startedAt_ = -1;  // game time of the call
+    float total_ = 0;        // seconds from the call to the load
+};
+
+class LoadingProgress : public Component {
+public:
+    void update() override;
+    static void reflect(TypeBuilder<LoadingProgress>& t);
 };
 
 }  // namespace hb

@@ -29,9 +29,11 @@ T* firstOn(const Handle<RectTransform>& element) {
 
 float clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
 
-void setGrabButton(bool active) {
+// The on-screen grab button is a touch control: a desktop without a touch screen
+// interacts with the mouse and E, so it never shows there.
+void setGrabButton(bool active, const Input& input) {
     if (GameLogic* l = GameLogic::Instance.get())
-        if (GameObject* b = l->GrabBtn1.get()) b->setActive(active);
+        if (GameObject* b = l->GrabBtn1.get()) b->setActive(active && input.touchScreen());
 }
 
 }  // namespace
@@ -108,7 +110,7 @@ void VeskInteractionManagerScript::activateReticle(const std::string& interactio
         if (Text* t = labelText_.get()) t->text = interactionString;
         interactionLabelTargetScale = interactionLabelLargestScale;
     }
-    setGrabButton(true);
+    setGrabButton(true, engine().input());
 }
 
 void VeskInteractionManagerScript::deactivateReticle() {
@@ -118,7 +120,7 @@ void VeskInteractionManagerScript::deactivateReticle() {
         if (Text* t = labelText_.get()) t->text.clear();
         interactionLabelTargetScale = interactionLabelSmallestScale;
     }
-    setGrabButton(false);
+    setGrabButton(false, engine().input());
 }
 
 void VeskInteractionManagerScript::hideReticleAndInteractionLabel() {

@@ -269,7 +269,9 @@ void VeskInteractionManagerScript::heldStep(Camera* camera) {
 
 void VeskInteractionManagerScript::interactPress(Camera* camera) {
     Input& in = engine().input();
-    const bool pressed = in.getKeyDown(kInteractKey) || in.getMouseButtonDown(0) || in.getButtonDown("Gamepad Interact");
+    // The mouse alone: on a touch screen a finger in the look area looks, GRAB interacts.
+    const bool pressed =
+        in.getKeyDown(kInteractKey) || in.getPhysicalMouseButtonDown(0) || in.getButtonDown("Gamepad Interact");
     if (!pressed || examiningObject) return;
     GameObject* held = currentHeldObject.get();
     if (!held) {

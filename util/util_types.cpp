@@ -14,6 +14,7 @@
 #include "util/tween_starter_m.h"
 #include "util/tweening.h"
 #include "util/ui_slide_in.h"
+#include "util/url_notice.h"
 
 namespace hb {
 
@@ -37,6 +38,7 @@ void registerUtilTypes() {
     r.component<LazyLoad>("LazyLoad");
     r.component<SafeAreaDetection>("SafeAreaDetection");
     r.component<SafeAreaPanel>("SafeAreaPanel");
+    r.component<UrlNotice>("UrlNotice");
 }
 
 }  // namespace hb

@@ -96,12 +96,18 @@ float Input::getAxis(std::string_view name) const {
     return it->second.value;
 }
 
+bool Input::getPhysicalMouseButtonDown(int button) const {
+    if (button < 0 || button >= int(physicalMouse_.size())) return mouseState(button).down;
+    return physicalMouse_[std::size_t(button)].down;
+}
+
 void Input::setCursorVisible(bool visible) {
     cursorVisible_ = visible;
     if (backend_) backend_->setCursor(cursorVisible_, cursorLocked_);
 }
 
 void Input::setCursorLocked(bool locked) {
+    if (locked == cursorLocked_) return;
     cursorLocked_ = locked;
     if (backend_) backend_->setCursor(cursorVisible_, cursorLocked_);
 }
@@ -151,6 +157,16 @@ ButtonState Input::consume(ButtonSample& s) {
 
 void Input::simulateMouseWithTouches() {
     for (const TouchSample& t : raw_.touches) {
+        touchScreen_ = true;
+        const auto claimed = std::find(claimedFingers_.begin(), claimedFingers_.end(), t.fingerId);
+        if (claimed != claimedFingers_.end()) {
+            if (t.ended) claimedFingers_.erase(claimed);
+            continue;
+        }
+        if (t.began && catcher_ && catcher_(t.position)) {
+            if (!t.ended) claimedFingers_.push_back(t.fingerId);
+            continue;
+        }
         if (simulatedFinger_ < 0 && t.began && simulateMouse_) {
             simulatedFinger_ = t.fingerId;
             simulated_.press();
@@ -188,12 +204,30 @@ void Input::beginFrame() {
 
     // The mouse alone, then as game code sees it with the first finger standing in.
     const bool wasHeld0 = mouse_[0].held;
-    for (std::size_t i = 0; i < realMouse_.size(); ++i) mouse_[i] = realMouse_[i] = consume(raw_.mouseButtons[i]);
+    bool wasHeld = false, down = false, held = false;
+    for (std::size_t i = 0; i < realMouse_.size(); ++i) {
+        wasHeld = wasHeld || realMouse_[i].held;
+        realMouse_[i] = consume(raw_.mouseButtons[i]);
+        down = down || realMouse_[i].down;
+        held = held || realMouse_[i].held;
+    }
     mousePosition_ = raw_.mousePosition;
-    mouseDelta_ = realMouseDelta_ = raw_.mouseDelta;
+    realMouseDelta_ = raw_.mouseDelta;
+    // A press on the UI is the UI's until every button is up again.
+    if (down && !wasHeld && !mouseClaimed_ && !cursorLocked_ && catcher_ && catcher_(mousePosition_))
+        mouseClaimed_ = true;
+    if (mouseClaimed_) {
+        mouse_ = {};
+        mouseDelta_ = {0, 0};
+        if (!held) mouseClaimed_ = false;  // after the frame of the release
+    } else {
+        mouse_ = realMouse_;
+        mouseDelta_ = realMouseDelta_;
+    }
+    physicalMouse_ = mouse_;
     simulateMouseWithTouches();
     const ButtonState sim = consume(simulated_);
-    const ButtonState real = realMouse_[0];
+    const ButtonState real = mouse_[0];  // the mouse as game code may see it
     mouse_[0].held = real.held || sim.held;
     mouse_[0].down = (real.down || sim.down) && !wasHeld0;
     mouse_[0].up = (real.up || sim.up) && !mouse_[0].held;
@@ -207,8 +241,10 @@ void Input::beginFrame() {
 
     touches_.clear();
     pointers_.clear();
-    pointers_.push_back({kMousePointer, raw_.mousePosition, realMouseDelta_, realMouse_[0].down, realMouse_[0].held,
-                         realMouse_[0].up});
+    // A locked cursor points at nothing on the screen.
+    if (!cursorLocked_)
+        pointers_.push_back({kMousePointer, raw_.mousePosition, realMouseDelta_, realMouse_[0].down,
+                             realMouse_[0].held, realMouse_[0].up});
     for (TouchSample& t : raw_.touches) {
         touches_.push_back({t.fingerId, t.position, t.delta, t.began, t.ended});
         pointers_.push_back({t.fingerId, t.position, t.delta, t.began, !t.ended, t.ended});

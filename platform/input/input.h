@@ -15,6 +15,14 @@
 // and arrow keys, the levels held by sources and touch joysticks, clamped to -1..1.
 // While touches simulate the mouse (the default), the first finger down also drives
 // mouse button 0, the mouse position and "Mouse X" / "Mouse Y".
+//
+// What lies on the UI stays there: a pointer catcher (the UI service installs one) is
+// asked at every press whether the point lands on a UI element. A mouse press that does
+// is withheld from game code until the buttons are up again (no down, held or up edge,
+// and its movement meanwhile turns nothing); a finger that does never stands in for the
+// mouse, so on a touch screen the controls and the look area are separate regions.
+// While the cursor is locked (mouse look), the mouse points at nothing: it reaches no
+// UI and the catcher is not asked for it.
 #pragma once
 
 #include <functional>
@@ -92,6 +100,9 @@ public:
     bool getMouseButton(int button) const { return mouseState(button).held; }
     bool getMouseButtonDown(int button) const { return mouseState(button).down; }
     bool getMouseButtonUp(int button) const { return mouseState(button).up; }
+    // The mouse alone, without a finger standing in for it (still withheld while its
+    // press is on the UI): a touch screen's look area looks and does not click.
+    bool getPhysicalMouseButtonDown(int button) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
     glm::vec2 mouseDelta() const { return mouseDelta_; }
     glm::vec2 scrollDelta() const { return scrollDelta_; }
@@ -114,6 +125,13 @@ public:
     const std::vector<Pointer>& pointers() const { return pointers_; }
     bool touchesSimulateMouse() const { return simulateMouse_; }
     void setTouchesSimulateMouse(bool on) { simulateMouse_ = on; }
+    // The device has a touch screen (its backend says so, or a touch has been seen).
+    bool touchScreen() const { return touchScreen_ || raw_.touchScreen; }
+
+    // Asked at each new press (mouse button, finger) whether the point lands on the UI.
+    void setPointerCatcher(std::function<bool(glm::vec2)> catcher) { catcher_ = std::move(catcher); }
+    // The mouse's current press went to the UI (withheld from game code).
+    bool mouseOnUi() const { return mouseClaimed_; }
 
     // The cursor: shown or hidden, locked to the window centre or free.
     bool cursorVisible() const { return cursorVisible_; }
@@ -183,11 +201,16 @@ private:
     std::vector<Touch> touches_;
     std::vector<Pointer> pointers_;
     std::vector<std::function<void()>> listeners_;
+    std::function<bool(glm::vec2)> catcher_;
+    std::vector<int> claimedFingers_;  // fingers that began on the UI
+    std::array<ButtonState, 3> physicalMouse_{};  // the mouse alone, as game code may read it
     int simulatedFinger_ = -1;
     float pointerAxisScale_ = 0.1f;
     bool simulateMouse_ = true;
     bool anyKey_ = false, anyKeyDown_ = false, anyButtonDown_ = false;
     bool cursorVisible_ = true, cursorLocked_ = false;
+    bool mouseClaimed_ = false;  // the mouse's press landed on the UI; withheld until released
+    bool touchScreen_ = false;
     bool inFrameListeners_ = false;
     bool fed_ = false;           // an axis was fed since the last frame start
     bool namedSettled_ = false;  // the named states last computed stay so while nothing moves them

@@ -63,6 +63,7 @@ public:
     glm::vec2 mouseDelta{0};     // movement since the last frame
     glm::vec2 scrollDelta{0};
     std::vector<TouchSample> touches;
+    bool touchScreen = false;  // the device has a touch screen (backends that can tell)
 
     // Named buttons (gamepad, touch controls) and the analogue levels sources hold for
     // named axes, written through button(name) and axis(name). Each write is noted: a

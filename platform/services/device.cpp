@@ -125,6 +125,7 @@ void Device::setClockForTests(Clock clock) {
 bool Device::openUrl(std::string_view url) {
     if (std::string why = refusal(url); !why.empty()) {
         log_.warning("refused to open URL " + printable(url) + ": " + why);
+        failures_->add(std::string(url));
         return false;
     }
     openedUrls_.emplace_back(url);
@@ -139,19 +140,29 @@ bool Device::openUrl(std::string_view url) {
     int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
         log_.error("could not open URL " + std::string(url) + " with " + program + ": " + std::strerror(rc));
+        failures_->add(std::string(url));
         return false;
     }
-    // The game does not wait for the browser; a waiting thread reaps the opener so no zombie is left.
+    // The game does not wait for the browser; a waiting thread reaps the opener so no
+    // zombie is left, and notes an opener that failed (it found no browser).
     try {
-        std::thread([pid] {
+        std::thread([pid, failures = failures_, failed = std::string(url)]() mutable {
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures->add(std::move(failed));
         }).detach();
     } catch (const std::system_error& e) {
         log_.warning(std::string("could not wait for ") + program + ": " + e.what());
     }
     return true;
+}
+
+std::vector<std::string> Device::takeFailedUrls() {
+    const std::lock_guard lock(failures_->mutex);
+    std::vector<std::string> out;
+    out.swap(failures_->urls);
+    return out;
 }
 
 void Device::quit() {

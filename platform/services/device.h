@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,11 @@ public:
     // control characters; records and opens them. False when refused or the opener failed.
     bool openUrl(std::string_view url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // Every URL that could not be opened since the last call, oldest first: refused, no
+    // opener program, or the opener ended with a failure (no browser to hand it to; that
+    // answer comes later, from the thread that waits for the opener). For telling the
+    // player so, on screen.
+    std::vector<std::string> takeFailedUrls();
     void setHeadless(bool headless) { headless_ = headless; }
     bool headless() const { return headless_; }
     // The program given each URL as its one argument, looked up on PATH.
@@ -79,6 +86,15 @@ private:
     mutable std::chrono::steady_clock::time_point cachedAt_{};
 
     std::vector<std::string> openedUrls_;
+    struct Failures {
+        std::mutex mutex;
+        std::vector<std::string> urls;
+        void add(std::string url) {
+            const std::lock_guard lock(mutex);
+            urls.push_back(std::move(url));
+        }
+    };
+    std::shared_ptr<Failures> failures_ = std::make_shared<Failures>();  // shared with opener waits
     bool headless_ = true;
     std::string opener_ = "xdg-open";
     bool quitRequested_ = false;

@@ -5,6 +5,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+#include <cstdio>
 
 namespace hb {
 
@@ -15,12 +18,30 @@ float Slider::clampValue(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::setValueWithoutNotify(float v) { value = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value = clampValue(v);
+    showValue();
+}
+
+void Slider::showValue() {
+    const float t = std::clamp(normalizedValue(), 0.0f, 1.0f);
+    if (RectTransform* fill = fillRect.get()) {
+        fill->anchorMin.x = 0;
+        fill->anchorMax.x = t;
+    }
+    if (RectTransform* handle = handleRect.get()) handle->anchorMin.x = handle->anchorMax.x = t;
+    if (Text* text = valueText.get()) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%d%%", int(std::lround(t * 100)));
+        text->text = buf;
+    }
+}
 
 void Slider::setValue(float v) {
     v = clampValue(v);
     if (v == value) return;
     value = v;
+    showValue();
     guarded("a value-change handler", [this] {
         const float now = value;
         callBindings(onValueChanged, OpArg(now));
@@ -40,7 +61,10 @@ void Slider::addListener(Component& owner, std::function<void(float)> fn) {
     listeners_.add({Handle<Component>(&owner), true, std::move(fn)});
 }
 
-void Slider::awake() { value = clampValue(value); }
+void Slider::awake() {
+    value = clampValue(value);
+    showValue();
+}
 
 void Slider::followPointer(const PointerEvent& e) {
     const RectTransform* rt = gameObject().getComponent<RectTransform>();
@@ -59,7 +83,10 @@ void Slider::reflect(TypeBuilder<Slider>& t) {
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("value", &Slider::value)
-        .field("onValueChanged", &Slider::onValueChanged);
+        .field("onValueChanged", &Slider::onValueChanged)
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        .field("valueText", &Slider::valueText);
 }
 
 }  // namespace hb

@@ -5,13 +5,20 @@
 // wholeNumbers) and runs the handlers only when the value changed: the bindings of
 // onValueChanged get the new value as their float unless they set an argument, then
 // the listeners added by code. A value set in data is clamped when the slider wakes.
+// What shows the value, all optional: `fillRect` is stretched from the left edge to the
+// value (its anchorMax.x is the value's share of the range), `handleRect` is anchored at
+// the value, and `valueText` reads the share in percent ("75%"). They follow every
+// change of the value, notified or not.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "platform/data/binding.h"
+#include "platform/core/handle.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace hb {
 
@@ -22,6 +29,9 @@ public:
     bool wholeNumbers = false;
     float value = 0;
     std::vector<Binding> onValueChanged;
+    Handle<RectTransform> fillRect;
+    Handle<RectTransform> handleRect;
+    Handle<Text> valueText;
 
     void setValue(float v);
     void setValueWithoutNotify(float v);
@@ -38,6 +48,7 @@ public:
 
 private:
     float clampValue(float v) const;
+    void showValue();
     void followPointer(const PointerEvent& e);
     UiListeners<float> listeners_;
 };

@@ -58,11 +58,13 @@ Selectable* receiverOf(GameObject& object) {
 
 Ui::Ui(World& world, Input& input, Screen& screen) : world_(world), input_(input), screen_(screen) {
     input_.addFrameListener([this] { processPointers(); });
+    // Whatever a pointer presses on the UI is kept from the world behind it.
+    input_.setPointerCatcher([this](glm::vec2 p) { return hitTest(p).target != nullptr; });
     for (const char* name : {"Gamepad Up", "Gamepad Down", "Gamepad Left", "Gamepad Right"}) input_.defineButton(name);
     world_.addHook(FramePhase::FrameStart, [this] { processFocus(); });
 }
 
-Ui::~Ui() = default;
+Ui::~Ui() { input_.setPointerCatcher(nullptr); }
 
 void Ui::addCanvas(Canvas& canvas) {
     removeHandle(canvases_, canvas);
@@ -224,7 +226,30 @@ ClickResult Ui::clickPath(std::string_view path) {
     return {true, {}};
 }
 
+ControlLook Ui::lookOf(const Selectable& s) const {
+    if (!s.isInteractable()) return ControlLook::Disabled;
+    for (const Capture& c : captures_)
+        if (c.pressed.get() == &s) return ControlLook::Pressed;
+    if (focused_.get() == &s) return ControlLook::Focused;
+    if (hovered_.get() == &s) return ControlLook::Highlighted;
+    return ControlLook::Normal;
+}
+
 void Ui::processPointers() {
+    bool mouse = false;
+    for (const Pointer& p : input_.pointers()) {
+        if (p.id != Input::kMousePointer) continue;
+        mouse = true;
+        // Looked up again only when the cursor moves or presses, or what it hovered can no
+        // longer be pressed: a still cursor over a still screen keeps it.
+        const Selectable* was = hovered_.get();
+        if (p.position != hoverAt_ || p.down || p.up || (was && !was->isInteractable())) {
+            hoverAt_ = p.position;
+            const UiHit hit = hitTest(p.position);
+            hovered_ = hit.accepted ? hit.receiver : nullptr;
+        }
+    }
+    if (!mouse) hovered_ = Handle<Selectable>();
     for (const Pointer& p : input_.pointers()) {
         const PointerEvent e{p.id, p.position, p.delta};
         auto cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });

@@ -22,6 +22,9 @@
 // used, so pointer players never see a focus; a move from a focus that is no longer
 // reachable (covered by a panel, switched off) starts again at the top-left control.
 // focused() is what a renderer highlights.
+// Looks: lookOf(control) tells a renderer how to show a control: disabled (it cannot be
+// pressed), pressed (a pointer holds it), focused, highlighted (the free mouse cursor is
+// over it) or normal. A locked cursor hovers nothing.
 #pragma once
 
 #include <array>
@@ -50,6 +53,8 @@ struct UiHit {
     Selectable* receiver = nullptr; // the control it goes to, if any
     bool accepted = false;          // the receiver reacts (it is interactable)
 };
+
+enum class ControlLook { Normal, Highlighted, Pressed, Focused, Disabled };
 
 struct ClickResult {
     bool clicked = false;
@@ -89,6 +94,8 @@ public:
     void processPointers();
 
     Selectable* focused() const { return focused_.get(); }
+    Selectable* hovered() const { return hovered_.get(); }
+    ControlLook lookOf(const Selectable& control) const;
     void setFocus(Selectable* control) { focused_ = control; }
     // Moves the focus towards `direction` (screen axes, y up); false when nothing is there.
     bool moveFocus(glm::vec2 direction);
@@ -129,6 +136,8 @@ private:
     // handful of kinds hundreds of times).
     std::array<KindRole, 16> recentRoles_{};
     Handle<Selectable> focused_;
+    Handle<Selectable> hovered_;
+    glm::vec2 hoverAt_{-1, -1};  // where the cursor was when hovered_ was found
 };
 
 }  // namespace hb

@@ -108,6 +108,8 @@ bool Ui::submitFocus() {
 void Ui::processFocus() {
     // Most frames press nothing: no need to look the focus controls up by name.
     if (!input_.anyKeyDown() && !input_.anyButtonDown()) return;
+    // While the mouse looks around (a locked cursor) the arrow keys walk: no focus moves.
+    if (input_.cursorLocked()) return;
     auto pressed = [&](int key, const char* button) { return input_.getKeyDown(key) || input_.getButtonDown(button); };
     glm::vec2 dir{0};
     if (pressed(key::UpArrow, "Gamepad Up")) dir = {0, 1};

@@ -58,7 +58,9 @@ public:
     }
 
     void setCursor(bool visible, bool locked) override {
-        // Relative mode while playing (mouse look); a free, visible cursor in menus.
+        // Relative mode while playing (mouse look): the pointer never meets the screen's
+        // edge, so the view turns without limit; a free, visible cursor in menus.
+        relative_ = locked;
         SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         SDL_ShowCursor(visible && !locked ? SDL_ENABLE : SDL_DISABLE);
     }
@@ -66,21 +68,35 @@ public:
     void pump(InputSample& s) override {
         const float sx = window_.pixelScaleX(), sy = window_.pixelScaleY();
         const float h = float(window_.drawableHeight());
+        s.touchScreen = SDL_GetNumTouchDevices() > 0;
         for (const SDL_Event& e : window_.pendingInput()) {
             switch (e.type) {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_AC_BACK) {
+                        // A phone's back key is the named button "Cancel" (the menus' back),
+                        // not Escape, which pauses a desktop game.
+                        if (e.type == SDL_KEYDOWN) s.button("Cancel").press();
+                        else s.button("Cancel").release();
+                        break;
+                    }
                     const int code = gameKey(e.key.keysym.sym);
                     if (code < 0 || code >= key::Count) break;
                     if (e.type == SDL_KEYDOWN) s.key(code).press();
                     else s.key(code).release();
                     break;
                 }
-                case SDL_MOUSEMOTION:
+                case SDL_MOUSEMOTION: {
                     s.mousePosition = {float(e.motion.x) * sx, h - float(e.motion.y) * sy};
-                    s.mouseDelta += glm::vec2(float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy);
+                    // A free cursor moving to a button is pointing, not looking: its
+                    // movement counts only while a button drags it.
+                    bool dragging = false;
+                    for (const ButtonSample& b : s.mouseButtons) dragging = dragging || b.holders > 0;
+                    if (relative_ || dragging)
+                        s.mouseDelta += glm::vec2(float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy);
                     break;
+                }
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
                     const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
@@ -188,6 +204,7 @@ private:
     std::vector<PadButton> buttons_;
     std::vector<PadAxis> axes_;
     float deadZone_ = 0.15f;
+    bool relative_ = false;
 };
 
 }  // namespace

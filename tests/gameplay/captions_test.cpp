@@ -54,7 +54,8 @@ TEST_F(CaptionsTest, SwitchedOnEveryStoryCueShowsItsLineAtTheBottomUntilItGoes) 
     EXPECT_EQ(key(keys::Captions), 1);
     const CueCase cases[] = {
         {SoundsLocation::findCryingBaby, "[A baby is crying somewhere in the house]"},
-        {SoundsLocation::BabyCryingSound, "[A baby is crying somewhere in the house]"},
+        // the baby in the player's arms cries there, not somewhere in the house
+        {SoundsLocation::BabyCryingSound, "[The baby cries in your arms]"},
         {SoundsLocation::DoorKnocking, "[Someone knocks on a door]"},
         {SoundsLocation::ShookingSound, "[A shrill sting]"},
         {SoundsLocation::LockedDoor, "[The handle rattles. Locked.]"},
@@ -96,6 +97,7 @@ TEST_F(CaptionsTest, TheGameplaySettingsReachTheSameToggleAndCaptionsShowInALeve
     engine.runFrames(2);
     ASSERT_EQ(engine.scenes().activeSceneName(), "Gameplay");
     engine.runSeconds(8);  // the opening of level 0 and its story
+    runUntilPlaying();
     mgr().Setting();
     engine.runFrames(1);
     ASSERT_TRUE(engine.ui().clickPath(kToggle).clicked);

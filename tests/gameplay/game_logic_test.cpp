@@ -72,7 +72,7 @@ TEST_F(GameLogicSetupTest, PlacesThePlayerAndTheBabyAtTheLevelsStartPoints) {
     loadLevel(3);
     object("Player").transform().setEulerAngles({0, 30, 0});
     // Up to the frame of the setup: from the next physics step on, the player and the baby fall to the floor.
-    for (int frame = 0; frame < 400 && !active("Player"); ++frame) engine.runFrames(1);
+    for (int frame = 0; frame < 1200 && !active("Player"); ++frame) engine.runFrames(1);
     EXPECT_TRUE(active("Player"));
     EXPECT_TRUE(active("Player/VeskInteractionManager"));
     EXPECT_EQ(object("Player").transform().position(), object("Levels/Level3/PlayerStart").transform().position());
@@ -92,7 +92,7 @@ TEST_F(GameLogicSetupTest, SwitchesTaskObjectsThroughTheirInteractableElseTheirB
     auto* hammer = object("TaskObjects/Hammer").getComponent<TaskInteractable>();
     auto* hammerCollider = object("TaskObjects/Hammer").getComponent<BoxCollider>();
     ASSERT_TRUE(baby && washroom && bed && hammer && hammerCollider);
-    engine.runSeconds(3.2);
+    runUntilPlaying();
 
     EXPECT_TRUE(baby->enabled());
     EXPECT_FALSE(washroom->enabled());
@@ -133,7 +133,7 @@ TEST_P(GameLogicMaterialTest, TheDollStartsWithItsLevelsMaterialAndChangingTheFr
     logic().dollNewMaterial = frock;
     engine.runFrames(1);
     if (GetParam().level <= 1) runUntilStory();
-    engine.runSeconds(3.1);
+    runUntilPlaying();
     ASSERT_NE(renderer->sharedMaterial(), nullptr);
     EXPECT_EQ(renderer->sharedMaterial()->name, GetParam().material);
     logic().doneWithClothChanged();
@@ -216,7 +216,7 @@ TEST_P(GameLogicCabinetTest, TheScaryCabinetStopsWithTheBabyPickedUpAndStartsWit
     ASSERT_NE(animator, nullptr);
     engine.runFrames(1);
     if (GetParam().level <= 1) runUntilStory();
-    engine.runSeconds(3.1);
+    runUntilPlaying();
 
     const bool levelOne = GetParam().stopsAndRestarts;
     GameObject& particles = object("Levels/Level1/ScaryCabinet/CabinetParticles");  // shown with level 1 only

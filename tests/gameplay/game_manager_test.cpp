@@ -60,9 +60,7 @@ TEST_P(GameManagerCutSceneTest, PlaysTheOpeningCutSceneAndStartsTheStoryFromItsE
     EXPECT_TRUE(active("UiCamera"));
     EXPECT_TRUE(active("Story"));
     EXPECT_TRUE(active("Levels/Level" + std::to_string(GetParam().level)));
-    engine.runSeconds(2.9);
-    EXPECT_FALSE(active("HUD"));
-    engine.runSeconds(0.2);
+    expectWholeStoryReadableForThreeSeconds(GetParam().level);
     EXPECT_TRUE(active("HUD"));
     EXPECT_FALSE(active("Story"));
     EXPECT_FALSE(active("UiCamera"));
@@ -91,10 +89,7 @@ TEST_P(GameManagerStoryLevelTest, ShowsTheStoryAtOnceAndTheHudThreeSecondsLater)
         EXPECT_FALSE(active("Levels/Level" + std::to_string(other))) << other;
     }
     EXPECT_EQ(mgr().objective_text, mgr().StoryTxt[std::size_t(level)]);
-    engine.runSeconds(2.9);
-    EXPECT_FALSE(active("HUD"));
-    EXPECT_EQ(mgr().gameStatus, GameStatus::Start);
-    engine.runSeconds(0.2);
+    expectWholeStoryReadableForThreeSeconds(level);
     EXPECT_TRUE(active("HUD"));
     EXPECT_FALSE(active("Story"));
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
@@ -162,7 +157,8 @@ TEST_F(GameManagerPauseTest, PauseDuringTheStoryHoldsTheObjectiveUntilResume) {
     EXPECT_EQ(engine.time().timeScale(), 1);
     EXPECT_FALSE(active("Dialogs/PausePanel"));
     EXPECT_TRUE(active("HUD"));
-    engine.runSeconds(1.3);  // about 1.5 s of the 3 s were left
+    // About 1.5 s of the typing were left, and the 3 s after its last letter.
+    engine.runSeconds(4.3);
     EXPECT_TRUE(active("Story"));
     engine.runSeconds(0.4);
     EXPECT_FALSE(active("Story"));
@@ -172,8 +168,9 @@ TEST_F(GameManagerPauseTest, PauseDuringTheStoryHoldsTheObjectiveUntilResume) {
 TEST_F(GameManagerPauseTest, PauseJustBeforeTheObjectiveStillEndsInAResumableGame) {
     loadLevel(2);
     engine.runFrames(1);
-    engine.runSeconds(2.5);
-    mgr().Pause();  // the objective comes half a second later, before the freeze
+    for (int frame = 0; frame < 1200 && text("Story/StoryText").text != mgr().StoryTxt[2]; ++frame) engine.runFrames(1);
+    engine.runSeconds(2.5);  // of the 3 s after the last letter
+    mgr().Pause();           // the objective comes half a second later, before the freeze
     engine.runSeconds(2);
     EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
     EXPECT_EQ(engine.time().timeScale(), 0);

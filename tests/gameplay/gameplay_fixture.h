@@ -40,8 +40,29 @@ protected:
         loadLevel(level);
         engine.runFrames(1);
         if (level <= 1) runUntilStory();
-        engine.runSeconds(3.1);
+        runUntilPlaying();
         ASSERT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    }
+    // The story is typed to its last letter, and the whole of it stays on the panel for
+    // 3 s before the level takes over (the hand-over counts from the end of the typing).
+    void expectWholeStoryReadableForThreeSeconds(int level) {
+        const std::string story = mgr().StoryTxt[std::size_t(level)];
+        for (int frame = 0; frame < 60 * 20 && text("Story/StoryText").text != story; ++frame) {
+            ASSERT_FALSE(active("HUD")) << "the level took over with \"" << text("Story/StoryText").text << "\" typed";
+            engine.runFrames(1);
+        }
+        ASSERT_EQ(text("Story/StoryText").text, story);
+        engine.runSeconds(2.9);
+        EXPECT_TRUE(active("Story"));
+        EXPECT_EQ(text("Story/StoryText").text, story);
+        EXPECT_FALSE(active("HUD"));
+        EXPECT_EQ(mgr().gameStatus, GameStatus::Start);
+        engine.runSeconds(0.2);
+    }
+    // Runs frames until the story has been typed and handed over (3 s after its last
+    // letter), at most 30 s of game time.
+    void runUntilPlaying() {
+        for (int frame = 0; frame < 1800 && mgr().gameStatus == GameStatus::Start; ++frame) engine.runFrames(1);
     }
 
     // Runs frames until the story shows (at most 20 s of game time); false if it never does.

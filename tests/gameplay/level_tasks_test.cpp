@@ -71,7 +71,7 @@ TEST_P(LevelTasksTest, EveryTaskCanBeDoneInTurnAndTheLevelCompletes) {
                 o->addComponent<BoxCollider>();
     engine.runFrames(1);
     if (level <= 1) mgr().GameStartAfter_SCS();  // the opening cutscene's end
-    engine.runSeconds(3.1);
+    runUntilPlaying();
     ASSERT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
 
     const Activities& record = logic().Levels[std::size_t(level)];

@@ -77,7 +77,7 @@ TEST_F(OutcomeTest, CompletingTheFurthestLevelSavesProgressAndRetryUndoesIt) {
     loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, 0}, {keys::Level_Completed, 1}});
     engine.runFrames(1);
     runUntilStory();
-    engine.runSeconds(3.1);
+    runUntilPlaying();
     mgr().OnLevelComplete();
     engine.runSeconds(0.6);
     EXPECT_EQ(key(keys::Level_Number), 1);
@@ -103,7 +103,7 @@ TEST_F(OutcomeTest, TheEndOfTheClosingCutSceneCompletesTheLevel) {
 
 TEST_F(OutcomeTest, CompletingAReplayedLevelGoesOnToTheNextOne) {
     loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, 2}, {keys::Level_Completed, 5}});
-    engine.runSeconds(3.2);
+    runUntilPlaying();
     ASSERT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
     mgr().OnLevelComplete();
     engine.runSeconds(1);

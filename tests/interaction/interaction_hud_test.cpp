@@ -50,6 +50,10 @@ TEST_F(InteractionHudTest, ASwitchedOffReticleAndLabelAreNeverChanged) {
     auto* reticle = hud("Reticle").getComponent<Image>();
     reticle->sprite = nullptr;
     m.activeReticle = std::make_shared<Sprite>();
+    // The grab button is a touch control: it follows on a device with a touch screen.
+    engine.input().scripted().touchBegin(3, {10, 10});
+    engine.input().scripted().touchEnd(3);
+    engine.runFrames(1);
     m.activateReticle("Take");
     EXPECT_EQ(reticle->sprite, nullptr);
     EXPECT_EQ(hud("InteractionTextLabel").getComponent<Text>()->text, "");

@@ -60,9 +60,10 @@ TEST_P(OpeningCutSceneTest, EndsByItselfAndTheStoryIsTyped) {
     const std::string typed = text("Story/StoryText").text;
     EXPECT_FALSE(typed.empty());
     EXPECT_EQ(mgr().StoryTxt.at(std::size_t(level)).rfind(typed, 0), 0u) << typed;
-    engine.runSeconds(2.2);
+    runUntilPlaying();
     EXPECT_TRUE(active("HUD"));
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(text("Story/StoryText").text, mgr().StoryTxt.at(std::size_t(level)));  // typed to its end
     engine.runSeconds(8);  // the cutscene does not come back
     EXPECT_FALSE(active("Story"));
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);

@@ -82,8 +82,20 @@ for c in kids:
                 "captionsToggle": ("Captions", 3), "soundsSlider": ("Sound level", 4),
                 "musicSlider": ("Music level", 5), "OkButton": ("OK", 8)}
         c["children"] = [x for x in c["children"] if x["name"] not in GRAPHICS_ROWS]
-        for child in c["children"]:
+        # A solid box behind the rows, first so that it draws under them: nothing of the
+        # screen behind shows between the rows.
+        c["children"] = [ch for ch in c["children"] if ch["name"] not in ("Box", "Title")]
+        c["children"][0:0] = [obj("Box", [rect(size=(540, 650)), image(BOX)]),
+                              obj("Title", [rect((0.5, 0.5), None, (0, 302), (440, 30)), text("Settings", 26)])]
+        for i, child in enumerate(c["children"]):
+            if child["name"] in ("Box", "Title"):
+                continue
             caption, row = rows[child["name"]]
+            slider = next((x for x in child["components"] if x["type"] == "Slider"), None)
+            if slider:
+                keep = {k: v for k, v in slider["fields"].items() if k not in ("fillRect", "handleRect", "valueText")}
+                c["children"][i] = slider_row(child["name"], caption, child["id"], keep, settings_row(row))
+                continue
             child["components"] = [x for x in child["components"] if x["type"] not in ("RectTransform", "Image")]
             child["components"][0:0] = [settings_row(row), image(BUTTON)]
             child["children"] = [label(caption)]
@@ -120,16 +132,23 @@ kids.append(obj("RateUs", [{"type": "RateUs", "fields": {"RateUsPopup": "@rateUs
 ], id="rateUs"))
 sounds["children"] = kids
 
+# A page that cannot be opened (no browser) is said on screen with its address; it lives
+# with the sound manager, so it also answers the rate-us popup and the gameplay panels.
+kids = [c for c in sounds["children"] if c["name"] != "UrlNotice"]
+kids.append(obj("UrlNotice", [{"type": "UrlNotice", "fields": {"Panel": "@urlNoticePanel",
+                                                               "Message": "@urlNoticeMessage"}}], [
+    dialog("UrlNoticePanel", "", [
+        button("Ok", "OK", [handler("urlNotice", "UrlNotice", "Close")],
+               rect((0.5, 0), None, (0, 36), (300, 80), (0.5, 0))),
+    ], id="urlNoticePanel", box=(900, 360)),
+], id="urlNotice"))
+sounds["children"] = kids
+message = sounds["children"][-1]["children"][0]["children"][0]["children"][0]
+message["id"] = "urlNoticeMessage"
+
 # The loading screen draws above everything of the menu.
-loading = by_name["Loading"]
-loading["components"] = [c for c in loading["components"] if c["type"] != "Canvas"] + [canvas(30)]
-panel = loading["children"][0]
-panel["components"] = [stretch(), image(DARK)]
-for child in panel["children"]:
-    if child["name"] == "Title":
-        child["components"] = [rect((0.5, 0.5), None, (0, 60), (640, 240)), image(WHITE, raycast=False)]
-    else:
-        child["components"] = [rect((0.5, 0), None, (0, 80), (600, 60), (0.5, 0)), text("Loading...", 32)]
+objects[objects.index(by_name["Loading"])] = loading_screen()
+by_name["Loading"] = objects[[o["name"] for o in objects].index("Loading")]
 
 M = "menuController"
 
@@ -196,6 +215,9 @@ menu_canvas = obj("MenuCanvas", screen_canvas(0), [
     dialog("PolicyPanel", "Please read and accept our privacy policy to play.", [
         button("AcceptPolicy", "Accept", [handler(M, "M_Controller", "PolicyAcceptBtn")], pair(True)),
         button("ReadPolicy", "Read policy", [handler(M, "M_Controller", "OpenPrivacyBtn")], pair(False)),
+        # shown only when the menu's button opened the panel
+        button("Back", "Back", [handler(M, "M_Controller", "PolicyBackBtn")],
+               rect((0, 1), None, (24, -24), (160, 64), (0, 1)), id="policyBack", active=False),
     ], id="policyPanel"),
     dialog("ExitPanel", "Leave Hushabye?", [
         button("Yes", "Yes", [handler(M, "M_Controller", "ExitYes")], pair(True)),
@@ -205,7 +227,7 @@ menu_canvas = obj("MenuCanvas", screen_canvas(0), [
 controllers = [
     obj("MenuController", [{"type": "M_Controller", "fields": {
         "MainMenu": ["@menuTitle", "@menuButtons", "@menuIconsLeft", "@menuIconsRight"], "Policy_Panel": "@policyPanel",
-        "Exit_Panel": "@exitPanel", "BatParticles": "@batParticles"}}], id=M),
+        "Exit_Panel": "@exitPanel", "BatParticles": "@batParticles", "Policy_Back": "@policyBack"}}], id=M),
     obj("Consent", [{"type": "ConcentAndPolicy", "fields": {
         "consentPanel": "@consentPanel", "privacyPanel": "@consentPrivacy"}}], id="consent"),
 ]

@@ -57,7 +57,10 @@ CLIPS = {
 }
 
 # What the player reads for each story sound (by clip, whoever plays it).
+# (clip, text, source object or None for any)
 CAPTIONS = [
+    # the baby the player holds cries in their arms, not somewhere in the house
+    ("sfx/baby_crying", "[The baby cries in your arms]", "BabyCryingSound"),
     ("sfx/baby_crying", "[A baby is crying somewhere in the house]"),
     ("sfx/knock", "[Someone knocks on a door]"),
     ("sfx/sting", "[A shrill sting]"),
@@ -87,7 +90,8 @@ settings["children"] = rows
 
 captions = obj("Captions", [stretch(), {"type": "Captions", "fields": {
     "CaptionsToggle": "@captionsToggle", "CaptionBox": "@captionBox", "CaptionText": "@captionText",
-    "ShowSeconds": 3.5, "Lines": [{"clip": c, "text": t} for c, t in CAPTIONS]}}], [
+    "ShowSeconds": 3.5, "Lines": [dict({"clip": c[0], "text": c[1]}, **({"source": c[2]} if len(c) > 2 else {}))
+                                  for c in CAPTIONS]}}], [
     # a strip at the bottom centre, above the on-screen controls' row
     obj("CaptionBox", [rect((0.5, 0), None, (0, 150), (720, 52), (0.5, 0)), image([0, 0, 0, 0.65], raycast=False)], [
         obj("CaptionText", [stretch(), text("", 26)], id="captionText"),
@@ -179,4 +183,61 @@ for new in (danger, safe):
             break
     else:
         objects.append(new)
+
+# --- the HUD, the panels and the loading screen (gameplay) ---------------------------
+
+# Draw order of the gameplay scene's canvases: the player's reticle and hints (5) under
+# the story panel (6) and the dialogs (8), under the sound manager's settings panel,
+# rate-us popup and address notice (10), under the loading screen (30).
+def set_order(o, order):
+    for c in o["components"]:
+        if c["type"] == "Canvas":
+            c.setdefault("fields", {})["sortingOrder"] = order
+
+
+set_order(by_name["Story"], 6)
+set_order(by_name["Dialogs"], 8)
+for panel in by_name["Dialogs"]["children"]:
+    for c in panel.get("components", []):
+        if c["type"] == "Image":
+            c.setdefault("fields", {})["color"] = [0, 0, 0, 0.78]
+
+# The pause panel: Resume, Settings, Retry and Menu in a column (the settings are
+# reachable from the pause on a desktop, whose locked cursor cannot reach the HUD's cog).
+PAUSE_ROWS = [("ResumeButton", "Resume", "Resume"), ("SettingsButton", "Settings", "Setting"),
+              ("RetryButton", "Retry", "Retry"), ("MenuButton", "Menu", "Menu")]
+pause = next(p for p in by_name["Dialogs"]["children"] if p["name"] == "PausePanel")
+title = next(c for c in pause["children"] if c["name"] == "Title")
+pause["children"] = [title] + [
+    obj(name, [rect((0.5, 0.5), None, (0, 40 - i * 86), (340, 70)), {"type": "Image", "fields": {"color": [0.85, 0.8, 0.7, 0.95]}},
+               {"type": "Button", "fields": {"onClick": [handler(M, "gameManager", op)]}}],
+        [obj("Text", [stretch(), text(caption, 32, color=[0.1, 0.08, 0.08, 1])])])
+    for i, (name, caption, op) in enumerate(PAUSE_ROWS)]
+for c in title["components"]:
+    if c["type"] == "RectTransform":
+        c["fields"].update({"anchorMin": [0.1, 0.72], "anchorMax": [0.9, 0.86]})
+
+# The loading screen: shown at once by Retry, Next and Menu, drawn over everything.
+objects[objects.index(by_name["Loading"])] = loading_screen(hint="Esc pauses the game. Your tasks are at the top left.")
+
 write("scenes/gameplay.json", game)
+
+# --- the player's HUD (template) -----------------------------------------------------
+
+# The reticle and the control hints are pictures, not controls: a finger that lands on
+# them looks around, it is not kept by the UI.
+player = load("templates/player.json")
+
+
+def walk(o):
+    yield o
+    for ch in o.get("children", []):
+        yield from walk(ch)
+
+
+for o in walk(player["object"]):
+    if o.get("name") in ("Reticle", "MouseLMBHelperIcon", "MouseRMBHelperIcon"):
+        for c in o["components"]:
+            if c["type"] == "Image":
+                c.setdefault("fields", {})["raycastTarget"] = False
+write("templates/player.json", player)

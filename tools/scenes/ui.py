@@ -90,3 +90,45 @@ def dialog(name, message, buttons, id=None, active=False, box=(720, 420)):
             obj("Message", [rect((0, 1), (1, 1), (0, -30), (-60, box[1] - 180), (0.5, 1)), text(message, 26)]),
         ] + list(buttons)),
     ], id=id, active=active)
+
+
+TRACK = [0.1, 0.09, 0.12, 1]
+FOCUS_HINT = "Listen for the crying. Your tasks are at the top left."
+
+
+def loading_screen(order=30, hint=FOCUS_HINT):
+    """The loading screen of a scene (component Loading): a dark backdrop, the title
+    picture with the game's name over it, a hint, and a bar that fills as the load nears
+    (LoadingProgress). It has its own canvas, drawn above everything else."""
+    return obj("Loading", [
+        {"type": "Loading", "fields": {"LoadingObj": "@loadingPanel", "LoadingTitile": "@loadingTitle"}},
+        canvas(order),
+    ], [
+        obj("LoadingPanel", [stretch(), image(DARK)], [
+            obj("Title", [rect((0.5, 0.5), None, (0, 120), (820, 170)), image(BOX, raycast=False)], id="loadingTitle"),
+            obj("TitleText", [rect((0.5, 0.5), None, (0, 120), (820, 170)), text("HUSHABYE", 96)]),
+            obj("Hint", [rect((0.5, 0.5), None, (0, -60), (900, 80)), text(hint, 28)]),
+            obj("Bar", [rect((0.5, 0), None, (0, 150), (620, 16), (0.5, 0)), image(TRACK, raycast=False)], [
+                obj("Fill", [stretch(), {"type": "Image", "fields": {"color": BUTTON, "raycastTarget": False,
+                                                                    "fillAmount": 0}},
+                             {"type": "LoadingProgress"}]),
+            ]),
+            obj("Text", [rect((0.5, 0), None, (0, 80), (600, 60), (0.5, 0)), text("Loading...", 32)]),
+        ], id="loadingPanel", active=False),
+    ], id="loading")
+
+
+def slider_row(name, caption, id, fields, placement):
+    """A settings row holding a level slider: its caption and value above a track that
+    spans the row (the slider maps the row's width to its range), with the fill up to
+    the value and a handle at it."""
+    f = dict(fields)
+    f.update({"fillRect": "@" + id + "Fill", "handleRect": "@" + id + "Handle", "valueText": "@" + id + "Value"})
+    return obj(name, [placement, image(BUTTON), {"type": "Slider", "fields": f}], [
+        obj("Label", [rect((0, 0.3), (1, 1), (18, 0), (-36, 0)), text(caption, 26, "MiddleLeft")]),
+        obj("Value", [rect((0, 0.3), (1, 1), (-18, 0), (-36, 0)), text("", 26, "MiddleRight")], id=id + "Value"),
+        obj("Track", [rect((0, 0), (1, 0), (0, 8), (0, 10), (0.5, 0)), image(TRACK, raycast=False)], [
+            obj("Fill", [rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), image(TEXT, raycast=False)], id=id + "Fill"),
+            obj("Handle", [rect((0, 0.5), None, (0, 0), (16, 30)), image(TEXT, raycast=False)], id=id + "Handle"),
+        ]),
+    ], id=id)

@@ -285,6 +285,7 @@ private:
     void drawUi(World& world);
     void walkCanvases(Ui& ui);
     void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);
+    Ui* uiService_ = nullptr;  // the UI being drawn (control looks)
     void uiQuad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color, GLuint texture);
     void uiText(const std::string& text, const Rect& r, int pixelSize, int alignment, const glm::vec4& color);
     void flushUi();

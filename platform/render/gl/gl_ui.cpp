@@ -15,6 +15,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "platform/window/screen.h"
@@ -184,6 +185,7 @@ void GlRenderer::drawUi(World& world) {
 }
 
 void GlRenderer::walkCanvases(Ui& ui) {
+    uiService_ = &ui;
     const auto& canvases = ui.canvasesTopFirst();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
@@ -207,11 +209,26 @@ void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupSt
     const UiSpace space = (rt && !isRoot) ? rt->placeIn(parentSpace) : parentSpace;
     if (groups.alpha > 0 && rt) {
         const Rect r = space.screenRect();
+        // A control's own picture shows its state: hovered, pressed, focused, disabled.
+        ControlLook look = ControlLook::Normal;
+        if (uiService_)
+            for (const auto& holder : o.components())
+                if (auto* s = dynamic_cast<Selectable*>(holder.get()); s && s->enabled()) {
+                    look = uiService_->lookOf(*s);
+                    break;
+                }
         for (const auto& holder : o.components()) {
             Component* c = holder.get();
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(c)) {
                 glm::vec4 color = img->color;
+                switch (look) {
+                    case ControlLook::Highlighted:
+                    case ControlLook::Focused: color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), 0.2f), color.a); break;
+                    case ControlLook::Pressed: color = glm::vec4(glm::vec3(color) * 0.6f, color.a); break;
+                    case ControlLook::Disabled: color = glm::vec4(glm::vec3(color) * 0.55f, color.a * 0.7f); break;
+                    case ControlLook::Normal: break;
+                }
                 color.a *= groups.alpha;
                 const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
                 Rect shown = r;
@@ -224,6 +241,15 @@ void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupSt
                 const int px = std::clamp(int(std::lround(float(text->fontSize) * space.scale.y)), 1, 512);
                 if (color.a > 0 && !text->text.empty() && !r.empty()) uiText(text->text, r, px, int(text->alignment), color);
             }
+        }
+        if (look == ControlLook::Focused && !r.empty()) {
+            // A frame around the focused control, so keyboard and gamepad players see it.
+            const float w = std::max(2.0f, 4.0f * space.scale.y);
+            const glm::vec4 frame{1.0f, 0.93f, 0.75f, groups.alpha};
+            uiQuad({r.x - w, r.y - w, r.width + 2 * w, w}, {0, 0}, {1, 1}, frame, white_);
+            uiQuad({r.x - w, r.y + r.height, r.width + 2 * w, w}, {0, 0}, {1, 1}, frame, white_);
+            uiQuad({r.x - w, r.y, w, r.height}, {0, 0}, {1, 1}, frame, white_);
+            uiQuad({r.x + r.width, r.y, w, r.height}, {0, 0}, {1, 1}, frame, white_);
         }
     }
     for (Transform* child : o.transform().children()) uiNode(child->gameObject(), space, groups, false, scale);

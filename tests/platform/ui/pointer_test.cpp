@@ -420,3 +420,108 @@ TEST_F(UiClickPathTest, ClicksThePartOfAControlThatIsOnScreen) {
 
 }  // namespace
 }  // namespace hb
+
+namespace hb {
+namespace {
+
+// What a renderer shows of a control, driven by the pointer and the keys as a player
+// drives them: the free cursor over a button highlights it, a held press presses it,
+// the arrow keys focus one, and a control that cannot be pressed looks disabled.
+TEST_F(UiPointerTest, ControlsLookHoveredPressedFocusedAndDisabled) {
+    auto& retry = component<Button>("Canvas/Panel/Retry");
+    auto& next = component<Button>("Canvas/Panel/Next");
+    EXPECT_EQ(engine.ui().lookOf(retry), ControlLook::Normal);
+    engine.input().scripted().setPointer({1280, 360});  // over Retry
+    engine.runFrames(1);
+    EXPECT_EQ(engine.ui().lookOf(retry), ControlLook::Highlighted);
+    EXPECT_EQ(engine.ui().lookOf(next), ControlLook::Normal);
+    engine.input().scripted().press(Control::mouse(0));
+    engine.runFrames(1);
+    EXPECT_EQ(engine.ui().lookOf(retry), ControlLook::Pressed);
+    engine.input().scripted().release(Control::mouse(0));
+    engine.input().scripted().setPointer({1280, 1000});  // off it, onto the panel
+    engine.runFrames(1);
+    EXPECT_EQ(engine.ui().lookOf(retry), ControlLook::Normal);
+
+    engine.input().scripted().tap(Control::key(key::RightArrow));
+    engine.runFrames(1);
+    ASSERT_NE(engine.ui().focused(), nullptr);
+    EXPECT_EQ(engine.ui().lookOf(*engine.ui().focused()), ControlLook::Focused);
+
+    next.interactable = false;
+    EXPECT_EQ(engine.ui().lookOf(next), ControlLook::Disabled);
+}
+
+// A click or a tap on the UI stays there: game code reading the mouse sees nothing of it,
+// neither the press nor the movement while it is held; a press beside the UI reaches the
+// game. A finger that lands on a control never stands in for the mouse.
+TEST_F(UiPointerTest, APressOnTheUiNeverReachesGameCode) {
+    Input& in = engine.input();
+    struct Seen {
+        int downs = 0, ups = 0, heldFrames = 0;
+        float moved = 0;
+    } seen;
+    auto watch = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.runFrames(1);
+            seen.downs += in.getMouseButtonDown(0);
+            seen.ups += in.getMouseButtonUp(0);
+            seen.heldFrames += in.getMouseButton(0);
+            seen.moved += std::abs(in.getAxis("Mouse X"));
+        }
+    };
+    // The mouse: a click on Retry is Retry's, and a drag that starts on it turns nothing.
+    EXPECT_EQ(click({1280, 360}), Clicks{"Retry"});
+    in.scripted().setPointer({1280, 360});
+    in.scripted().press(Control::mouse(0));
+    watch(1);
+    in.scripted().movePointer({300, 0});
+    watch(2);
+    in.scripted().release(Control::mouse(0));
+    watch(2);
+    EXPECT_EQ(seen.downs + seen.ups + seen.heldFrames, 0);
+    EXPECT_EQ(seen.moved, 0);
+    // Beside every element the same press is the game's.
+    in.scripted().setPointer({1280, 100});
+    in.scripted().tap(Control::mouse(0));
+    watch(1);
+    EXPECT_EQ(seen.downs, 1);
+
+    // A finger on Pause presses Pause only; a finger in the open looks (the mouse axes).
+    seen = {};
+    probe->clicks.clear();
+    in.scripted().touchBegin(0, {2420, 1350});
+    watch(1);
+    in.scripted().touchMove(0, {2300, 1350});
+    watch(1);
+    in.scripted().touchEnd(0);
+    watch(2);
+    EXPECT_EQ(seen.downs + seen.heldFrames, 0);
+    EXPECT_EQ(seen.moved, 0);
+    in.scripted().touchBegin(1, {1280, 100});
+    watch(1);
+    in.scripted().touchMove(1, {1380, 100});
+    watch(1);
+    in.scripted().touchEnd(1);
+    watch(2);
+    EXPECT_GT(seen.moved, 0);
+    EXPECT_FALSE(in.getPhysicalMouseButtonDown(0));
+}
+
+// While the cursor is locked for mouse look it points at nothing: a press goes to the
+// game whatever lies at the last pointer position, and no control is hovered.
+TEST_F(UiPointerTest, ALockedCursorReachesNoControl) {
+    engine.input().scripted().setPointer({1280, 360});
+    engine.runFrames(1);
+    engine.input().setCursorLocked(true);
+    probe->clicks.clear();
+    engine.input().scripted().tap(Control::mouse(0));
+    engine.runFrames(1);
+    EXPECT_TRUE(engine.input().getMouseButtonDown(0));
+    engine.runFrames(1);
+    EXPECT_TRUE(probe->clicks.empty());
+    EXPECT_EQ(engine.ui().hovered(), nullptr);
+}
+
+}  // namespace
+}  // namespace hb

@@ -1,0 +1,22 @@
+#include "util/url_notice.h"
+
+#include "platform/engine/engine.h"
+
+namespace hb {
+
+void UrlNotice::update() {
+    std::vector<std::string> failed = engine().device().takeFailedUrls();
+    if (failed.empty()) return;
+    if (Text* t = Message.get()) t->text = "No browser could be opened here. The page is at:\n" + failed.back();
+    if (GameObject* p = Panel.get()) p->setActive(true);
+}
+
+void UrlNotice::Close() {
+    if (GameObject* p = Panel.get()) p->setActive(false);
+}
+
+void UrlNotice::reflect(TypeBuilder<UrlNotice>& t) {
+    t.field("Panel", &UrlNotice::Panel).field("Message", &UrlNotice::Message).op("Close", &UrlNotice::Close);
+}
+
+}  // namespace hb
