@@ -12,6 +12,8 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
+#include "platform/ui/ui.h"
+#include "platform/window/screen.h"
 
 namespace hb {
 
@@ -147,8 +149,11 @@ void gameManager::update() {
         else if (gameStatus == GameStatus::Start || gameStatus == GameStatus::GamePlaying) Pause();
     }
     const GameObject* shownHud = hud.get();
-    in.setCursorLocked(gameStatus == GameStatus::GamePlaying && !leaving_ && shownHud &&
-                       shownHud->activeInHierarchy() && !settingsOpen && !in.cursorVisible());
+    bool look = gameStatus == GameStatus::GamePlaying && !leaving_ && shownHud && shownHud->activeInHierarchy() &&
+                !settingsOpen && !in.cursorVisible();
+    // Whatever panel or pop-up covers the view (a reward, an advertisement) needs the pointer.
+    if (look) look = engine().ui().hitTest(glm::vec2(engine().ui().screen().size()) * 0.5f).target == nullptr;
+    in.setCursorLocked(look);
 }
 
 void gameManager::onDestroy() {

@@ -7,8 +7,8 @@
 // panel's OK if that comes first, OK_Objective hands over to the task logic (once). The
 // typing keeps to game time even when frames are long: every letter due is typed.
 // On a desktop the mouse is locked for looking while the level plays (HUD shown, no
-// settings panel, the cursor not shown for a journal); Escape pauses and frees it, and
-// Escape again resumes. It pauses (the game freezes one second later) and resumes, opens the
+// settings panel, no panel or pop-up over the middle of the view, the cursor not shown
+// for a journal); Escape pauses and frees it, and Escape again resumes. It pauses (the game freezes one second later) and resumes, opens the
 // settings, and leaves through the loading screen: the first of Menu, Next and Retry
 // leaves and cancels a pending freeze, and the panels' buttons do nothing more; Retry
 // undoes, once, the progress a completion just saved. It owns the time scale during

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/input/key_codes.h"
+
 #include <set>
 #include <string>
 
@@ -95,7 +97,8 @@ protected:
         ASSERT_TRUE(r) << path;
         const glm::vec2 centre{r->x + r->width / 2, r->y + r->height / 2};
         const UiHit hit = engine.ui().hitTest(centre);
-        ASSERT_TRUE(hit.receiver && &hit.receiver->gameObject() == o) << path << " is covered there";
+        ASSERT_TRUE(hit.receiver && &hit.receiver->gameObject() == o)
+            << path << " is covered there by " << (hit.target ? hit.target->gameObject().path() : std::string("nothing"));
         engine.input().scripted().setPointer(centre);
         engine.input().scripted().tap(Control::mouse(0));
         run(0.1);
@@ -181,7 +184,8 @@ TEST_F(AdsEndToEndTest, BannerAndInterstitialsFromAFreshDataFolder) {
     EXPECT_GE(checked, 6);
 
     // Pause: a second later the interstitial and its event; closed, then resumed.
-    click("HUD/PauseButton");
+    // Escape, as a desktop player pauses (the locked mouse reaches no HUD button).
+    engine.input().scripted().tap(Control::key(key::Escape));
     run(1.2);
     EXPECT_TRUE(shownAt.count("pause")) << "an interstitial on pause";
     EXPECT_EQ(interstitialEvents("Pause"), 1);

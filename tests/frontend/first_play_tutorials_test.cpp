@@ -29,7 +29,9 @@ TEST_F(FirstPlayTutorialsTest, ShownOnTheFirstPlayUntilSeen) {
     EXPECT_FALSE(active(Tips));
     EXPECT_EQ(key(keys::Demo), 1);
 
-    engine.runSeconds(3.1);  // the story hands over: the controls and the hints
+    // The story hands over 3 s after its last letter: the controls and the hints.
+    for (int frame = 0; frame < 60 * 20 && !active("HUD"); ++frame) engine.runFrames(1);
+    engine.runFrames(3);
     ASSERT_TRUE(active("HUD"));
     EXPECT_TRUE(active(Walk));
     EXPECT_TRUE(active(Look));
@@ -48,7 +50,7 @@ TEST_F(FirstPlayTutorialsTest, SeenOnceThenNeverAgain) {
     ASSERT_TRUE(runUntilStory());
     engine.runSeconds(1.5);
     EXPECT_FALSE(active(Tips));
-    engine.runSeconds(3.1);
+    runUntilPlaying();
     ASSERT_TRUE(active("HUD"));
     EXPECT_FALSE(active(Walk));
     EXPECT_FALSE(active(Look));

@@ -239,5 +239,74 @@ TEST_F(MainMenuTest, SecondControllerPlaysDirectlyAndKeepsItsOwnFlags) {
     EXPECT_TRUE(engine.analytics().events().empty());
 }
 
+
+// The privacy policy opened from the menu has a way back to it; the one a fresh install
+// meets has none (it asks for the policy to be accepted).
+TEST_F(MainMenuTest, ThePolicyOpenedFromTheMenuGoesBack) {
+    openMenu();
+    EXPECT_FALSE(active(menu::Policy + "/Box/Back"));
+    click(menu::PolicyAccept);
+    click(menu::ConsentAccept);
+    click(menu::Buttons + "/PrivacyButton");
+    ASSERT_TRUE(active(menu::Policy));
+    click(menu::Policy + "/Box/Back");
+    EXPECT_FALSE(active(menu::Policy));
+    EXPECT_TRUE(active(menu::Play));
+    EXPECT_TRUE(controller().isMainMenu);
+}
+
+// Where no browser can be opened, "Rate us" and "Read policy" say so on screen with the
+// address, and OK closes the notice.
+TEST_F(MainMenuTest, APageThatCannotBeOpenedIsSaidOnScreenWithItsAddress) {
+    engine.device().setHeadless(false);
+    engine.device().setOpener("/nonexistent/no-browser-here");
+    openMenu(returning);
+    const std::string notice = "SoundsManager/UrlNotice/UrlNoticePanel";
+    EXPECT_FALSE(active(notice));
+    click(menu::Buttons + "/RateButton");
+    engine.runFrames(1);
+    ASSERT_TRUE(active(notice));
+    const std::string& message = object(notice + "/Box/Message").getComponent<Text>()->text;
+    EXPECT_NE(message.find("No browser"), std::string::npos) << message;
+    EXPECT_NE(message.find("https://play.google.com/store/apps/details?id=com.hushabye.game"), std::string::npos)
+        << message;
+    click(notice + "/Box/Ok");
+    EXPECT_FALSE(active(notice));
+    click(menu::Buttons + "/PrivacyButton");
+    click(menu::PolicyRead);
+    engine.runFrames(1);
+    EXPECT_TRUE(active(notice));
+}
+
+// The two level sliders show their track, the fill up to the value, a handle at it and
+// the value in percent, following a drag of the mouse.
+TEST_F(MainMenuTest, TheLevelSlidersShowTheirValueAndFollowADrag) {
+    openMenu(returning);
+    click(menu::Settings);
+    const std::string row = menu::SettingsPanel + "/soundsSlider";
+    ASSERT_TRUE(active(row + "/Track"));
+    const auto r = object(row).getComponent<RectTransform>()->worldRect();
+    ASSERT_TRUE(r);
+    engine.input().scripted().setPointer({r->x + r->width * 0.9f, r->y + r->height / 2});
+    engine.input().scripted().press(Control::mouse(0));
+    engine.runFrames(1);
+    engine.input().scripted().movePointer({-r->width * 0.65f, 0});  // to a quarter of the way
+    engine.runFrames(1);
+    engine.input().scripted().release(Control::mouse(0));
+    engine.runFrames(1);
+    EXPECT_EQ(object(row + "/Value").getComponent<Text>()->text, "25%");
+    EXPECT_NEAR(object(row + "/Track/Fill").getComponent<RectTransform>()->anchorMax.x, 0.25f, 0.01f);
+    EXPECT_NEAR(object(row + "/Track/Handle").getComponent<RectTransform>()->anchorMin.x, 0.25f, 0.01f);
+    // The panel is one solid box behind its rows: the menu does not show between them.
+    const auto box = object(menu::SettingsPanel + "/Box").getComponent<RectTransform>()->worldRect();
+    ASSERT_TRUE(box);
+    for (const char* name : {"musicToggle", "soundsSlider", "musicSlider", "OkButton"}) {
+        const auto rr = object(menu::SettingsPanel + "/" + name).getComponent<RectTransform>()->worldRect();
+        EXPECT_TRUE(rr && rr->x >= box->x && rr->x + rr->width <= box->x + box->width && rr->y >= box->y &&
+                    rr->y + rr->height <= box->y + box->height)
+            << name;
+    }
+}
+
 }  // namespace
 }  // namespace hb::test

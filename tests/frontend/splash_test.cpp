@@ -64,5 +64,20 @@ TEST_F(SplashTest, TextTyperTypesSilentlyAndAnEmptyTextClearsTheElement) {
     }
 }
 
+
+// Long frames (a slow machine's first ones) type every letter due at once: the whole
+// text is on screen before the menu loads, whatever the frame rate.
+TEST_F(SplashTest, LongFramesStillTypeTheWholeTextBeforeTheSceneChanges) {
+    engine.setFrameDelta(0.15f);
+    startAt(sceneBuild::Splash);
+    std::string last;
+    for (int frame = 0; frame < 40 && engine.scenes().activeSceneIndex() == sceneBuild::Splash; ++frame) {
+        last = typed().text;
+        engine.runFrames(1);
+    }
+    EXPECT_EQ(last, " LOADING\nPLEASE WAIT");
+    EXPECT_EQ(engine.scenes().activeSceneName(), sceneBuild::MainMenuName);
+}
+
 }  // namespace
 }  // namespace hb::test

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/sounds_manager.h"
+#include "platform/input/key_codes.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "gameplay/utf8.h"
 #include "platform/audio/audio_clip.h"
 #include "tests/gameplay/gameplay_fixture.h"
@@ -385,6 +389,86 @@ TEST_F(GameManagerButtonsTest, OpenUrlOpensTheStorePageOfThisApplication) {
     ASSERT_EQ(engine.device().openedUrls().size(), 1u);
     EXPECT_EQ(engine.device().openedUrls()[0], "https://play.google.com/store/apps/details?id=com.hushabye.game");
 }
+
+
+class GameManagerDesktopTest : public GameplayFixture {
+protected:
+    void tapKey(int code) {
+        engine.input().scripted().tap(Control::key(code));
+        engine.runFrames(1);
+    }
+    // Clicks the centre of the element at `path` with the mouse, as a player does.
+    void clickWithMouse(const std::string& path) {
+        const auto r = object(path).getComponent<RectTransform>()->worldRect();
+        ASSERT_TRUE(r);
+        const glm::vec2 at{r->x + r->width / 2, r->y + r->height / 2};
+        const UiHit hit = engine.ui().hitTest(at);
+        ASSERT_TRUE(hit.receiver && &hit.receiver->gameObject() == &object(path))
+            << path << " is covered at (" << at.x << ", " << at.y << ") by "
+            << (hit.target ? hit.target->gameObject().path() : std::string("nothing"));
+        engine.input().scripted().setPointer(at);
+        engine.input().scripted().tap(Control::mouse(0));  // pressed, then released at the next frame
+        engine.runFrames(2);
+    }
+};
+
+// While the level plays the mouse is locked for looking; Escape pauses and frees the
+// cursor, Escape again (or the panel's Resume) resumes and locks it again. The settings
+// panel reached from the pause frees it too.
+TEST_F(GameManagerDesktopTest, EscapePausesAndFreesTheCursorThatPlayingLocks) {
+    playToTasks(2);
+    engine.runFrames(1);
+    EXPECT_TRUE(engine.input().cursorLocked());
+    tapKey(key::Escape);
+    EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
+    EXPECT_TRUE(active("Dialogs/PausePanel"));
+    engine.runFrames(1);
+    EXPECT_FALSE(engine.input().cursorLocked());
+    tapKey(key::Escape);
+    EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+    engine.runFrames(1);
+    EXPECT_TRUE(engine.input().cursorLocked());
+
+    tapKey(key::Escape);
+    engine.runFrames(1);
+    clickWithMouse("Dialogs/PausePanel/SettingsButton");
+    engine.runFrames(1);
+    ASSERT_TRUE(SoundsManager::instance == nullptr || active("SoundsManager/Settings"));
+    EXPECT_FALSE(engine.input().cursorLocked());
+    clickWithMouse("Dialogs/PausePanel/ResumeButton");
+    if (!SoundsManager::instance) {
+        EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
+        engine.runFrames(1);
+        EXPECT_TRUE(engine.input().cursorLocked());
+    }
+}
+
+// Retry and Menu on the pause panel show the loading screen in the frame of the click,
+// drawn above the panels: a title, a hint and a bar that fills as the load nears.
+class GameManagerLeaveShowsLoadingTest : public GameManagerDesktopTest,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GameManagerLeaveShowsLoadingTest, TheLoadingScreenShowsAtOnce) {
+    playToTasks(2);
+    tapKey(key::Escape);
+    engine.runFrames(1);
+    clickWithMouse(std::string("Dialogs/PausePanel/") + GetParam());
+    EXPECT_TRUE(active("Loading/LoadingPanel"));
+    const Canvas* loading = object("Loading").getComponent<Canvas>();
+    const Canvas* dialogs = object("Dialogs").getComponent<Canvas>();
+    ASSERT_TRUE(loading && dialogs);
+    EXPECT_GT(loading->sortingOrder, dialogs->sortingOrder);
+    EXPECT_EQ(text("Loading/LoadingPanel/TitleText").text, "HUSHABYE");
+    EXPECT_FALSE(text("Loading/LoadingPanel/Hint").text.empty());
+    const Image* bar = object("Loading/LoadingPanel/Bar/Fill").getComponent<Image>();
+    const float early = bar->fillAmount;
+    engine.runSeconds(2.5);
+    EXPECT_GT(bar->fillAmount, early);
+    EXPECT_FALSE(engine.input().cursorLocked());
+}
+
+INSTANTIATE_TEST_SUITE_P(PausePanel, GameManagerLeaveShowsLoadingTest, ::testing::Values("RetryButton", "MenuButton"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace hb::test

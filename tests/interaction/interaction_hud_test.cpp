@@ -2,6 +2,7 @@
 // reticle switches, camera zoom with its mouse sensitivity, the journal viewer and the
 // audio-diary title with its skip and fade.
 #include <gtest/gtest.h>
+#include "platform/ui/button.h"
 
 #include "gameplay/game_logic.h"
 #include "interaction/journal.h"
@@ -163,6 +164,51 @@ TEST_F(InteractionHudTest, SkippingADiaryFadesItsVolumeEveryTenthOfASecond) {
     engine.runSeconds(1);
     EXPECT_TRUE(object("Tape").getComponent<VeskInteractableAudioDiaryScript>()->hasBeenPlayed);
     EXPECT_FALSE(player->isPlaying()) << "never replayed";
+}
+
+
+// A click or a tap on a HUD control (the pause button, say) presses the control and
+// nothing else: what the player holds stays held. The same click beside the controls is
+// the interact input and throws it.
+TEST_F(InteractionHudTest, ClicksAndTapsOnAHudControlNeverReachTheHeldObject) {
+    buildRoom(floatingPickup("Cup", 1.0f) + R"(,
+        {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 1}}],
+         "children": [{"name": "PauseButton", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                                 "anchoredPosition": [-24, -24], "sizeDelta": [72, 72]}},
+            {"type": "Image"}, {"type": "Button"}]}]})");
+    int pressed = 0;
+    object("PauseButton").getComponent<Button>()->addListener([&] { ++pressed; });
+    interact();
+    engine.runFrames(2);
+    ASSERT_EQ(manager().currentHeldObject.get(), &object("Cup"));
+    const glm::vec2 onPause = engine.ui().screen().size() - glm::vec2(60, 60);
+
+    engine.input().scripted().setPointer(onPause);
+    engine.input().scripted().tap(Control::mouse(0));
+    engine.runFrames(3);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(manager().currentHeldObject.get(), &object("Cup")) << "the click on the button threw the cup";
+
+    engine.input().scripted().touchBegin(0, onPause);
+    engine.runFrames(1);
+    engine.input().scripted().touchEnd(0);
+    engine.runFrames(3);
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(manager().currentHeldObject.get(), &object("Cup")) << "the tap on the button threw the cup";
+
+    // A tap in the look area looks; it is not the interact input either (GRAB is).
+    engine.input().scripted().touchBegin(0, {200, 200});
+    engine.runFrames(1);
+    engine.input().scripted().touchEnd(0);
+    engine.runFrames(3);
+    EXPECT_EQ(manager().currentHeldObject.get(), &object("Cup"));
+
+    engine.input().scripted().setPointer({200, 200});
+    engine.input().scripted().tap(Control::mouse(0));
+    engine.runFrames(3);
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(manager().currentHeldObject.get(), nullptr) << "a click in the view is the interact input";
 }
 
 }  // namespace
