@@ -136,7 +136,7 @@ protected:
     // Completes the level playing now, then clicks `button` on its panel and runs until
     // the next gameplay scene has started; returns the level it plays.
     int completeAndClick(const std::string& button) {
-        engine.runSeconds(3.2);
+        runUntilPlaying();  // the story, 3 s past its last letter
         mgr().OnLevelComplete();
         engine.runSeconds(1);
         click(button);
