@@ -86,7 +86,7 @@ for c in kids:
         # screen behind shows between the rows.
         c["children"] = [ch for ch in c["children"] if ch["name"] not in ("Box", "Title")]
         c["children"][0:0] = [obj("Box", [rect(size=(540, 650)), image(BOX)]),
-                              obj("Title", [rect((0.5, 0.5), None, (0, 302), (440, 30)), text("Settings", 26)])]
+                              obj("Title", [rect((0.5, 0.5), None, (0, 302), (440, 26)), text("Settings", 24)])]
         for i, child in enumerate(c["children"]):
             if child["name"] in ("Box", "Title"):
                 continue
