@@ -10,14 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include "platform/input/key_codes.h"
-
 #include <set>
 #include <string>
 
 #include "bot/autoplay.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
+#include "platform/input/key_codes.h"
 #include "gameplay/loading.h"
 #include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
