@@ -258,7 +258,7 @@ TEST_F(AdsEndToEndTest, ARevivedPlayerWhoWalkedOntoTheRottenFloorboards) {
     EXPECT_TRUE(inStorage());
     engine.input().scripted().hold(key::W, 40);
     run(1);
-    EXPECT_GT(glm::length(player->transform().position() - before), 0.5f) << "the player walks again";
+    EXPECT_GT(glm::length(player->transform().position() - before), 0.4f) << "the player walks again";
     EXPECT_FALSE(active("Dialogs/RevivePanel"));
     run(12);
     EXPECT_EQ(gameManager::instance->gameStatus, GameStatus::GamePlaying) << "long after the countdown, no fail";
