@@ -13,46 +13,12 @@ bot walks or looks for a task object: story items lie away from the task objects
 what moves moves out of the way (the drone flies above head height, the toy car has
 no collider).
 """
+from scene_objects import box, comp, looks, obj
 
 UPPER = 2.8
 U = UPPER
 U_CEIL = 5.4
 TRIGGER_LAYER = "Ignore Raycast"
-
-
-def obj(name, components=(), children=(), id=None, **kw):
-    o = {}
-    if id:
-        o["id"] = id
-    o["name"] = name
-    o.update(kw)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_, enabled=True, **fields):
-    c = {"type": type_}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def box(size, center=None, trigger=False):
-    f = {"size": list(size)}
-    if center:
-        f["center"] = list(center)
-    if trigger:
-        f["isTrigger"] = True
-    return comp("BoxCollider", **f)
-
-
-def looks(mesh, material):
-    return [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", materials=[material])]
 
 
 def sound(clip=None, loop=False, play=False):

@@ -18,46 +18,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import house_life  # noqa: E402  (what the player finds besides the tasks)
+from scene_objects import box, comp, looks, obj  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "gameplay.json")
 UPPER = 2.8  # the upper floor's top
 TRIGGER_LAYER = "Ignore Raycast"  # volumes the look ray and the carry test must not meet
-
-
-def obj(name, components=(), children=(), id=None, **kw):
-    o = {}
-    if id:
-        o["id"] = id
-    o["name"] = name
-    o.update(kw)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_, enabled=True, **fields):
-    c = {"type": type_}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def box(size, center=None, trigger=False):
-    f = {"size": list(size)}
-    if center:
-        f["center"] = list(center)
-    if trigger:
-        f["isTrigger"] = True
-    return comp("BoxCollider", **f)
-
-
-def looks(mesh, material):
-    return [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", materials=[material])]
 
 
 def sound(clip, loop=False, play=False):
