@@ -282,6 +282,11 @@ private:
     void drawShadowMap(const RenderSettings& rs);
     // The frame's look (post_) over the finished view, into the other target.
     void postPass(const Render& render);
+    // A full-screen pass with `p` from the view's target into a free one: binds that one,
+    // makes `p` current with the view's colour on unit 1; returns the target drawn into.
+    int beginFullScreenPass(const Program& p);
+    // The one triangle that covers the screen, with the program and textures bound.
+    void drawFullScreenTriangle();
     void drawUi(World& world);
     void walkCanvases(Ui& ui);
     void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);

@@ -1290,17 +1290,9 @@ void GlRenderer::runPasses(Camera& camera) {
             continue;
         }
         Program& p = programs_[std::size_t(program)];
-        const int next = freeTarget(current_);
-        if (presenter_) presenter_->reclaim(targets_[next].color);
+        const int next = beginFullScreenPass(p);
         const Target& from = targets_[current_];
         const Target& to = targets_[next];
-        glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
-        glViewport(0, 0, width_, height_);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glUseProgram(p.id);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, from.color);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, from.depth);
         glActiveTexture(GL_TEXTURE0);
@@ -1309,10 +1301,7 @@ void GlRenderer::runPasses(Camera& camera) {
         glUniform4fv(p.params, 1, glm::value_ptr(params));
         glUniform1f(p.time, time_);
         glUniform2f(p.screen, float(width_), float(height_));
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        glBindVertexArray(0);
+        drawFullScreenTriangle();
         // The depth stays with the frame: the next pass and camera read it.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
@@ -1336,17 +1325,7 @@ void GlRenderer::postPass(const Render& render) {
     }
     const int level = std::clamp(int(rs.quality), 0, 2);
     Program& p = programs_[std::size_t(postPrograms_[level])];
-    const int next = freeTarget(current_);
-    if (presenter_) presenter_->reclaim(targets_[next].color);
-    const Target& from = targets_[current_];
-    const Target& to = targets_[next];
-    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(p.id);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, from.color);
+    const int next = beginFullScreenPass(p);
     glActiveTexture(GL_TEXTURE0);
     const glm::vec4 params(std::max(look.exposure, 0.0f), 1 / std::max(look.gamma, 0.1f), std::clamp(look.vignette, 0.0f, 1.0f),
                            std::clamp(look.grain, 0.0f, 1.0f));
@@ -1354,11 +1333,28 @@ void GlRenderer::postPass(const Render& render) {
     glUniform4fv(p.params, 1, glm::value_ptr(params));
     glUniform4fv(p.color, 1, glm::value_ptr(jolted));
     glUniform1f(p.time, time_);
+    drawFullScreenTriangle();
+    current_ = next;
+}
+
+int GlRenderer::beginFullScreenPass(const Program& p) {
+    const int next = freeTarget(current_);
+    if (presenter_) presenter_->reclaim(targets_[next].color);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_[next].fbo);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets_[current_].color);
+    return next;
+}
+
+void GlRenderer::drawFullScreenTriangle() {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glBindVertexArray(0);
-    current_ = next;
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
