@@ -13,12 +13,11 @@ bot walks or looks for a task object: story items lie away from the task objects
 what moves moves out of the way (the drone flies above head height, the toy car has
 no collider).
 """
-from scene_objects import box, comp, looks, obj
+from scene_objects import TRIGGER_LAYER, box, comp, looks, obj, volume
 
 UPPER = 2.8
 U = UPPER
 U_CEIL = 5.4
-TRIGGER_LAYER = "Ignore Raycast"
 
 
 def sound(clip=None, loop=False, play=False):
@@ -33,15 +32,6 @@ def cube(name, at, scale, material, rotation=None, components=(), children=(), i
         kw["rotation"] = list(rotation)
     return obj(name, looks("Cube", material) + list(components), children, id=id, position=list(at),
                scale=list(scale), **kw)
-
-
-def volume(name, position, size, components, id=None, tag=None, active=True):
-    kw = {"layer": TRIGGER_LAYER, "position": list(position)}
-    if tag:
-        kw["tag"] = tag
-    if not active:
-        kw["active"] = False
-    return obj(name, [box(size, trigger=True)] + list(components), id=id, **kw)
 
 
 # --- story: journals and audio diaries -------------------------------------------------

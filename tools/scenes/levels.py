@@ -18,25 +18,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import house_life  # noqa: E402  (what the player finds besides the tasks)
-from scene_objects import box, comp, looks, obj  # noqa: E402
+from scene_objects import TRIGGER_LAYER, box, comp, looks, obj, volume  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "gameplay.json")
 UPPER = 2.8  # the upper floor's top
-TRIGGER_LAYER = "Ignore Raycast"  # volumes the look ray and the carry test must not meet
 
 
 def sound(clip, loop=False, play=False):
     return comp("AudioSource", clip=clip, loop=loop, playOnAwake=play)
-
-
-def volume(name, position, size, components, id=None, tag=None, active=True):
-    kw = {"layer": TRIGGER_LAYER, "position": list(position)}
-    if tag:
-        kw["tag"] = tag
-    if not active:
-        kw["active"] = False
-    return obj(name, [box(size, trigger=True)] + list(components), id=id, **kw)
 
 
 def track(path, prop, keys):

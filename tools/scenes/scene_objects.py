@@ -1,6 +1,8 @@
 """Small builders for the objects and components of the scene files, shared by the
 generators of the levels (levels.py) and of the house's life (house_life.py)."""
 
+TRIGGER_LAYER = "Ignore Raycast"  # volumes the look ray and the carry test must not meet
+
 
 def obj(name, components=(), children=(), id=None, **kw):
     o = {}
@@ -35,3 +37,12 @@ def box(size, center=None, trigger=False):
 
 def looks(mesh, material):
     return [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", materials=[material])]
+
+
+def volume(name, position, size, components, id=None, tag=None, active=True):
+    kw = {"layer": TRIGGER_LAYER, "position": list(position)}
+    if tag:
+        kw["tag"] = tag
+    if not active:
+        kw["active"] = False
+    return obj(name, [box(size, trigger=True)] + list(components), id=id, **kw)
