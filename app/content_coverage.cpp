@@ -120,8 +120,7 @@ CoverageResult componentCoverage(const std::vector<std::pair<std::string, std::s
                 r.faults.push_back(listFile + ": " + name + " is placed (" + placed->second +
                                    "): take it off the list");
         } else if (entry == listed.end()) {
-            r.faults.push_back(header + ": " + name +
-                               ": no shipped scene places this component, and " + listFile +
+            r.faults.push_back(header + ": " + name + ": no shipped scene places this component, and " + listFile +
                                " does not list it with a reason");
         } else if (entry->second.pending) {
             r.warnings.push_back(name + " is not placed yet (" + entry->second.reason + ")");

@@ -11,11 +11,10 @@
 // list stays true as classes get placed.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace hb {
 class TemplateLibrary;

@@ -5,8 +5,8 @@
 #include "gameplay/gameplay_types.h"
 #include "interaction/interaction_types.h"
 #include "monetisation/monetisation_types.h"
-#include "staging/staging_types.h"
 #include "platform/engine/engine.h"
+#include "staging/staging_types.h"
 #include "util/util_types.h"
 
 namespace hb::app {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -14,8 +14,8 @@
 #include "app/run_digest.h"
 #include "bot/autoplay.h"
 #include "bot/reachability.h"
-#include "gameplay/scene_build.h"
 #include "gameplay/progress.h"
+#include "gameplay/scene_build.h"
 #include "platform/anim/state_behaviour.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
@@ -104,8 +104,10 @@ int main(int argc, char** argv) {
         faults.insert(faults.end(), more.begin(), more.end());
         // Sound content: every level's tasks within reach of a walker from its start.
         if (const SceneEntry* gameplay = engine.scenes().entry(sceneBuild::Gameplay); faults.empty() && gameplay) {
-            if (engine.scenes().loadFirst(sceneBuild::Gameplay)) more = unreachableTasks(engine, gameplay->file);
-            else more = {gameplay->file + ": the gameplay scene does not load"};
+            if (engine.scenes().loadFirst(sceneBuild::Gameplay))
+                more = unreachableTasks(engine, gameplay->file);
+            else
+                more = {gameplay->file + ": the gameplay scene does not load"};
             faults.insert(faults.end(), more.begin(), more.end());
         }
         // Every game component placed where a player meets it: checked where the content
@@ -132,8 +134,8 @@ int main(int argc, char** argv) {
         }
         for (const auto& f : faults) std::printf("%s\n", f.c_str());
         for (const auto& w : warnings) std::printf("warning: %s\n", w.c_str());
-        std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)%s\n", engine.scenes().buildList().size(),
-                    engine.templates().names().size(), faults.size(),
+        std::printf("content check: %zu scene(s), %zu template(s), %zu fault(s)%s\n",
+                    engine.scenes().buildList().size(), engine.templates().names().size(), faults.size(),
                     warnings.empty() ? "" : (", " + std::to_string(warnings.size()) + " pending").c_str());
         return faults.empty() ? 0 : 1;
     }
@@ -151,7 +153,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hushabye: --scene %d: no scene with that build index\n%s", first, app::usage());
         return 2;
     }
-    engine.log().info(std::string(engine.headless() ? "headless" : "window") + " run of scene " + std::to_string(first) +
+    engine.log().info(std::string(engine.headless() ? "headless" : "window") + " run of scene " +
+                      std::to_string(first) +
                       (engine.headless() ? "" : std::string(" (") + engine.renderer().name() + ")"));
     if (!engine.scenes().loadFirst(first)) return 1;
 
@@ -164,7 +167,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         scriptEnd = events.empty() ? 0 : events.back().frame;
-        engine.input().setBackend(std::make_unique<InputScriptBackend>(std::move(events), engine.input().releaseBackend()));
+        engine.input().setBackend(
+            std::make_unique<InputScriptBackend>(std::move(events), engine.input().releaseBackend()));
     }
     // The bot's hands are one more device, under the recorder: --record writes its play.
     ScriptedInput* hands = nullptr;
@@ -224,19 +228,22 @@ int main(int argc, char** argv) {
         ran = presented + 1;
         if (bot && bot->step() != Autoplay::State::Running) break;
         const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : cap;
-        if (!engine.headless() && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
+        if (!engine.headless() && fps > 0)
+            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
     }
     if (!open) engine.log().info("window: closed by the player");
     // The last frame is written however the run ends (an autoplay cut short by --frames too).
     bool shot = true;
     if (!opt.screenshot.empty()) {
         shot = engine.screenshot(opt.screenshot, error);
-        if (!shot) std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());
-        else engine.log().info("screenshot: " + opt.screenshot);
+        if (!shot)
+            std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());
+        else
+            engine.log().info("screenshot: " + opt.screenshot);
     }
     if (bot && bot->state() != Autoplay::State::Finished) {
-        const std::string why = bot->state() == Autoplay::State::Failed ? bot->error()
-                                                                       : "the run ended before the last level was complete";
+        const std::string why =
+            bot->state() == Autoplay::State::Failed ? bot->error() : "the run ended before the last level was complete";
         std::fprintf(stderr, "hushabye: autoplay: %s\n", why.c_str());
         engine.analytics().flush();
         return 1;

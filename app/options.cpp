@@ -65,8 +65,8 @@ struct NumberRange {
 constexpr NumberRange kRanges[] = {
     {"--scene", 0, 1000, true},
     {"--level", 0, 1000, true},
-    {"--frames", 0, 100000000, true},         // about 19 days at 60 frames a second
-    {"--seconds", 0, 1000000, false},          // about 11 days
+    {"--frames", 0, 100000000, true},  // about 19 days at 60 frames a second
+    {"--seconds", 0, 1000000, false},  // about 11 days
     {"--stall-seconds", 1, 100000, false},
     {"--careless", 0, 4294967295.0, true},
 };
@@ -112,24 +112,38 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             return true;
         };
         const char* v = nullptr;
-        if (arg == "--help" || arg == "-h") o.help = true;
-        else if (arg == "--version") o.version = true;
-        else if (arg == "--headless") o.headless = true;
-        else if (arg == "--offline") o.offline = true;
-        else if (arg == "--check-content") o.checkContent = true;
-        else if (arg == "--digest") o.digest = true;
-        else if (arg == "--autoplay") o.autoplay = true;
+        if (arg == "--help" || arg == "-h")
+            o.help = true;
+        else if (arg == "--version")
+            o.version = true;
+        else if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--offline")
+            o.offline = true;
+        else if (arg == "--check-content")
+            o.checkContent = true;
+        else if (arg == "--digest")
+            o.digest = true;
+        else if (arg == "--autoplay")
+            o.autoplay = true;
         else if (arg == "--screenshot-every-task") {
             if (!value(v)) return false;
-            if (!*v) { error = "--screenshot-every-task needs a folder"; return false; }
+            if (!*v) {
+                error = "--screenshot-every-task needs a folder";
+                return false;
+            }
             o.shotsDir = v;
-        }
-        else if (arg == "--script" || arg == "--record") {
+        } else if (arg == "--script" || arg == "--record") {
             if (!value(v)) return false;
-            if (!*v) { error = arg + " needs a file"; return false; }
+            if (!*v) {
+                error = arg + " needs a file";
+                return false;
+            }
             (arg == "--script" ? o.script : o.record) = v;
-        } else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--gles") o.gles = true;
+        } else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--gles")
+            o.gles = true;
         else if (arg == "--render-scale") {
             if (!value(v)) return false;
             double s = 0;
@@ -138,42 +152,56 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 return false;
             }
             o.renderScale = float(s);
-        }
-        else if (arg == "--screenshot") {
+        } else if (arg == "--screenshot") {
             if (!value(v)) return false;
-            if (!*v) { error = "--screenshot needs a file name"; return false; }
+            if (!*v) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
             o.screenshot = v;
         } else if (arg == "--window") {
             if (!value(v)) return false;
             const char* x = std::strchr(v, 'x');
             int w = 0, h = 0;
-            if (!x || !parseNumber(std::string(v, x).c_str(), w) || !parseNumber(x + 1, h) || w < 16 || h < 16 || w > 16384 ||
-                h > 16384) {
+            if (!x || !parseNumber(std::string(v, x).c_str(), w) || !parseNumber(x + 1, h) || w < 16 || h < 16 ||
+                w > 16384 || h > 16384) {
                 error = "--window needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"" + std::string(v) + "\"";
                 return false;
             }
             o.window = std::make_pair(w, h);
-        }
-        else if (arg == "--data-dir") {
+        } else if (arg == "--data-dir") {
             if (!value(v)) return false;
-            if (!*v) { error = "--data-dir needs a folder"; return false; }
+            if (!*v) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
             o.dataDir = v;
         } else if (arg == "--content") {
             if (!value(v)) return false;
-            if (!*v) { error = "--content needs a folder"; return false; }
+            if (!*v) {
+                error = "--content needs a folder";
+                return false;
+            }
             o.contentDir = v;
         } else if (arg == "--set") {
             if (!value(v)) return false;
-            if (!std::strchr(v, '=') || *v == '=') { error = "--set needs KEY=VALUE, got \"" + std::string(v) + "\""; return false; }
+            if (!std::strchr(v, '=') || *v == '=') {
+                error = "--set needs KEY=VALUE, got \"" + std::string(v) + "\"";
+                return false;
+            }
             o.settings.push_back(v);
         } else if (const NumberRange* range = rangeOf(arg)) {
             if (!value(v)) return false;
             double n = 0;
             if (!readNumber(*range, v, n, error)) return false;
-            if (arg == "--seconds") o.seconds = n;
-            else if (arg == "--stall-seconds") o.stallSeconds = n;
-            else if (arg == "--careless") o.careless = std::uint32_t(n);
-            else (arg == "--scene" ? o.scene : arg == "--level" ? o.level : o.frames) = int(n);
+            if (arg == "--seconds")
+                o.seconds = n;
+            else if (arg == "--stall-seconds")
+                o.stallSeconds = n;
+            else if (arg == "--careless")
+                o.careless = std::uint32_t(n);
+            else
+                (arg == "--scene" ? o.scene : arg == "--level" ? o.level : o.frames) = int(n);
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;

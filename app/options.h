@@ -20,18 +20,18 @@ struct Options {
     std::optional<int> level;
     std::optional<int> frames;
     std::optional<double> seconds;
-    std::vector<std::string> settings;  // --set key=value
-    std::string script;                 // --script FILE: input events to play
-    std::string record;                 // --record FILE: where this session's input is written
-    bool digest = false;                // --digest: print the run's digest at the end
+    std::vector<std::string> settings;          // --set key=value
+    std::string script;                         // --script FILE: input events to play
+    std::string record;                         // --record FILE: where this session's input is written
+    bool digest = false;                        // --digest: print the run's digest at the end
     std::optional<std::pair<int, int>> window;  // --window WxH
     bool fullscreen = false;
     bool gles = false;
-    std::optional<float> renderScale;     // --render-scale S: the 3D view's share of the window
+    std::optional<float> renderScale;  // --render-scale S: the 3D view's share of the window
     std::string screenshot;
-    bool autoplay = false;                // --autoplay: the bot plays the game through
-    std::string shotsDir;                 // --screenshot-every-task DIR
-    std::optional<double> stallSeconds;   // --stall-seconds S
+    bool autoplay = false;                  // --autoplay: the bot plays the game through
+    std::string shotsDir;                   // --screenshot-every-task DIR
+    std::optional<double> stallSeconds;     // --stall-seconds S
     std::optional<std::uint32_t> careless;  // --careless SEED: the bot plays each level carelessly first
 };
 

@@ -13,7 +13,6 @@
 #include "bench/bench_support.h"
 #include "platform/engine/engine.h"
 
-
 namespace hb {
 namespace {
 
@@ -115,19 +114,21 @@ BENCHMARK(BM_Routines_10000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 std::filesystem::path writeScene(const std::filesystem::path& dir) {
     Json rooms = Json::array();
     for (int r = 0; r < 1000; ++r) {
-        Json room{{"id", named("room", r)}, {"name", named("Room", r)},
-                  {"position", {r, 0, 0}}, {"children", Json::array()}};
+        Json room{
+            {"id", named("room", r)}, {"name", named("Room", r)}, {"position", {r, 0, 0}}, {"children", Json::array()}};
         for (int p = 0; p < 4; ++p)
-            room["children"].push_back(
-                {{"name", named("Prop", p)},
-                 {"tag", "baby"},
-                 {"position", {0, p, 0}},
-                 {"rotation", {0, 90 * p, 0}},
-                 {"components",
-                  {{{"type", "BenchProp"},
-                    {"fields",
-                     {{"count", p}, {"weight", 0.5}, {"label", "prop"}, {"offset", {1, 2, 3}},
-                      {"link", named("@room", r)}}}}}}});
+            room["children"].push_back({{"name", named("Prop", p)},
+                                        {"tag", "baby"},
+                                        {"position", {0, p, 0}},
+                                        {"rotation", {0, 90 * p, 0}},
+                                        {"components",
+                                         {{{"type", "BenchProp"},
+                                           {"fields",
+                                            {{"count", p},
+                                             {"weight", 0.5},
+                                             {"label", "prop"},
+                                             {"offset", {1, 2, 3}},
+                                             {"link", named("@room", r)}}}}}}});
         rooms.push_back(room);
     }
     std::filesystem::create_directories(dir / "scenes");
@@ -155,7 +156,8 @@ void BM_LoadScene_5000Objects(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["objects"] = double(objects);
-    state.counters["objects_per_s"] = benchmark::Counter(double(objects), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects_per_s"] =
+        benchmark::Counter(double(objects), benchmark::Counter::kIsIterationInvariantRate);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

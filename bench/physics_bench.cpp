@@ -7,10 +7,10 @@
 #include <random>
 #include <sstream>
 
+#include "bench/bench_support.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "bench/bench_support.h"
 
 namespace hb {
 
@@ -85,9 +85,15 @@ std::string crowdedScene() {
           << v3(across(rng), up(rng), across(rng)) << R"(, "rotation": )" << v3(0, float(i % 90), 0)
           << R"(, "components": [{"type": ")";
         switch (i % 3) {
-            case 0: s << R"(BoxCollider", "fields": {"size": )" << v3(size(rng), size(rng), size(rng)); break;
-            case 1: s << R"(SphereCollider", "fields": {"radius": )" << size(rng) / 2; break;
-            default: s << R"(CapsuleCollider", "fields": {"radius": )" << size(rng) / 3 << R"(, "height": )" << size(rng) * 2;
+            case 0:
+                s << R"(BoxCollider", "fields": {"size": )" << v3(size(rng), size(rng), size(rng));
+                break;
+            case 1:
+                s << R"(SphereCollider", "fields": {"radius": )" << size(rng) / 2;
+                break;
+            default:
+                s << R"(CapsuleCollider", "fields": {"radius": )" << size(rng) / 3 << R"(, "height": )"
+                  << size(rng) * 2;
         }
         s << R"(, "isTrigger": )" << (i % 10 == 0 ? "true" : "false") << "}}]}";
     }
@@ -138,7 +144,8 @@ std::string triggerScene(int mode) {
     s << R"({"objects": [)";
     for (int i = 0; i < 500; ++i) {
         if (i) s << ",";
-        s << R"({"name": "V)" << i << R"(", "position": )" << v3((float(i % 25) - 12) * 4, 1, (float(i / 25) - 9.5f) * 4)
+        s << R"({"name": "V)" << i << R"(", "position": )"
+          << v3((float(i % 25) - 12) * 4, 1, (float(i / 25) - 9.5f) * 4)
           << R"(, "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 2, 2]}},)"
           << R"( {"type": "BenchTriggerCounter"}]})";
     }
@@ -146,9 +153,9 @@ std::string triggerScene(int mode) {
         const float r = radius(rng), p = phase(rng);
         s << R"(, {"name": "B)" << j << R"(", "position": )" << v3(r * std::cos(p), 1, r * std::sin(p))
           << R"(, "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}},)"
-          << R"( {"type": "Rigidbody", "fields": {"useGravity": false, "isKinematic": )" << (mode == 0 ? "false" : "true")
-          << R"(}}, {"type": "BenchOrbiter", "fields": {"radius": )" << r << R"(, "phase": )" << p
-          << R"(, "mode": )" << mode << "}}]}";
+          << R"( {"type": "Rigidbody", "fields": {"useGravity": false, "isKinematic": )"
+          << (mode == 0 ? "false" : "true") << R"(}}, {"type": "BenchOrbiter", "fields": {"radius": )" << r
+          << R"(, "phase": )" << p << R"(, "mode": )" << mode << "}}]}";
     }
     s << "]}";
     return s.str();

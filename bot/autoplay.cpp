@@ -1,12 +1,11 @@
 #include "bot/autoplay.h"
 
-#include "bot/careless.h"
-#include "bot/reachability.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "bot/careless.h"
+#include "bot/reachability.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/sounds_manager.h"
@@ -20,8 +19,8 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
-#include "platform/player/first_person_controller.h"
 #include "platform/physics/physics.h"
+#include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/elements.h"
@@ -173,9 +172,12 @@ Autoplay::State Autoplay::step() {
         madeProgress();
     }
     // An advertisement or the rate-us question over the game: closed or put off.
-    if (clickButton({"X", "Not now"})) madeProgress();
-    else if (gameManager::instance) gameplay();
-    else frontEnd();
+    if (clickButton({"X", "Not now"}))
+        madeProgress();
+    else if (gameManager::instance)
+        gameplay();
+    else
+        frontEnd();
     if (state_ == State::Running && now() - lastProgress_ + heldSince_ > options_.stallSeconds)
         fail("no progress for " + fixed1(options_.stallSeconds) + " s: stuck in " + where());
     return state_;
@@ -218,7 +220,8 @@ void Autoplay::gameplay() {
         if (!completeSeen_) {
             completeSeen_ = true;
             madeProgress();
-            say("level " + std::to_string(level_) + " complete in " + fixed1(engine_.time().time() - levelStart_) + " s");
+            say("level " + std::to_string(level_) + " complete in " + fixed1(engine_.time().time() - levelStart_) +
+                " s");
             if (levelCompleted) levelCompleted(level_);
             nextClick_ = now() + 0.5;
         }
@@ -282,8 +285,10 @@ void Autoplay::shoot(int level, int task) {
     std::filesystem::create_directories(options_.shotsDir, ec);
     const auto file = options_.shotsDir / ("level" + std::to_string(level) + "_task" + std::to_string(task) + ".png");
     std::string error;
-    if (!engine_.screenshot(file, error)) say("no picture of the task: " + error);
-    else say("picture " + file.string());
+    if (!engine_.screenshot(file, error))
+        say("no picture of the task: " + error);
+    else
+        say("picture " + file.string());
 }
 
 void Autoplay::playTask(GameLogic& logic) {
@@ -294,7 +299,8 @@ void Autoplay::playTask(GameLogic& logic) {
     const Activities& L = logic.Levels[std::size_t(logic.levelNumber)];
     const int index = logic.nextTaskIndex;
     auto taskName = [&](int i) {
-        return i >= 0 && std::size_t(i) < L.textValue.size() ? "\"" + L.textValue[std::size_t(i)] + "\"" : std::string("?");
+        return i >= 0 && std::size_t(i) < L.textValue.size() ? "\"" + L.textValue[std::size_t(i)] + "\""
+                                                             : std::string("?");
     };
     auto finished = [&](int i) {
         say("level " + std::to_string(level_) + " task " + std::to_string(i) + " " + taskName(i) + " done in " +
@@ -304,8 +310,10 @@ void Autoplay::playTask(GameLogic& logic) {
         taskStart_ = engine_.time().time();
     };
     if (index != task_) {
-        if (task_ >= 0) finished(task_);
-        else taskStart_ = engine_.time().time();
+        if (task_ >= 0)
+            finished(task_);
+        else
+            taskStart_ = engine_.time().time();
         task_ = index;
         leavesAsWays_ = false;
         wiggles_ = 0;
@@ -339,7 +347,8 @@ void Autoplay::playTask(GameLogic& logic) {
     // A task done with something in hand (put the baby down, give it the hammer): when
     // that thing is no longer in the hands, it is picked up again first.
     GameObject* needed = nullptr;
-    if (const auto* spot = target->getComponent<VeskPutBackScript>()) needed = spot->myPickupObject.get();
+    if (const auto* spot = target->getComponent<VeskPutBackScript>())
+        needed = spot->myPickupObject.get();
     else if (index > 0 && std::size_t(index - 1) < L.AssignTask.size()) {
         const auto before = std::size_t(L.AssignTask[std::size_t(index - 1)]);
         GameObject* previous = before < logic.taskArray.size() ? logic.taskArray[before].get() : nullptr;
@@ -367,13 +376,19 @@ void Autoplay::playTask(GameLogic& logic) {
             fail("level " + std::to_string(level_) + ": no navigation mesh: " + error);
             return;
         }
-        if (!rebuilt) say("level " + std::to_string(level_) + ": navigation mesh of " + std::to_string(nav_->polygonCount()) + " polygons");
+        if (!rebuilt)
+            say("level " + std::to_string(level_) + ": navigation mesh of " + std::to_string(nav_->polygonCount()) +
+                " polygons");
     }
 
     const glm::vec3 aim = aimPoint(*target);
     switch (act_) {
-        case Act::Plan: plan(aim); break;
-        case Act::Walk: walk(aim); break;
+        case Act::Plan:
+            plan(aim);
+            break;
+        case Act::Walk:
+            walk(aim);
+            break;
         case Act::Door:
             // Pressed only while its label offers to open it: a second press would shut it.
             if (door_ && aimAt(aimPoint(*door_), 1.5f)) {
@@ -399,10 +414,13 @@ void Autoplay::playTask(GameLogic& logic) {
                         backingOff_ = true;
                         backOffUntil_ = now() + 0.6;
                     }
-                    say(offersClose ? "presses E at \"" + door_->path() + "\", in the way although it offers \"" + label + "\""
-                                    : "opens \"" + door_->path() + "\" (\"" + label + "\")");
-                    if (offersClose) closeOffers = 0;
-                    else if (label.find("Open") == std::string::npos) tried_[door_->path()] = now();  // locked: again later
+                    say(offersClose
+                            ? "presses E at \"" + door_->path() + "\", in the way although it offers \"" + label + "\""
+                            : "opens \"" + door_->path() + "\" (\"" + label + "\")");
+                    if (offersClose)
+                        closeOffers = 0;
+                    else if (label.find("Open") == std::string::npos)
+                        tried_[door_->path()] = now();  // locked: again later
                 } else if (!offersClose && ++closeOffers_[door_->path() + " unanswered"] >= 3) {
                     // Nothing to press, again and again: whatever holds the walker here is
                     // kept out of the next mesh, as a corner caught would be.
@@ -428,7 +446,8 @@ void Autoplay::playTask(GameLogic& logic) {
             const glm::vec3 forward = cam ? cam->transform().rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
             // The bot's own look along the view, past what it carries.
             int mask = layers::DefaultRaycast;
-            if (const int held = engine_.world().layerFromName("VeskObjectExamination"); held >= 0) mask &= ~(1 << held);
+            if (const int held = engine_.world().layerFromName("VeskObjectExamination"); held >= 0)
+                mask &= ~(1 << held);
             const bool onTarget = engine_.physics().raycast(eye() + forward * 0.05f, forward, hit, 6.0f, mask) &&
                                   sameOrRelated(hit.gameObject, target);
             if (!labelShown().empty() && onTarget) {
@@ -462,8 +481,8 @@ void Autoplay::plan(const glm::vec3& aim) {
     const glm::vec3 from = feet();
     // As close as the walker may come to the object: beside a table or a bed, not on it.
     if (!nav_->findPathToward(from, aim, path_, {2.5f, 2.0f, 2.5f})) {
-        doing_ = "finding no way on the navigation mesh from " + pointText(from) + " towards \"" + target_->path() + "\" at " +
-                 pointText(aim);
+        doing_ = "finding no way on the navigation mesh from " + pointText(from) + " towards \"" + target_->path() +
+                 "\" at " + pointText(aim);
         return;
     }
     // A way that ends out of reach (the search gave up far off, say on the floor above a
@@ -474,8 +493,11 @@ void Autoplay::plan(const glm::vec3& aim) {
         for (float r : {0.6f, 0.9f, 1.2f})
             for (int i = 0; i < 8; ++i) {
                 const float a = float(i) * 0.785398f;
-                const auto spot = nav_->nearest(aim + glm::vec3(std::cos(a) * r, -1.0f, std::sin(a) * r), {0.3f, 1.0f, 0.3f});
-                if (!spot || glm::distance(*spot + glm::vec3(0, 1.6f, 0), aim) > 1.7f || !nav_->findPath(from, *spot, way)) continue;
+                const auto spot =
+                    nav_->nearest(aim + glm::vec3(std::cos(a) * r, -1.0f, std::sin(a) * r), {0.3f, 1.0f, 0.3f});
+                if (!spot || glm::distance(*spot + glm::vec3(0, 1.6f, 0), aim) > 1.7f ||
+                    !nav_->findPath(from, *spot, way))
+                    continue;
                 float length = 0;
                 for (std::size_t k = 1; k < way.size(); ++k) length += glm::distance(way[k - 1], way[k]);
                 if (length < bestLength) {
@@ -490,8 +512,10 @@ void Autoplay::plan(const glm::vec3& aim) {
             for (float r : {0.8f, 1.2f, 1.6f}) {
                 for (int i = 0; i < 8 && best.empty(); ++i) {
                     const float a = float(i) * 0.785398f;
-                    const auto spot = nav_->nearest(from + glm::vec3(std::cos(a) * r, 0, std::sin(a) * r), {0.3f, 1.0f, 0.3f});
-                    if (!spot || horizontal(*spot, from) < 0.5f || !nav_->findPathToward(*spot, aim, way, {2.5f, 2.0f, 2.5f}) ||
+                    const auto spot =
+                        nav_->nearest(from + glm::vec3(std::cos(a) * r, 0, std::sin(a) * r), {0.3f, 1.0f, 0.3f});
+                    if (!spot || horizontal(*spot, from) < 0.5f ||
+                        !nav_->findPathToward(*spot, aim, way, {2.5f, 2.0f, 2.5f}) ||
                         horizontal(way.back(), *spot) < 0.5f)
                         continue;
                     best = {from};
@@ -539,7 +563,8 @@ void Autoplay::plan(const glm::vec3& aim) {
 bool Autoplay::aimAt(const glm::vec3& point, float tolerance) {
     const Camera* cam = Camera::main(engine_.world());
     GameLogic* logic = GameLogic::Instance.get();
-    FirstPersonController* walker = logic && logic->Player ? logic->Player->getComponent<FirstPersonController>() : nullptr;
+    FirstPersonController* walker =
+        logic && logic->Player ? logic->Player->getComponent<FirstPersonController>() : nullptr;
     if (!cam || !walker) return false;
     const Transform& e = cam->transform();
     const glm::vec3 local = glm::inverse(e.rotation()) * (point - e.position());
@@ -549,7 +574,7 @@ bool Autoplay::aimAt(const glm::vec3& point, float tolerance) {
     const float scale = engine_.input().pointerAxisScale();
     const MouseLook& look = walker->mouseLook;
     in().movePointer({std::clamp(0.6f * yaw / (scale * std::max(0.1f, look.XSensitivity)), -60.0f, 60.0f),
-                                            std::clamp(0.6f * pitch / (scale * std::max(0.1f, look.YSensitivity)), -60.0f, 60.0f)});
+                      std::clamp(0.6f * pitch / (scale * std::max(0.1f, look.YSensitivity)), -60.0f, 60.0f)});
     return false;
 }
 
@@ -559,7 +584,8 @@ void Autoplay::walk(const glm::vec3& aim) {
     const glm::vec3 at = feet();
     const float reach = 1.4f;
     // Close enough to reach: turn to it.
-    if (glm::distance(eye(), aim) < reach + 0.3f || (corner_ + 1 >= path_.size() && horizontal(at, path_.back()) < 0.25f)) {
+    if (glm::distance(eye(), aim) < reach + 0.3f ||
+        (corner_ + 1 >= path_.size() && horizontal(at, path_.back()) < 0.25f)) {
         stopMoving();
         act_ = Act::Aim;
         actUntil_ = now() + 3.0;
@@ -614,7 +640,8 @@ void Autoplay::stuckHere() {
     const glm::vec3 at = feet();
     const glm::vec3 ahead = corner_ < path_.size() ? path_[corner_] - at : glm::vec3(0);
     const glm::vec2 flat(ahead.x, ahead.z);
-    blockedAt_.push_back(at + (glm::length(flat) > 1e-3f ? glm::vec3(flat.x, 0, flat.y) / glm::length(flat) * 0.45f : glm::vec3(0)));
+    blockedAt_.push_back(
+        at + (glm::length(flat) > 1e-3f ? glm::vec3(flat.x, 0, flat.y) / glm::length(flat) * 0.45f : glm::vec3(0)));
     say("stuck at " + pointText(at) + ": tries another way");
     stopMoving();
     act_ = Act::Plan;
@@ -630,7 +657,8 @@ bool Autoplay::openDoorNearby() {
         if (!opener->enabled()) continue;
         // Only a door ahead is in the way, not a cabinet beside the walker.
         const glm::vec3 to = aimPoint(opener->gameObject()) - eye();
-        if (glm::dot(glm::normalize(glm::vec2(to.x, to.z)), glm::normalize(glm::vec2(facing.x, facing.z))) < 0.5f) continue;
+        if (glm::dot(glm::normalize(glm::vec2(to.x, to.z)), glm::normalize(glm::vec2(facing.x, facing.z))) < 0.5f)
+            continue;
         const float d = glm::length(to);
         if (d < bestDistance) {
             bestDistance = d;
@@ -640,7 +668,8 @@ bool Autoplay::openDoorNearby() {
     if (!best) return false;
     // A door already open is not in the way, unless its leaf may stand across the way.
     for (const GameObject* o = &best->gameObject(); o; o = o->parentObject())
-        if (const DoorBase* door = o->getComponent<DoorBase>(); door && door->isCabinetOpen() && !leavesAsWays_) return false;
+        if (const DoorBase* door = o->getComponent<DoorBase>(); door && door->isCabinetOpen() && !leavesAsWays_)
+            return false;
     stopMoving();
     door_ = &best->gameObject();
     doing_ = "opening \"" + best->gameObject().path() + "\"";

@@ -24,13 +24,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/input/input_backend.h"
@@ -64,8 +63,8 @@ private:
 };
 
 struct AutoplayOptions {
-    double stallSeconds = 60;        // without a finished task, level or screen change
-    std::filesystem::path shotsDir;  // a picture at each finished task (empty: none)
+    double stallSeconds = 60;                   // without a finished task, level or screen change
+    std::filesystem::path shotsDir;             // a picture at each finished task (empty: none)
     std::optional<std::uint64_t> carelessSeed;  // play each level carelessly for a while first
 };
 
@@ -143,13 +142,13 @@ private:
 
     // Gameplay.
     std::unique_ptr<NavMesh> nav_;
-    Handle<gameManager> missionFor_;  // the mission manager of the level being played
-    int navLevel_ = -1;     // the level the mesh was first built for
-    bool rebuild_ = false;  // a door moved: the mesh is built again after the wait
-    double remeshed_ = -100;  // when the mesh was last built again for a way out of reach
-    bool leavesAsWays_ = false;  // open doors count as ways through (until the task is done)
+    Handle<gameManager> missionFor_;          // the mission manager of the level being played
+    int navLevel_ = -1;                       // the level the mesh was first built for
+    bool rebuild_ = false;                    // a door moved: the mesh is built again after the wait
+    double remeshed_ = -100;                  // when the mesh was last built again for a way out of reach
+    bool leavesAsWays_ = false;               // open doors count as ways through (until the task is done)
     std::map<std::string, int> doorPresses_;  // presses of each door in this task
-    bool backingOff_ = false;  // S held: a step back from a door's swing, or out of a nook
+    bool backingOff_ = false;                 // S held: a step back from a door's swing, or out of a nook
     double backOffUntil_ = 0;
     int wiggles_ = 0;  // ways that ended where the walker stood, in this task
     int level_ = -1;
@@ -173,8 +172,8 @@ private:
     bool holdingW_ = false;
     int sidestep_ = 0;
     Handle<GameObject> door_;
-    std::vector<glm::vec3> blockedAt_;  // where the walker got stuck in this level
-    std::map<std::string, double> tried_;  // doors that did not offer to open (locked), and when
+    std::vector<glm::vec3> blockedAt_;        // where the walker got stuck in this level
+    std::map<std::string, double> tried_;     // doors that did not offer to open (locked), and when
     std::map<std::string, int> closeOffers_;  // times a door in the way offered only to close
     std::unique_ptr<Careless> careless_;
 };

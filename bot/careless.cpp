@@ -3,13 +3,13 @@
 // the finishing play (keys, the mouse, clicks on buttons it sees) and ends within its own
 // bound; the stretch ends after its seconds, and the finishing play takes the level to
 // its end from wherever the acts left it.
-#include "bot/autoplay.h"
 #include "bot/careless.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "bot/autoplay.h"
 #include "bot/reachability.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
@@ -44,9 +44,9 @@ struct Weight {
     int holding, empty;
 };
 constexpr Weight kWeights[] = {
-    {Kind::Throw, 4, 0},     {Kind::Drop, 3, 0},   {Kind::HudButton, 4, 2}, {Kind::EscapePause, 1, 1},
-    {Kind::DoorSpam, 3, 2},  {Kind::Corner, 2, 2}, {Kind::Stairs, 3, 1},    {Kind::LookDownUp, 1, 1},
-    {Kind::Wander, 1, 2},    {Kind::Examine, 1, 0},
+    {Kind::Throw, 4, 0},    {Kind::Drop, 3, 0},    {Kind::HudButton, 4, 2}, {Kind::EscapePause, 1, 1},
+    {Kind::DoorSpam, 3, 2}, {Kind::Corner, 2, 2},  {Kind::Stairs, 3, 1},    {Kind::LookDownUp, 1, 1},
+    {Kind::Wander, 1, 2},   {Kind::Examine, 1, 0},
 };
 
 bool settingsOpen() {
@@ -79,7 +79,9 @@ std::string Autoplay::carelessReport() const {
     if (!careless_) return {};
     const Careless& c = *careless_;
     std::string s = "careless seed " + std::to_string(c.seed) + "; its last careless act";
-    if (c.lastLevel >= 0) s += " (level " + std::to_string(c.lastLevel) + ", task " + std::to_string(c.lastTask) + ", at " + fixed1(c.lastAt) + " s)";
+    if (c.lastLevel >= 0)
+        s += " (level " + std::to_string(c.lastLevel) + ", task " + std::to_string(c.lastTask) + ", at " +
+             fixed1(c.lastAt) + " s)";
     s += ": " + c.last;
     if (c.recent.size() > 1) {
         s += "; the ones before it:";
@@ -97,8 +99,8 @@ bool Autoplay::carelessStep(GameLogic& logic) {
         carelessAct();
         return true;
     }
-    if (c.over || !gameManager::instance || gameManager::instance->gameStatus != GameStatus::GamePlaying || logic.LevelWin ||
-        !logic.Player || !logic.Player->activeInHierarchy() || !nav_)
+    if (c.over || !gameManager::instance || gameManager::instance->gameStatus != GameStatus::GamePlaying ||
+        logic.LevelWin || !logic.Player || !logic.Player->activeInHierarchy() || !nav_)
         return false;
     const double t = now();
     if (c.stretchEnds < 0) {
@@ -155,8 +157,8 @@ void Autoplay::carelessDone(const std::string& what) {
     if (after.empty()) after = "nothing";
     c.last = what + (after != c.carrying ? " (the hands hold " + after + " after it)" : "");
     if (after != c.carrying)
-        c.changedHands = "level " + std::to_string(c.lastLevel) + ", task " + std::to_string(c.lastTask) + ", at " + fixed1(c.lastAt) +
-                         " s: " + c.last;
+        c.changedHands = "level " + std::to_string(c.lastLevel) + ", task " + std::to_string(c.lastTask) + ", at " +
+                         fixed1(c.lastAt) + " s: " + c.last;
     c.recent.push_back(c.last);
     if (c.recent.size() > 4) c.recent.erase(c.recent.begin());
     say("careless: " + c.last);
@@ -191,8 +193,10 @@ bool Autoplay::carelessWalk() {
     aimAt(glm::vec3(next.x, eye().y, next.z), 2.0f);
     const bool facing = std::abs(yaw) < 35;
     if (facing != holdingW_) {
-        if (facing) in().press(key::W);
-        else in().release(key::W);
+        if (facing)
+            in().press(key::W);
+        else
+            in().release(key::W);
         holdingW_ = facing;
     }
     if (now() - c.lastMoveCheck > 1.0) {
@@ -223,7 +227,8 @@ void Autoplay::carelessAct() {
     auto look = [&](float yawDegrees, float pitchDegrees) {  // from the current heading
         const float yaw = std::atan2(flat.x, flat.y) + glm::radians(yawDegrees);
         const float pitch = glm::radians(pitchDegrees);
-        return eye() + glm::vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)) * 3.0f;
+        return eye() +
+               glm::vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)) * 3.0f;
     };
     if (t > c.actUntil) {
         carelessDone("gave up its act after 25 s (" + c.last + ")");
@@ -239,15 +244,19 @@ void Autoplay::carelessAct() {
         case Kind::Throw:
         case Kind::Drop:
             if (c.phase == 0) {
-                c.point = c.kind == Kind::Drop ? look(c.uniform(-20, 20), -88) : look(float(c.uniform(-180, 180)), float(c.uniform(-25, 35)));
+                c.point = c.kind == Kind::Drop ? look(c.uniform(-20, 20), -88)
+                                               : look(float(c.uniform(-180, 180)), float(c.uniform(-25, 35)));
                 nextPhase(1.2);
             } else if (c.phase == 1) {
                 if (aimAt(c.point, 3.0f) || t > c.phaseUntil) {
                     const bool mouse = c.pick(2) == 0;
-                    if (mouse) in().tap(Control::mouse(0));
-                    else in().tap(key::E);
+                    if (mouse)
+                        in().tap(Control::mouse(0));
+                    else
+                        in().tap(key::E);
                     c.last = std::string(c.kind == Kind::Drop ? "dropped " : "threw ") + heldName + " with " +
-                             (mouse ? "the mouse button" : "E") + ", looking at " + pointText(c.point) + " from " + pointText(feet());
+                             (mouse ? "the mouse button" : "E") + ", looking at " + pointText(c.point) + " from " +
+                             pointText(feet());
                     nextPhase(1.5);
                 }
             } else if (t > c.phaseUntil) {
@@ -344,8 +353,9 @@ void Autoplay::carelessAct() {
                     break;
                 }
                 in().tap(key::E);
-                c.last = "pressed E " + std::to_string(c.phase - 2) + " times at \"" + (c.thing ? c.thing->path() : std::string("?")) +
-                         "\" carrying " + heldName + ", label \"" + labelShown() + "\"";
+                c.last = "pressed E " + std::to_string(c.phase - 2) + " times at \"" +
+                         (c.thing ? c.thing->path() : std::string("?")) + "\" carrying " + heldName + ", label \"" +
+                         labelShown() + "\"";
                 ++c.phase;
                 c.phaseUntil = t + c.uniform(0.15, 0.5);
             }
@@ -392,13 +402,15 @@ void Autoplay::carelessAct() {
                     carelessDone("found no way to the stairs from " + pointText(feet()));
                     break;
                 }
-                c.last = std::string(c.phase == 2 ? (upstairs ? "went down" : "went up") : "walked to") + " the stairs carrying " +
-                         heldName;
+                c.last = std::string(c.phase == 2 ? (upstairs ? "went down" : "went up") : "walked to") +
+                         " the stairs carrying " + heldName;
                 nextPhase(15);
             } else if (carelessWalk()) {
                 stopMoving();
-                if (c.phase == 5) carelessDone(c.last + ", and back, standing at " + pointText(feet()));
-                else nextPhase(0);
+                if (c.phase == 5)
+                    carelessDone(c.last + ", and back, standing at " + pointText(feet()));
+                else
+                    nextPhase(0);
             }
             break;
         }

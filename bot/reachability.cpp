@@ -7,7 +7,6 @@
 #include "gameplay/game_logic.h"
 #include "interaction/doors.h"
 #include "interaction/interactable.h"
-#include "staging/revive_danger.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/nav_mesh.h"
@@ -15,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "staging/revive_danger.h"
 
 namespace hb {
 
@@ -122,7 +122,8 @@ std::vector<const BoxCollider*> hazards(Engine& engine) {
     std::vector<const BoxCollider*> boxes;
     for (GameObject* o : objects)
         for (Collider* c : o->getComponents<Collider>())
-            if (const auto* b = dynamic_cast<BoxCollider*>(c); b && b->enabled() && o->activeInHierarchy()) boxes.push_back(b);
+            if (const auto* b = dynamic_cast<BoxCollider*>(c); b && b->enabled() && o->activeInHierarchy())
+                boxes.push_back(b);
     return boxes;
 }
 
@@ -131,7 +132,8 @@ bool nearHazard(Engine& engine, const glm::vec3& p, float margin) {
         const Transform& t = b->gameObject().transform();
         const glm::vec3 local = glm::vec3(glm::inverse(t.localToWorldMatrix()) * glm::vec4(p, 1)) - b->center();
         const glm::vec3 half = b->size() * 0.5f + glm::vec3(margin) / t.lossyScale();
-        if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + 1.0f && std::abs(local.z) <= half.z) return true;
+        if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + 1.0f && std::abs(local.z) <= half.z)
+            return true;
     }
     return false;
 }
@@ -177,7 +179,8 @@ std::vector<std::string> unreachableTasks(Engine& engine, const std::string& sce
             float reach = kPutBackReach;
             if (const auto* i = object->getComponent<VeskInteractableBaseScript>()) reach = i->getInteractionDistance();
             const std::string field = where + "[" + std::to_string(l) + "].AssignTask[" + std::to_string(t) + "] (\"" +
-                                      L.textValue[t] + "\"): the task object \"" + object->path() + "\" at " + pointText(aim);
+                                      L.textValue[t] + "\"): the task object \"" + object->path() + "\" at " +
+                                      pointText(aim);
             if (!nav->findPathToward(from, aim, way, {2.5f, 2.0f, 2.5f})) {
                 faults.push_back(field + " has no walkable floor near it, or the start " + pointText(from) +
                                  " is off the navigation mesh");
@@ -191,14 +194,16 @@ std::vector<std::string> unreachableTasks(Engine& engine, const std::string& sce
             const bool settles = body && !body->isKinematic();
             std::string blocker;
             if (gap < reach && !settles && !inSight(engine, eye, aim, *object, blocker)) {
-                faults.push_back(field + " is out of sight behind \"" + blocker + "\" from the nearest place a way leads to, " +
-                                 pointText(way.back()));
+                faults.push_back(field + " is out of sight behind \"" + blocker +
+                                 "\" from the nearest place a way leads to, " + pointText(way.back()));
                 continue;
             }
             if (gap >= reach) {
                 char b[160];
-                std::snprintf(b, sizeof b, " cannot be reached from the player's start %s: the nearest way ends %.1f m from it "
-                              "(reach %.1f m)", pointText(from).c_str(), gap, reach);
+                std::snprintf(b, sizeof b,
+                              " cannot be reached from the player's start %s: the nearest way ends %.1f m from it "
+                              "(reach %.1f m)",
+                              pointText(from).c_str(), gap, reach);
                 faults.push_back(field + b);
             }
         }

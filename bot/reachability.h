@@ -3,11 +3,10 @@
 // every level can be reached from the level's start on that mesh.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace hb {
 

@@ -10,7 +10,8 @@ Transform* CameraController::targetTransform() {
     if (GameObject* t = target.get()) return &t->transform();
     if (!warned_) {
         warned_ = true;
-        engine().log().warning("CameraController on " + gameObject().path() + ": no target to follow; the camera stays put");
+        engine().log().warning("CameraController on " + gameObject().path() +
+                               ": no target to follow; the camera stays put");
     }
     return nullptr;
 }
@@ -18,7 +19,8 @@ Transform* CameraController::targetTransform() {
 void CameraController::start() {
     Static = Handle<CameraController>(this);
     _camera = Handle<Camera>(gameObject().getComponent<Camera>());
-    if (Transform* t = targetTransform()) transform().setPosition(rig::pointInAxes(t->position(), t->rotation(), followPosition));
+    if (Transform* t = targetTransform())
+        transform().setPosition(rig::pointInAxes(t->position(), t->rotation(), followPosition));
 }
 
 void CameraController::fixedUpdate() { FollowCamera(); }

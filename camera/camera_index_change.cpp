@@ -13,7 +13,8 @@ void CameraIndexChange::setCameraActive(int index, bool active) {
 
 void CameraIndexChange::logEnabled(int index) {
     Camera* c = cameras[std::size_t(index)].get();
-    engine().log().info("Camera with name: " + (c ? c->gameObject().name() : std::string("(missing)")) + ", is now enabled");
+    engine().log().info("Camera with name: " + (c ? c->gameObject().name() : std::string("(missing)")) +
+                        ", is now enabled");
 }
 
 void CameraIndexChange::start() {

@@ -10,8 +10,10 @@ namespace hb {
 
 float DroneAI::draw(float lo, float hi) {
     float r;
-    if (random_) r = random_();
-    else r = float(std::uniform_int_distribution<std::uint32_t>(0, 1u << 24)(generator_)) / float(1u << 24);
+    if (random_)
+        r = random_();
+    else
+        r = float(std::uniform_int_distribution<std::uint32_t>(0, 1u << 24)(generator_)) / float(1u << 24);
     r = std::clamp(r, 0.0f, 1.0f);
     return lo + (hi - lo) * r;
 }
@@ -35,14 +37,17 @@ void DroneAI::start() {
     characterController = Handle<CharacterController>(gameObject().getComponent<CharacterController>());
     if (!characterController && !warned_) {
         warned_ = true;
-        engine().log().warning("DroneAI on " + gameObject().path() + ": no CharacterController to fly with; the drone stays still");
+        engine().log().warning("DroneAI on " + gameObject().path() +
+                               ": no CharacterController to fly with; the drone stays still");
     }
 }
 
 void DroneAI::update() {
     const float dt = engine().time().deltaTime();
-    if (timethink <= 0) Decide();
-    else timethink -= dt;
+    if (timethink <= 0)
+        Decide();
+    else
+        timethink -= dt;
     if (state == 0) {
         const glm::vec3 to = targetPosition - transform().position();
         const float len = glm::length(to);

@@ -14,9 +14,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
-
 #include <glm/glm.hpp>
+#include <random>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"

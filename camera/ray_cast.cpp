@@ -21,6 +21,8 @@ void RayCast::fixedUpdate() {
     crossHair->color = target ? glm::vec4(1, 0, 0, 1) : glm::vec4(1, 1, 1, 1);
 }
 
-void RayCast::reflect(TypeBuilder<RayCast>& t) { t.field("Range", &RayCast::Range).field("CrossHair", &RayCast::CrossHair); }
+void RayCast::reflect(TypeBuilder<RayCast>& t) {
+    t.field("Range", &RayCast::Range).field("CrossHair", &RayCast::CrossHair);
+}
 
 }  // namespace hb

@@ -39,7 +39,9 @@ void WayPoints::reflect(TypeBuilder<WayPoints>& t) {
 }
 
 void Point::reflect(TypeBuilder<Point>& t) {
-    t.field("NextPoint", &Point::NextPoint).field("Parent", &Point::Parent).field("MyIndex", &Point::MyIndex, Range{0, 1000000});
+    t.field("NextPoint", &Point::NextPoint)
+        .field("Parent", &Point::Parent)
+        .field("MyIndex", &Point::MyIndex, Range{0, 1000000});
 }
 
 }  // namespace hb

@@ -11,8 +11,8 @@ void AttractMode::update() {
     if (!demo || demo->activeSelf()) return;
     Engine& e = engine();
     const Input& in = e.input();
-    const bool touched = in.anyKey() || in.anyButtonDown() || in.mouseDelta() != glm::vec2(0) ||
-                         in.getMouseButton(0) || in.touchCount() > 0;
+    const bool touched = in.anyKey() || in.anyButtonDown() || in.mouseDelta() != glm::vec2(0) || in.getMouseButton(0) ||
+                         in.touchCount() > 0;
     const M_Controller* menu = M_Controller::instance.get();
     if (touched || !menu || !menu->isMainMenu || e.prefs().getInt(keys::Demo) != 0) {
         idle_ = 0;

@@ -27,9 +27,7 @@ void playButtonSound() {
     if (SoundsManager* s = SoundsManager::instance.get()) playSource(s->PlayButtonSound);
 }
 
-bool backKeyHeld(Engine& engine) {
-    return engine.input().getKey(key::Escape) || engine.input().getButton(BackButton);
-}
+bool backKeyHeld(Engine& engine) { return engine.input().getKey(key::Escape) || engine.input().getButton(BackButton); }
 
 bool backKeyPressed(Engine& engine) {
     return engine.input().getKeyDown(key::Escape) || engine.input().getButtonDown(BackButton);

@@ -3,9 +3,9 @@
 //
 // The click is the sound manager's ButtonSound source, skipped when no sound manager
 // exists. The back key is Escape or the gamepad's B (the named button "Cancel"), read
-// as held this frame by the menu, as pressed this frame by the screens that leave. Addresses come from content/settings.json: "privacyPolicyUrl"
-// (the menu controller's page), "privacyPolicyUrlAlt" (the second controller's and the
-// notice's page) and the store's details page "storeHost" + "/store/apps/details?id="
+// as held this frame by the menu, as pressed this frame by the screens that leave. Addresses come from
+// content/settings.json: "privacyPolicyUrl" (the menu controller's page), "privacyPolicyUrlAlt" (the second
+// controller's and the notice's page) and the store's details page "storeHost" + "/store/apps/details?id="
 // + the application identifier.
 #pragma once
 

@@ -106,7 +106,8 @@ void M_Controller::PlayBtn() {
     frontend::playButtonSound();
     if (Loading* loading = Loading::instance.get())
         loading->LoadingScreen(engine().scenes().activeSceneIndex() + 1, 4);
-    else engine().log().error("M_Controller: no loading screen in this scene to play through");
+    else
+        engine().log().error("M_Controller: no loading screen in this scene to play through");
     AnalyticsReporter::EventReport(analyticsScenes::MainMenu, analyticsGameEvents::PlayButtonClicked);
 }
 
@@ -214,8 +215,10 @@ void MainMenuController::start() {
     mainState(true);
     writeFirstStartSettings();
     const int privacy = e.prefs().getInt(keys::Privacy);
-    if (privacy == 0) frontend::setActive(PrivacyPanel, true);
-    else if (privacy == 1) frontend::setActive(PrivacyPanel, false);
+    if (privacy == 0)
+        frontend::setActive(PrivacyPanel, true);
+    else if (privacy == 1)
+        frontend::setActive(PrivacyPanel, false);
     e.device().setSleepTimeout(SleepTimeout::NeverSleep);
     startMusic();
 }

@@ -20,8 +20,10 @@ void cue(SoundsLocation sound) {
 void loadRelative(Engine& e, int step) { e.scenes().loadScene(e.scenes().activeSceneIndex() + step); }
 
 void loadThroughLoadingScreen(Engine& e, int scene, float seconds) {
-    if (Loading* loading = Loading::instance.get()) loading->LoadingScreen(scene, seconds);
-    else e.log().error("no loading screen in this scene to load scene " + std::to_string(scene) + " through");
+    if (Loading* loading = Loading::instance.get())
+        loading->LoadingScreen(scene, seconds);
+    else
+        e.log().error("no loading screen in this scene to load scene " + std::to_string(scene) + " through");
 }
 
 bool isOpen(const Handle<Button>& b) {
@@ -47,9 +49,8 @@ void checkLevelLists(const levelManager& m, LoadContext& ctx) {
         ctx.error(message);
     };
     if (m.ModeContainer.size() != m.LevelBtnsContainer.size())
-        fault("LevelBtnsContainer", "holds " + std::to_string(m.LevelBtnsContainer.size()) +
-                                        " level group(s) for " + std::to_string(m.ModeContainer.size()) +
-                                        " mode page(s); each mode needs one");
+        fault("LevelBtnsContainer", "holds " + std::to_string(m.LevelBtnsContainer.size()) + " level group(s) for " +
+                                        std::to_string(m.ModeContainer.size()) + " mode page(s); each mode needs one");
     if (m.LevelBtnsContainer.empty()) fault("LevelBtnsContainer", "needs a level group for at least one mode");
     for (std::size_t i = 0; i < m.LevelBtnsContainer.size(); ++i) {
         const GameObject* group = m.LevelBtnsContainer[i].get();

@@ -56,8 +56,10 @@ void TextTyper::start() { startRoutine(TypeText()); }
 Routine TextTyper::TypeText() {
     textComp = gameObject().getComponent<Text>();
     message = objective_text;
-    if (Text* t = textComp.get()) t->text.clear();
-    else engine().log().error("TextTyper on \"" + gameObject().path() + "\": no text element to type into");
+    if (Text* t = textComp.get())
+        t->text.clear();
+    else
+        engine().log().error("TextTyper on \"" + gameObject().path() + "\": no text element to type into");
     for (std::size_t at = 0; at < message.size();) {
         const std::size_t n = utf8CharLength(message, at);
         if (Text* t = textComp.get()) t->text.append(message, at, n);

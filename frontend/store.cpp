@@ -149,8 +149,10 @@ void VehicleSelection::Previous() {
 
 void VehicleSelection::Buy() {
     const SelectedModelCharacteristics* v = shown();
-    if (v && engine().prefs().getInt(keys::Cash) >= v->Price) frontend::setActive(ConfirmBuy, true);
-    else frontend::setActive(NECMessage, true);
+    if (v && engine().prefs().getInt(keys::Cash) >= v->Price)
+        frontend::setActive(ConfirmBuy, true);
+    else
+        frontend::setActive(NECMessage, true);
     buttonClick();
     frontend::setActive(hud, false);
 }
@@ -439,7 +441,8 @@ void playerStoreManager::YNButton(std::string btnName) {
             const Handle<Text>* label = at(ItemPrices, arrayIndex);
             if (label)
                 if (Text* t = label->get()) t->setEnabled(false);
-            if (const Handle<GameObject>* picture = at(ItemPricesImages, arrayIndex)) frontend::setActive(*picture, false);
+            if (const Handle<GameObject>* picture = at(ItemPricesImages, arrayIndex))
+                frontend::setActive(*picture, false);
             prefs.setInt(keys::BuyItem_(arrayIndex), 1);
             prefs.setInt(keys::Cash, cash - ItemPrice);
             if (Text* t = totalCashText.get()) t->text = "$ " + std::to_string(cash - ItemPrice);
@@ -485,8 +488,7 @@ void playerStoreManager::reflect(TypeBuilder<playerStoreManager>& t) {
         .op("YNButton", &playerStoreManager::YNButton)
         .op("OKButton", &playerStoreManager::OKButton);
     // Run-time state the component keeps for itself, never scene data.
-    t.codeOnly("ItemPrice", &playerStoreManager::ItemPrice)
-        .codeOnly("confirmation", &playerStoreManager::confirmation);
+    t.codeOnly("ItemPrice", &playerStoreManager::ItemPrice).codeOnly("confirmation", &playerStoreManager::confirmation);
 }
 
 // --- UpgradePlayerStat ------------------------------------------------------------

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/data/registry.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
-#include "platform/audio/audio_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/elements.h"
 

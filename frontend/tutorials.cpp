@@ -88,8 +88,10 @@ void DemoController::reflect(TypeBuilder<DemoController>& t) {
 
 void TimedTutorial::start() {
     const int seen = engine().prefs().getInt(key_);
-    if (seen == 0) startRoutine(show());
-    else if (seen == 1) frontend::setActive(Tutorial, false);
+    if (seen == 0)
+        startRoutine(show());
+    else if (seen == 1)
+        frontend::setActive(Tutorial, false);
 }
 
 Routine TimedTutorial::show() {
@@ -100,9 +102,13 @@ Routine TimedTutorial::show() {
 }
 
 CarTutorial::CarTutorial() : TimedTutorial(keys::CarTutorial) {}
-void CarTutorial::reflect(TypeBuilder<CarTutorial>& t) { t.field("Tutorial", static_cast<Handle<GameObject> CarTutorial::*>(&CarTutorial::Tutorial)); }
+void CarTutorial::reflect(TypeBuilder<CarTutorial>& t) {
+    t.field("Tutorial", static_cast<Handle<GameObject> CarTutorial::*>(&CarTutorial::Tutorial));
+}
 
 RobotTutorial::RobotTutorial() : TimedTutorial(keys::RoboTutorial) {}
-void RobotTutorial::reflect(TypeBuilder<RobotTutorial>& t) { t.field("Tutorial", static_cast<Handle<GameObject> RobotTutorial::*>(&RobotTutorial::Tutorial)); }
+void RobotTutorial::reflect(TypeBuilder<RobotTutorial>& t) {
+    t.field("Tutorial", static_cast<Handle<GameObject> RobotTutorial::*>(&RobotTutorial::Tutorial));
+}
 
 }  // namespace hb

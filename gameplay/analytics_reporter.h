@@ -17,8 +17,10 @@ class AnalyticsReporter {
 public:
     AnalyticsReporter() = delete;
 
-    static void EventReport(analyticsScenes scene, analyticsGameEvents eventType, const std::string& parametersRequired);
-    static void EventReportAds(analyticsScenes scene, analyticsAdsEvents eventType, const std::string& parametersRequired);
+    static void EventReport(analyticsScenes scene, analyticsGameEvents eventType,
+                            const std::string& parametersRequired);
+    static void EventReportAds(analyticsScenes scene, analyticsAdsEvents eventType,
+                               const std::string& parametersRequired);
     // The value is "None"; no start-up line is logged.
     static void EventReport(analyticsScenes scene, analyticsGameEvents eventType);
 };

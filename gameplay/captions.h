@@ -30,8 +30,8 @@
 namespace hb {
 
 struct CaptionLine {
-    std::string clip;  // the clip's name, as scenes name clips
-    std::string text;  // what the player reads, e.g. "[A baby cries somewhere]"
+    std::string clip;    // the clip's name, as scenes name clips
+    std::string text;    // what the player reads, e.g. "[A baby cries somewhere]"
     std::string source;  // the name of the playing source's object, or empty for any
     static void reflect(TypeBuilder<CaptionLine>& t);
 };

@@ -14,6 +14,8 @@ void CashReward::onEnable() {
     if (Text* t = Label.get()) t->text = "+" + std::to_string(Cash) + " cash";
 }
 
-void CashReward::reflect(TypeBuilder<CashReward>& t) { t.field("Cash", &CashReward::Cash).field("Label", &CashReward::Label); }
+void CashReward::reflect(TypeBuilder<CashReward>& t) {
+    t.field("Cash", &CashReward::Cash).field("Label", &CashReward::Label);
+}
 
 }  // namespace hb

@@ -8,13 +8,24 @@ void registerGameplayEnums() {
     Registry& r = Registry::global();
     r.enumeration<GameStatus>("GameStatus",
                               {{"Start", 0}, {"GamePlaying", 1}, {"Pause", 2}, {"GameOver", 3}, {"LevelComplete", 4}});
-    r.enumeration<SoundsLocation>(
-        "SoundsLocation", {{"MainMenu", 0},        {"GamePlayMusic", 1},         {"Pause", 2},
-                           {"LevelComplete", 3},   {"LevelFail", 4},             {"pickup", 5},
-                           {"ButtonSound", 6},     {"PlayBtnSoun", 7},           {"N_P_BtnSoun", 8},
-                           {"Resume", 9},          {"BabyCryingSound", 10},      {"anyThingThroughSound", 11},
-                           {"findCryingBaby", 12}, {"HorrorCutSceneSound", 13},  {"DoorKnocking", 14},
-                           {"ShookingSound", 15},  {"Frok", 16},                 {"LockedDoor", 17}});
+    r.enumeration<SoundsLocation>("SoundsLocation", {{"MainMenu", 0},
+                                                     {"GamePlayMusic", 1},
+                                                     {"Pause", 2},
+                                                     {"LevelComplete", 3},
+                                                     {"LevelFail", 4},
+                                                     {"pickup", 5},
+                                                     {"ButtonSound", 6},
+                                                     {"PlayBtnSoun", 7},
+                                                     {"N_P_BtnSoun", 8},
+                                                     {"Resume", 9},
+                                                     {"BabyCryingSound", 10},
+                                                     {"anyThingThroughSound", 11},
+                                                     {"findCryingBaby", 12},
+                                                     {"HorrorCutSceneSound", 13},
+                                                     {"DoorKnocking", 14},
+                                                     {"ShookingSound", 15},
+                                                     {"Frok", 16},
+                                                     {"LockedDoor", 17}});
     r.enumeration<boolStatus>("boolStatus", {{"HaveDoll", 0},
                                              {"dollPlacedOnBed", 1},
                                              {"dollPlacedWashroom", 2},

@@ -23,17 +23,28 @@ const glm::vec4 kRed{1, 0, 0, 1};
 
 bool* flagOf(GameLogic& g, boolStatus name) {
     switch (name) {
-        case boolStatus::HaveDoll: return &g.HaveDoll;
-        case boolStatus::dollPlacedOnBed: return &g.DollPlacedOnBed;
-        case boolStatus::dollPlacedWashroom: return &g.DollPlacedInWashRoom;
-        case boolStatus::chill1Scene: return &g.chill1Scene;
-        case boolStatus::ClothChanged: return &g.ClothChanged;
-        case boolStatus::GetCloth: return &g.getFrok;
-        case boolStatus::TakeHammer: return &g.TakeHammer;
-        case boolStatus::HammerGiven: return &g.HammerGiven;
-        case boolStatus::FindKey: return &g.FindKey;
-        case boolStatus::isDownStairs: return &g.isDownStairs;
-        case boolStatus::killedMonster: return &g.killedMonster;
+        case boolStatus::HaveDoll:
+            return &g.HaveDoll;
+        case boolStatus::dollPlacedOnBed:
+            return &g.DollPlacedOnBed;
+        case boolStatus::dollPlacedWashroom:
+            return &g.DollPlacedInWashRoom;
+        case boolStatus::chill1Scene:
+            return &g.chill1Scene;
+        case boolStatus::ClothChanged:
+            return &g.ClothChanged;
+        case boolStatus::GetCloth:
+            return &g.getFrok;
+        case boolStatus::TakeHammer:
+            return &g.TakeHammer;
+        case boolStatus::HammerGiven:
+            return &g.HammerGiven;
+        case boolStatus::FindKey:
+            return &g.FindKey;
+        case boolStatus::isDownStairs:
+            return &g.isDownStairs;
+        case boolStatus::killedMonster:
+            return &g.killedMonster;
     }
     return nullptr;
 }
@@ -51,13 +62,20 @@ const char* reportingTag(levelObjectives objective) {
     switch (objective) {
         case levelObjectives::HaveDoll:
         case levelObjectives::ClothChanged:
-        case levelObjectives::HammerGiven: return "baby";
-        case levelObjectives::DollPlacedOnBed: return "BedPutBack";
-        case levelObjectives::DollPlacedInWashroom: return "WashroomPutBack";
-        case levelObjectives::ChillScene: return "chillBoy";
-        case levelObjectives::GetCloth: return "nappy";
-        case levelObjectives::TakeHammer: return "MagicalStick";
-        default: return nullptr;
+        case levelObjectives::HammerGiven:
+            return "baby";
+        case levelObjectives::DollPlacedOnBed:
+            return "BedPutBack";
+        case levelObjectives::DollPlacedInWashroom:
+            return "WashroomPutBack";
+        case levelObjectives::ChillScene:
+            return "chillBoy";
+        case levelObjectives::GetCloth:
+            return "nappy";
+        case levelObjectives::TakeHammer:
+            return "MagicalStick";
+        default:
+            return nullptr;
     }
 }
 
@@ -65,10 +83,14 @@ const char* reportingTag(levelObjectives objective) {
 std::optional<levelObjectives> carriedFor(levelObjectives objective) {
     switch (objective) {
         case levelObjectives::DollPlacedOnBed:
-        case levelObjectives::DollPlacedInWashroom: return levelObjectives::HaveDoll;
-        case levelObjectives::ClothChanged: return levelObjectives::GetCloth;
-        case levelObjectives::HammerGiven: return levelObjectives::TakeHammer;
-        default: return std::nullopt;
+        case levelObjectives::DollPlacedInWashroom:
+            return levelObjectives::HaveDoll;
+        case levelObjectives::ClothChanged:
+            return levelObjectives::GetCloth;
+        case levelObjectives::HammerGiven:
+            return levelObjectives::TakeHammer;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -168,7 +190,8 @@ void GameLogic::setupCurrentLevel() {
             }
         }
     if (GameObject* player = Player.get())
-        if (GameObject* start = level->playerStartPosition.get()) player->transform().setPosition(start->transform().position());
+        if (GameObject* start = level->playerStartPosition.get())
+            player->transform().setPosition(start->transform().position());
     level->Indication_Array.clear();
     if (GameObject* markers = level->Indication.get()) {
         for (Transform* child : markers->transform().children()) {
@@ -177,8 +200,10 @@ void GameLogic::setupCurrentLevel() {
         }
     }
     ActiveTask();
-    if (levelNumber >= 0 && levelNumber <= 2) setDollMaterial(dollMaterial);
-    else if (levelNumber == 3 || levelNumber == 4) setDollMaterial(dollNewMaterial);
+    if (levelNumber >= 0 && levelNumber <= 2)
+        setDollMaterial(dollMaterial);
+    else if (levelNumber == 3 || levelNumber == 4)
+        setDollMaterial(dollNewMaterial);
 }
 
 void GameLogic::setDollMaterial(const std::shared_ptr<Material>& material) {
@@ -190,8 +215,10 @@ void GameLogic::setDollMaterial(const std::shared_ptr<Material>& material) {
 
 void GameLogic::setTaskObjectInteractable(GameObject* task, bool enabled) {
     if (!task) return;
-    if (auto* interactable = task->getComponent<TaskInteractable>()) interactable->setEnabled(enabled);
-    else if (auto* box = task->getComponent<BoxCollider>()) box->setEnabled(enabled);
+    if (auto* interactable = task->getComponent<TaskInteractable>())
+        interactable->setEnabled(enabled);
+    else if (auto* box = task->getComponent<BoxCollider>())
+        box->setEnabled(enabled);
 }
 
 GameObject* GameLogic::taskObject(levelObjectives objective) const {
@@ -208,7 +235,8 @@ void GameLogic::ActiveTask() {
                              std::to_string(levelNumber) + " has no objective in AssignTask");
     } else {
         const levelObjectives current = level->AssignTask[std::size_t(nextTaskIndex)];
-        if (GameObject* task = taskObject(current)) setTaskObjectInteractable(task, true);
+        if (GameObject* task = taskObject(current))
+            setTaskObjectInteractable(task, true);
         else
             engine().log().error("GameLogic: objective " + std::to_string(int(current)) +
                                  " has no task object in taskArray");
@@ -216,7 +244,8 @@ void GameLogic::ActiveTask() {
         // What the player has already handled stays within reach of the tasks still to come.
         for (std::size_t k = std::size_t(nextTaskIndex) + 1; k < level->AssignTask.size(); ++k) {
             const levelObjectives later = level->AssignTask[k];
-            for (GameObject* needed : {taskObject(later), carriedFor(later) ? taskObject(*carriedFor(later)) : nullptr}) {
+            for (GameObject* needed :
+                 {taskObject(later), carriedFor(later) ? taskObject(*carriedFor(later)) : nullptr}) {
                 auto* interactable = needed ? needed->getComponent<TaskInteractable>() : nullptr;
                 if (interactable && interactable->handled()) interactable->setEnabled(true);
             }
@@ -342,7 +371,8 @@ void GameLogic::onControllers() {
 void GameLogic::onThirdLevelCutScene() {
     offControllers();
     if (GameObject* baby = Baby.get())
-        if (GameObject* place = ThirdLevelBabyNewTransform.get()) baby->transform().setPosition(place->transform().position());
+        if (GameObject* place = ThirdLevelBabyNewTransform.get())
+            baby->transform().setPosition(place->transform().position());
     if (gameManager::instance) hb::setActive(gameManager::instance->CSCamera, true);
     hb::setActive(ThirdLevelCutScene, true);
 }

@@ -84,8 +84,10 @@ void gameManager::GameStartAfter_SCS() {
 }
 
 void gameManager::activeLevel() {
-    if (LevelNumber >= 0 && std::size_t(LevelNumber) < levelArray.size()) setActive(levelArray[std::size_t(LevelNumber)], true);
-    else engine().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no level root");
+    if (LevelNumber >= 0 && std::size_t(LevelNumber) < levelArray.size())
+        setActive(levelArray[std::size_t(LevelNumber)], true);
+    else
+        engine().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no level root");
 }
 
 void gameManager::OnInitialStory() {
@@ -135,8 +137,10 @@ void gameManager::OK_Objective() {
     setActive(Story, false);
     setActive(UiCamera, false);
     if (!paused) setActive(hud, true);
-    if (GameLogic* logic = GameLogic::Instance.get()) logic->setupCurrentLevel();
-    else engine().log().error("gameManager: no task logic has started; the level has no tasks");
+    if (GameLogic* logic = GameLogic::Instance.get())
+        logic->setupCurrentLevel();
+    else
+        engine().log().error("gameManager: no task logic has started; the level has no tasks");
     if (!paused) gameStatus = GameStatus::GamePlaying;
 }
 
@@ -145,8 +149,10 @@ void gameManager::update() {
     const bool settingsOpen = SoundsManager::instance && SoundsManager::instance->Settings &&
                               SoundsManager::instance->Settings->activeInHierarchy();
     if (in.getKeyDown(key::Escape) && !leaving_ && !settingsOpen) {
-        if (gameStatus == GameStatus::Pause) Resume();
-        else if (gameStatus == GameStatus::Start || gameStatus == GameStatus::GamePlaying) Pause();
+        if (gameStatus == GameStatus::Pause)
+            Resume();
+        else if (gameStatus == GameStatus::Start || gameStatus == GameStatus::GamePlaying)
+            Pause();
     }
     const GameObject* shownHud = hud.get();
     bool look = gameStatus == GameStatus::GamePlaying && !leaving_ && shownHud && shownHud->activeInHierarchy() &&
@@ -171,7 +177,8 @@ GameObject* gameManager::dialog(std::size_t index) {
 }
 
 void gameManager::Pause() {
-    if (gameStatus == GameStatus::Pause || gameStatus == GameStatus::GameOver || gameStatus == GameStatus::LevelComplete)
+    if (gameStatus == GameStatus::Pause || gameStatus == GameStatus::GameOver ||
+        gameStatus == GameStatus::LevelComplete)
         return;
     buttonClick();
     gameStatus = GameStatus::Pause;
@@ -276,7 +283,8 @@ void gameManager::Retry() {
     buttonClick();
     engine().time().setTimeScale(1);
     loadThroughLoadingScreen(sceneBuild::Gameplay, 3);
-    AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted, levelText(LevelNumber));
+    AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted,
+                                   levelText(LevelNumber));
 }
 
 void gameManager::OpenUrl() {

@@ -8,14 +8,12 @@
 // typing keeps to game time even when frames are long: every letter due is typed.
 // On a desktop the mouse is locked for looking while the level plays (HUD shown, no
 // settings panel, no panel or pop-up over the middle of the view, the cursor not shown
-// for a journal); Escape pauses and frees it, and Escape again resumes. It pauses (the game freezes one second later) and resumes, opens the
-// settings, and leaves through the loading screen: the first of Menu, Next and Retry
-// leaves and cancels a pending freeze, and the panels' buttons do nothing more; Retry
-// undoes, once, the progress a completion just saved. It owns the time scale during
-// play, except that once a button is leaving nothing slows the loading screen down.
-// The sound manager and the ad mediator are used only when their `instance` is alive,
-// except the three pause/resume cues, which require the sound manager (an error is
-// logged without it).
+// for a journal); Escape pauses and frees it, and Escape again resumes. It pauses (the game freezes one second later)
+// and resumes, opens the settings, and leaves through the loading screen: the first of Menu, Next and Retry leaves and
+// cancels a pending freeze, and the panels' buttons do nothing more; Retry undoes, once, the progress a completion just
+// saved. It owns the time scale during play, except that once a button is leaving nothing slows the loading screen
+// down. The sound manager and the ad mediator are used only when their `instance` is alive, except the three
+// pause/resume cues, which require the sound manager (an error is logged without it).
 #pragma once
 
 #include <string>
@@ -117,8 +115,8 @@ private:
     bool startLeaving();
     GameObject* dialog(std::size_t index);
 
-    bool levelSetUp_ = false;  // OK_Objective has handed the level to the task logic
-    bool leaving_ = false;     // a button has started the loading screen
+    bool levelSetUp_ = false;          // OK_Objective has handed the level to the task logic
+    bool leaving_ = false;             // a button has started the loading screen
     progress::Keys beforeCompletion_;  // the progress keys as the completion found them
 };
 

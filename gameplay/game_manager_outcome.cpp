@@ -12,9 +12,7 @@
 namespace hb {
 
 namespace {
-bool adsAllowed(Engine& engine) {
-    return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0;
-}
+bool adsAllowed(Engine& engine) { return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0; }
 }  // namespace
 
 void gameManager::OnLevelComplete() {
@@ -41,7 +39,8 @@ Routine gameManager::MissionCompleted() {
     if (!leaving_) engine().time().setTimeScale(0.25f);
     if (adsAllowed(engine())) {
         AdMediator::current()->ShowInterstitial();
-        AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Level Complete");
+        AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial,
+                                          "Level Complete");
     }
     if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::LevelComplete);
     AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelCompleted,
@@ -85,8 +84,14 @@ void gameManager::WatchVideo() {
         return;
     }
     const Handle<gameManager> self(this);
-    ads->ShowRewardedAd([self] { if (self) self->RewardSuccessfull(); },
-                        [self] { if (self) self->RewardFailed(); }, CheckInternet, PermissionForAd);
+    ads->ShowRewardedAd(
+        [self] {
+            if (self) self->RewardSuccessfull();
+        },
+        [self] {
+            if (self) self->RewardFailed();
+        },
+        CheckInternet, PermissionForAd);
     setActive(PermissionForAd, true);
     engine().time().setTimeScale(0);
 }

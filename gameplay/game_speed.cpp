@@ -5,6 +5,8 @@ namespace hb {
 Handle<GameManager> GameManager::instance;
 float GameManager::gameSpeed = 0.5f;
 
-void GameManager::reflect(TypeBuilder<GameManager>& t) { t.field("activeScene", &GameManager::activeScene, Range{0, 1000}); }
+void GameManager::reflect(TypeBuilder<GameManager>& t) {
+    t.field("activeScene", &GameManager::activeScene, Range{0, 1000});
+}
 
 }  // namespace hb

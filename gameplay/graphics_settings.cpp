@@ -43,7 +43,8 @@ void GraphicsSettings::ReduceFlashingController() {
 }
 
 void GraphicsSettings::apply() {
-    if (Text* t = QualityText.get()) t->text = std::string("Quality: ") + kQualityNames[std::clamp(int(engine().render().settings().quality), 0, 2)];
+    if (Text* t = QualityText.get())
+        t->text = std::string("Quality: ") + kQualityNames[std::clamp(int(engine().render().settings().quality), 0, 2)];
 }
 
 void GraphicsSettings::reflect(TypeBuilder<GraphicsSettings>& t) {

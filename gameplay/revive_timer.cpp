@@ -27,8 +27,10 @@ void ReviveTimer::fixedUpdate() {
     if (shown == 0 && !LevelFail) LevelFail = true;
     if (Text* text = ReviveTimeTxt.get()) text->text = std::to_string(shown);
     if (LevelFail && !LevelFailed) {
-        if (manager) manager->OnLevelFail();
-        else world().log().error("ReviveTimer: there is no mission manager to fail the level");
+        if (manager)
+            manager->OnLevelFail();
+        else
+            world().log().error("ReviveTimer: there is no mission manager to fail the level");
         gameObject().setActive(false);
         LevelFailed = true;
     }

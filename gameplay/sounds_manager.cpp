@@ -87,8 +87,10 @@ void SoundsManager::playCue(const Handle<AudioSource>& source, SoundsLocation cu
 }
 
 void SoundsManager::pauseCue(const Handle<AudioSource>& source, SoundsLocation cue) {
-    if (AudioSource* s = source.get()) s->pause();
-    else engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
+    if (AudioSource* s = source.get())
+        s->pause();
+    else
+        engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
 }
 
 void SoundsManager::Play_Sound(SoundsLocation Soundss) {
@@ -96,8 +98,12 @@ void SoundsManager::Play_Sound(SoundsLocation Soundss) {
     switch (Soundss) {
         case S::MainMenu:
         case S::GamePlayMusic:
-        case S::Resume: OnMusicSource(true); break;
-        case S::Pause: OnMusicSource(false); break;
+        case S::Resume:
+            OnMusicSource(true);
+            break;
+        case S::Pause:
+            OnMusicSource(false);
+            break;
         case S::LevelComplete:
             playCue(LevelComplete_DS, Soundss);
             if (AudioSource* m = music("pause for the jingle")) m->pause();
@@ -106,31 +112,67 @@ void SoundsManager::Play_Sound(SoundsLocation Soundss) {
             playCue(LevelFail_DS, Soundss);
             if (AudioSource* m = music("pause for the jingle")) m->pause();
             break;
-        case S::pickup: playCue(PickupSound, Soundss); break;
-        case S::ButtonSound: playCue(ButtonSound, Soundss); break;
-        case S::PlayBtnSoun: playCue(PlayButtonSound, Soundss); break;
-        case S::N_P_BtnSoun: playCue(N_P_ButtonSound, Soundss); break;
-        case S::BabyCryingSound: playCue(BabyCryingSound, Soundss); break;
-        case S::anyThingThroughSound: playCue(anyThingThroughSound, Soundss); break;
-        case S::findCryingBaby: playCue(findCryingBaby, Soundss); break;
-        case S::HorrorCutSceneSound: playCue(HorrorCutSceneSound, Soundss); break;
-        case S::DoorKnocking: playCue(DoorKnocking, Soundss); break;
-        case S::ShookingSound: playCue(Shooking, Soundss); break;
-        case S::Frok: playCue(Frok, Soundss); break;
-        case S::LockedDoor: playCue(LockedDoor, Soundss); break;
-        default: break;  // numbers outside the table
+        case S::pickup:
+            playCue(PickupSound, Soundss);
+            break;
+        case S::ButtonSound:
+            playCue(ButtonSound, Soundss);
+            break;
+        case S::PlayBtnSoun:
+            playCue(PlayButtonSound, Soundss);
+            break;
+        case S::N_P_BtnSoun:
+            playCue(N_P_ButtonSound, Soundss);
+            break;
+        case S::BabyCryingSound:
+            playCue(BabyCryingSound, Soundss);
+            break;
+        case S::anyThingThroughSound:
+            playCue(anyThingThroughSound, Soundss);
+            break;
+        case S::findCryingBaby:
+            playCue(findCryingBaby, Soundss);
+            break;
+        case S::HorrorCutSceneSound:
+            playCue(HorrorCutSceneSound, Soundss);
+            break;
+        case S::DoorKnocking:
+            playCue(DoorKnocking, Soundss);
+            break;
+        case S::ShookingSound:
+            playCue(Shooking, Soundss);
+            break;
+        case S::Frok:
+            playCue(Frok, Soundss);
+            break;
+        case S::LockedDoor:
+            playCue(LockedDoor, Soundss);
+            break;
+        default:
+            break;  // numbers outside the table
     }
 }
 
 void SoundsManager::PauseSound(SoundsLocation sound) {
     using S = SoundsLocation;
     switch (sound) {
-        case S::findCryingBaby: pauseCue(findCryingBaby, sound); break;
-        case S::HorrorCutSceneSound: pauseCue(HorrorCutSceneSound, sound); break;
-        case S::DoorKnocking: pauseCue(DoorKnocking, sound); break;
-        case S::ShookingSound: pauseCue(Shooking, sound); break;
-        case S::LockedDoor: pauseCue(LockedDoor, sound); break;
-        default: break;  // the other cues cannot be paused
+        case S::findCryingBaby:
+            pauseCue(findCryingBaby, sound);
+            break;
+        case S::HorrorCutSceneSound:
+            pauseCue(HorrorCutSceneSound, sound);
+            break;
+        case S::DoorKnocking:
+            pauseCue(DoorKnocking, sound);
+            break;
+        case S::ShookingSound:
+            pauseCue(Shooking, sound);
+            break;
+        case S::LockedDoor:
+            pauseCue(LockedDoor, sound);
+            break;
+        default:
+            break;  // the other cues cannot be paused
     }
 }
 
@@ -159,8 +201,10 @@ void SoundsManager::MusicController() {
     }
     engine().prefs().setInt(keys::Music, t->isOn ? 1 : 0);
     if (AudioSource* m = music(t->isOn ? "play" : "pause")) {
-        if (!t->isOn) m->pause();
-        else if (!m->isPlaying()) m->play();
+        if (!t->isOn)
+            m->pause();
+        else if (!m->isPlaying())
+            m->play();
     }
 }
 
@@ -207,8 +251,10 @@ void SoundsManager::SetMusicLevel(float MusicLevel) {
 }
 
 void SoundsManager::SettingsPanel() {
-    if (GameObject* panel = Settings.get()) panel->setActive(true);
-    else engine().log().error("SoundsManager: no settings panel");
+    if (GameObject* panel = Settings.get())
+        panel->setActive(true);
+    else
+        engine().log().error("SoundsManager: no settings panel");
 }
 
 void SoundsManager::SettingsPanelOk() {
@@ -221,8 +267,10 @@ void SoundsManager::MusicBehaviour() {
     const int setting = engine().prefs().getInt(keys::Music);
     if (setting != 0 && setting != 1) return;
     if (AudioSource* m = music(setting == 1 ? "play" : "pause")) {
-        if (setting == 0) m->pause();
-        else if (!m->isPlaying()) m->play();
+        if (setting == 0)
+            m->pause();
+        else if (!m->isPlaying())
+            m->play();
     }
     setToggle(MusicToggle, setting == 1);
 }

@@ -34,8 +34,9 @@ void DoorBase::fire(const char* trigger) {
         animator->resetTrigger(openTrigger());
         animator->resetTrigger(closeTrigger());
         animator->setTrigger(trigger);
-    }
-    else engine().log().error(std::string(kind().name) + ":: '" + gameObject().name() + "' has no Animator to swing the door");
+    } else
+        engine().log().error(std::string(kind().name) + ":: '" + gameObject().name() +
+                             "' has no Animator to swing the door");
 }
 
 void DoorBase::setText(const Handle<GameObject>& opener, const char* text) {
@@ -58,7 +59,8 @@ void LockedDoor::reflect(TypeBuilder<LockedDoor>& t) {
 }
 
 void DemoCabinetScript::reflect(TypeBuilder<DemoCabinetScript>& t) {
-    t.field("doorOpenerLeft", &DemoCabinetScript::doorOpenerLeft).field("doorOpenerRight", &DemoCabinetScript::doorOpenerRight);
+    t.field("doorOpenerLeft", &DemoCabinetScript::doorOpenerLeft)
+        .field("doorOpenerRight", &DemoCabinetScript::doorOpenerRight);
     reflectOps(t);
     // Run-time state the component keeps for itself, never scene data.
     t.codeOnly("cabinetOpen", &DemoCabinetScript::cabinetOpen);
@@ -69,14 +71,15 @@ void DoorOpenerBase::awake() {
     interactionType = eInteractionType::ACTIVATE;
     canInteractWithWhileHoldingObject = true;
     if (!cabinet)
-        engine().log().error("DemoCabinetInteractionScript:: Cannot find cabinet object! ('" + gameObject().name() + "', " +
-                             className() + ".cabinet is not set)");
+        engine().log().error("DemoCabinetInteractionScript:: Cannot find cabinet object! ('" + gameObject().name() +
+                             "', " + className() + ".cabinet is not set)");
 }
 
 void DoorOpenerBase::playClip(const std::shared_ptr<AudioClip>& clip) {
     auto* source = gameObject().getComponent<AudioSource>();
     if (!source) {
-        engine().log().error(std::string(className()) + ":: '" + gameObject().name() + "' has no AudioSource for its door sounds");
+        engine().log().error(std::string(className()) + ":: '" + gameObject().name() +
+                             "' has no AudioSource for its door sounds");
         return;
     }
     source->clip = clip;
@@ -98,7 +101,8 @@ void IntractionLockedDoor::activate() {
     }
     VeskInventoryManagerScript* inventory = IntractionManager.get();
     if (!inventory)
-        engine().log().error("IntractionLockedDoor:: '" + gameObject().name() + "': IntractionManager is not set; the door stays locked");
+        engine().log().error("IntractionLockedDoor:: '" + gameObject().name() +
+                             "': IntractionManager is not set; the door stays locked");
     if (inventory && inventory->hasInventoryItem(VeskInventoryManagerScript::eInventoryItems::KEYCARD) >= 1) {
         door->openCabinet();
         playClip(cabinetOpen);
@@ -117,10 +121,11 @@ void DoorIntractionScript::reflect(TypeBuilder<DoorIntractionScript>& t) {
 
 void IntractionLockedDoor::reflect(TypeBuilder<IntractionLockedDoor>& t) {
     reflectOpener(t);
-    t.field("IntractionManager", &IntractionLockedDoor::IntractionManager).check([](const IntractionLockedDoor& c, LoadContext& ctx) {
-        ctx.setField("IntractionManager");
-        if (c.IntractionManager.isNull()) ctx.error("the inventory is not set: the door could never be unlocked");
-    });
+    t.field("IntractionManager", &IntractionLockedDoor::IntractionManager)
+        .check([](const IntractionLockedDoor& c, LoadContext& ctx) {
+            ctx.setField("IntractionManager");
+            if (c.IntractionManager.isNull()) ctx.error("the inventory is not set: the door could never be unlocked");
+        });
 }
 
 void DemoCabinetInteractionScript::reflect(TypeBuilder<DemoCabinetInteractionScript>& t) { reflectOpener(t); }

@@ -62,7 +62,8 @@ void DemoRadioComplexScript::awake() {
         powerOffKnobRotation = knob->transform().rotation();
         powerOnKnobRotation = powerOffKnobRotation * glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0));
     } else {
-        engine().log().error("DemoRadioComplexScript:: '" + gameObject().path() + "' has no descendant named \"RightKnob\"");
+        engine().log().error("DemoRadioComplexScript:: '" + gameObject().path() +
+                             "' has no descendant named \"RightKnob\"");
     }
 }
 
@@ -99,12 +100,14 @@ void DemoRadioComplexScript::activate() {
 
 void DemoRadioComplexScript::update() {
     if (GameObject* knob = powerKnob.get())
-        knob->transform().setRotation(glm::slerp(knob->transform().rotation(), radioOn ? powerOnKnobRotation : powerOffKnobRotation, 0.5f));
+        knob->transform().setRotation(
+            glm::slerp(knob->transform().rotation(), radioOn ? powerOnKnobRotation : powerOffKnobRotation, 0.5f));
     if (!radioOn) return;
     if (lightFlickerCounter <= 0) {
         std::uniform_real_distribution<float> range(2.2f, 2.65f);
         for (const auto& l : radioLights)
-            if (Light* light = l.get(); light && light->gameObject().name() == "RadioLight2") light->range = range(random_);
+            if (Light* light = l.get(); light && light->gameObject().name() == "RadioLight2")
+                light->range = range(random_);
         lightFlickerCounter = lightFlickerInterval;
     } else {
         lightFlickerCounter -= 1;  // per frame
@@ -166,7 +169,8 @@ void DemoToiletScript::update() {
     }
 }
 
-void DemoToiletScript::reflect(TypeBuilder<DemoToiletScript>& t) { t.op("setSeatState", &DemoToiletScript::setSeatState); 
+void DemoToiletScript::reflect(TypeBuilder<DemoToiletScript>& t) {
+    t.op("setSeatState", &DemoToiletScript::setSeatState);
     // Run-time state the component keeps for itself, never scene data.
     t.codeOnly("seatUp", &DemoToiletScript::seatUp)
         .codeOnly("canMoveSeat", &DemoToiletScript::canMoveSeat)
@@ -180,7 +184,9 @@ void DemoToiletScript::reflect(TypeBuilder<DemoToiletScript>& t) { t.op("setSeat
 void DemoToiletPart::awake() {
     VeskInteractableActivateScript::awake();
     toiletRoot = world().find("toiletRoot");
-    if (!toiletRoot) engine().log().error("DemoToiletFlushScript:: Cannot find toilet root object! (needed by '" + gameObject().path() + "')");
+    if (!toiletRoot)
+        engine().log().error("DemoToiletFlushScript:: Cannot find toilet root object! (needed by '" +
+                             gameObject().path() + "')");
 }
 
 DemoToiletScript* DemoToiletPart::toilet() const {
@@ -210,7 +216,8 @@ void DemoToiletSeatScript::activate() {
 
 void DemoToiletSeatScript::reflect(TypeBuilder<DemoToiletSeatScript>& t) {
     reflectBase(t);
-    t.field("toiletSeatUp", &DemoToiletSeatScript::toiletSeatUp).field("toiletSeatDown", &DemoToiletSeatScript::toiletSeatDown);
+    t.field("toiletSeatUp", &DemoToiletSeatScript::toiletSeatUp)
+        .field("toiletSeatDown", &DemoToiletSeatScript::toiletSeatDown);
     // Run-time state the component keeps for itself, never scene data.
     t.codeOnly("toiletRoot", &DemoToiletSeatScript::toiletRoot);
 }
@@ -228,7 +235,8 @@ void DemoSwitchActivationScript::awake() {
         return;
     }
     demoSwitchLightSource = world().find("demoSwitchLightSource");
-    if (!demoSwitchLightSource) engine().log().error("demoSwitchActivationScript:: Cannot find demo Switch Light Source!");
+    if (!demoSwitchLightSource)
+        engine().log().error("demoSwitchActivationScript:: Cannot find demo Switch Light Source!");
 }
 
 void DemoSwitchActivationScript::setLight(const std::shared_ptr<Material>& bulb, bool on) {
@@ -276,7 +284,8 @@ void DemoSlidingDoorScript::awake() {
     doorB = b ? &b->gameObject() : nullptr;
     walkBlocker = findDescendant(gameObject(), "WalkBlocker");
     if (!doorA || !doorB)
-        engine().log().error("DemoSlidingDoorScript:: '" + gameObject().path() + "' has no doubleSlidingDoor/DoorA and DoorB");
+        engine().log().error("DemoSlidingDoorScript:: '" + gameObject().path() +
+                             "' has no doubleSlidingDoor/DoorA and DoorB");
     if (a) {
         doorAClosedPosition = a->position();
         doorAOpenPosition = doorAClosedPosition - glm::vec3(0, 0, 1.2f);
@@ -344,7 +353,8 @@ void DemoSlidingDoorScript::update() {
                 currentDoorState = eDoorState::CLOSED;
             }
             break;
-        case eDoorState::CLOSED: break;
+        case eDoorState::CLOSED:
+            break;
     }
 }
 
@@ -376,8 +386,9 @@ void DemoDoorCardScannerScript::awake() {
     GameObject* src = findDescendant(gameObject(), "StatusLightSource");
     lightSource = src ? src->getComponent<Light>() : nullptr;
     if (!statusLight || !lightSource)
-        engine().log().error("DemoDoorCardScannerScript:: '" + gameObject().path() +
-                             "' cannot find doubleSlidingDoor/StatusLight beside it or the light StatusLightSource below it");
+        engine().log().error(
+            "DemoDoorCardScannerScript:: '" + gameObject().path() +
+            "' cannot find doubleSlidingDoor/StatusLight beside it or the light StatusLightSource below it");
 }
 
 void DemoDoorCardScannerScript::start() { show(lockedMaterial, true, {1, 0, 0, 1}); }
@@ -395,13 +406,16 @@ DemoSlidingDoorScript* DemoDoorCardScannerScript::slidingDoor() const {
     return parent ? parent->gameObject().getComponent<DemoSlidingDoorScript>() : nullptr;
 }
 
-void DemoDoorCardScannerScript::play(const std::shared_ptr<AudioClip>& clip) { playClip(*this, "DemoDoorCardScannerScript", clip); }
+void DemoDoorCardScannerScript::play(const std::shared_ptr<AudioClip>& clip) {
+    playClip(*this, "DemoDoorCardScannerScript", clip);
+}
 
 void DemoDoorCardScannerScript::activate() {
     GameObject* holder = world().find("VeskInteractionManager");
     auto* inventory = holder ? holder->getComponent<VeskInventoryManagerScript>() : nullptr;
     if (!inventory) {
-        engine().log().error("DemoDoorCardScannerScript:: no VeskInventoryManagerScript on an object named \"VeskInteractionManager\"");
+        engine().log().error(
+            "DemoDoorCardScannerScript:: no VeskInventoryManagerScript on an object named \"VeskInteractionManager\"");
         return;
     }
     if (inventory->hasInventoryItem(VeskInventoryManagerScript::eInventoryItems::KEYCARD) <= 0) {
@@ -428,8 +442,10 @@ void DemoDoorCardScannerScript::update() {
             errorLightBlinkInterval = 0.2f;
             blinkError_ = !blinkError_;
             const bool lightOn = lightSource ? !lightSource->enabled() : true;
-            if (blinkError_) show(errorMaterial, lightOn, {1, 235.0f / 255.0f, 4.0f / 255.0f, 1});
-            else show(lockedMaterial, lightOn, {1, 0, 0, 1});
+            if (blinkError_)
+                show(errorMaterial, lightOn, {1, 235.0f / 255.0f, 4.0f / 255.0f, 1});
+            else
+                show(lockedMaterial, lightOn, {1, 0, 0, 1});
         }
         if (errorLightTime <= 0) show(lockedMaterial, true, {1, 0, 0, 1});
     }
@@ -463,8 +479,10 @@ void DemoIdolPickupScript::awake() {
     trapLightbulb = world().find("TrapLightBulb");
     trapBars = world().find("TrapBars");
     if (!trapFound()) {
-        engine().log().error("DemoIdolPickupScript:: trap objects are missing (TrapTriggerPlate, TrapSign, TrapLight, TrapLightBulb, "
-                             "TrapBars) for '" + gameObject().path() + "'");
+        engine().log().error(
+            "DemoIdolPickupScript:: trap objects are missing (TrapTriggerPlate, TrapSign, TrapLight, TrapLightBulb, "
+            "TrapBars) for '" +
+            gameObject().path() + "'");
         return;
     }
     signPosition = trapSign->transform().position() + glm::vec3(0, 0, 0.8f);

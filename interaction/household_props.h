@@ -8,12 +8,11 @@
 // and the prop then leaves that part alone rather than touching a missing object.
 #pragma once
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "interaction/interactable.h"
 #include "interaction/pickup.h"

@@ -11,7 +11,8 @@ void VeskInteractableBaseScript::awake() {
     std::string error;
     objectHighlightMaterial = engine().assets().get<Material>("ObjectHighlightMaterial", error);
     if (!objectHighlightMaterial)
-        engine().log().error(std::string(className()) + ":: no highlight material: the resource \"ObjectHighlightMaterial\" " +
+        engine().log().error(std::string(className()) +
+                             ":: no highlight material: the resource \"ObjectHighlightMaterial\" " +
                              "could not be loaded (" + error + ")");
 }
 
@@ -66,7 +67,8 @@ void VeskInteractableActivateScript::awake() {
 }
 
 void VeskInteractableActivateScript::activate() {
-    engine().log().warning("VeskInteractableActivateScript.activeate() - looks like you forgot to override in a child class.");
+    engine().log().warning(
+        "VeskInteractableActivateScript.activeate() - looks like you forgot to override in a child class.");
 }
 
 void setLayerRecursively(GameObject& object, int layer) {

@@ -20,7 +20,14 @@ namespace hb {
 
 class VeskInteractableBaseScript : public TaskInteractable {
 public:
-    enum class eInteractionType : int { STATIC = 0, PICKUP = 1, ACTIVATE = 2, JOURNAL = 3, AUDIODIARY = 4, INVENTORY = 5 };
+    enum class eInteractionType : int {
+        STATIC = 0,
+        PICKUP = 1,
+        ACTIVATE = 2,
+        JOURNAL = 3,
+        AUDIODIARY = 4,
+        INVENTORY = 5
+    };
 
     eInteractionType interactionType = eInteractionType::STATIC;
     bool canInteractWithWhileHoldingObject = true;
@@ -58,7 +65,8 @@ protected:
             .field("interactionString", static_cast<std::string C::*>(&VeskInteractableBaseScript::interactionString))
             // Set by each kind at creation and by the interaction manager while playing.
             .codeOnly("interactionType", &VeskInteractableBaseScript::interactionType)
-            .codeOnly("canInteractWithWhileHoldingObject", &VeskInteractableBaseScript::canInteractWithWhileHoldingObject)
+            .codeOnly("canInteractWithWhileHoldingObject",
+                      &VeskInteractableBaseScript::canInteractWithWhileHoldingObject)
             .codeOnly("highlightMaterialSet", &VeskInteractableBaseScript::highlightMaterialSet)
             .codeOnly("hasBeenDiscovered", &VeskInteractableBaseScript::hasBeenDiscovered)
             .check([](const C& c, LoadContext& ctx) {
@@ -97,9 +105,7 @@ protected:
 
 // The instance identifier of an object (unique among the objects alive with it, and
 // not reused by a later object in the same slot).
-inline int instanceID(const Object& o) {
-    return int(o.id().index * 2654435761u ^ o.id().generation);
-}
+inline int instanceID(const Object& o) { return int(o.id().index * 2654435761u ^ o.id().generation); }
 
 // Marks every layer of `object` and its descendants.
 void setLayerRecursively(GameObject& object, int layer);

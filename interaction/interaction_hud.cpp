@@ -230,7 +230,8 @@ void VeskInteractionManagerScript::openJournal() {
     currentJournalPages = pages ? pages->journalPages : std::vector<std::shared_ptr<Sprite>>{};
     if (!currentJournalPages.empty()) {
         currentJournalPageIndex = std::clamp(currentJournalPageIndex, 0, int(currentJournalPages.size()) - 1);
-        if (Image* page = journalImages_[4].get()) page->sprite = currentJournalPages[std::size_t(currentJournalPageIndex)];
+        if (Image* page = journalImages_[4].get())
+            page->sprite = currentJournalPages[std::size_t(currentJournalPageIndex)];
     } else {
         engine().log().error("Journal '" + (journal ? journal->name() : std::string("?")) +
                              "' opened, but was assigned no pages. Assign page pictures to its journalPages.");
@@ -240,7 +241,8 @@ void VeskInteractionManagerScript::openJournal() {
 void VeskInteractionManagerScript::nextJournalPage() {
     if (currentJournalPages.empty()) return;
     const int last = int(currentJournalPages.size()) - 1;
-    if (currentJournalPageIndex + 1 > last) currentJournalPageIndex = last;
+    if (currentJournalPageIndex + 1 > last)
+        currentJournalPageIndex = last;
     else {
         ++currentJournalPageIndex;
         playClip(sourceOn(journalSFXPlayer), journalPageTurn);
@@ -250,7 +252,8 @@ void VeskInteractionManagerScript::nextJournalPage() {
 
 void VeskInteractionManagerScript::previousJournalPage() {
     if (currentJournalPages.empty()) return;
-    if (currentJournalPageIndex - 1 < 0) currentJournalPageIndex = 0;
+    if (currentJournalPageIndex - 1 < 0)
+        currentJournalPageIndex = 0;
     else {
         --currentJournalPageIndex;
         playClip(sourceOn(journalSFXPlayer), journalPageTurn);
@@ -317,7 +320,8 @@ void VeskInteractionManagerScript::viewStep(Camera* camera) {
         fadingDiaryAudio = true;
     }
     if (!currentHeldObject && !currentJournal) {
-        if (in.getMouseButtonDown(1) || in.getButtonDown("Gamepad Examine")) setMouseSensitivity(zoomedMouseSensitivity);
+        if (in.getMouseButtonDown(1) || in.getButtonDown("Gamepad Examine"))
+            setMouseSensitivity(zoomedMouseSensitivity);
         if (in.getMouseButtonUp(1) || in.getButtonUp("Gamepad Examine")) restorePreviousMouseSensitivity(false);
         cameraZoomedIn = in.getMouseButton(1) || in.getButton("Gamepad Examine");
     }

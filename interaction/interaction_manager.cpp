@@ -62,12 +62,13 @@ void VeskInteractionManagerScript::start() {
     thePlayer = w.findWithTag("Player");
     audioDiaryPlayer = w.find("VeskAudioDiaryPlayer");
     journalSFXPlayer = w.find("VeskJournalSFX");
-    for (const Handle<GameObject>* anchor : {&interactionObjectPickupLocation, &interactionObjectExamineLocation,
-                                             &interactionObjectTossLocation, &interactionBabyPickupLocation,
-                                             &FrokPickUpLocation})
+    for (const Handle<GameObject>* anchor :
+         {&interactionObjectPickupLocation, &interactionObjectExamineLocation, &interactionObjectTossLocation,
+          &interactionBabyPickupLocation, &FrokPickUpLocation})
         if (GameObject* a = anchor->get())
             if (auto* marker = a->getComponentInChildren<MeshRenderer>()) marker->setEnabled(false);
-    if (!thePlayer || !interactionObjectPickupLocation || !interactionObjectExamineLocation || !interactionObjectTossLocation)
+    if (!thePlayer || !interactionObjectPickupLocation || !interactionObjectExamineLocation ||
+        !interactionObjectTossLocation)
         engine().log().error(
             "VeskInteractionManagerScript:: Player or its components are missing. Was the player template changed, or "
             "is the player not tagged 'Player'?");
@@ -147,9 +148,12 @@ void VeskInteractionManagerScript::lookStep(Camera* camera) {
     static const std::string kFeed = "Feed The Baby", kFrok = "Change the Frock", kHammer = "Give Hammer to Doll",
                              kOpen = "Open Door", kLocked = "Door Locked";
     if (h.compareTag("baby")) {
-        if (held && held->compareTag("feeder")) label = &kFeed;
-        else if (held && held->compareTag("nappy")) label = &kFrok;
-        else if (held && held->compareTag("MagicalStick")) label = &kHammer;
+        if (held && held->compareTag("feeder"))
+            label = &kFeed;
+        else if (held && held->compareTag("nappy"))
+            label = &kFrok;
+        else if (held && held->compareTag("MagicalStick"))
+            label = &kHammer;
     } else if (h.compareTag("LockedDoor")) {
         VeskInventoryManagerScript* inventory = InventoryIntractionManager.get();
         label = inventory && inventory->hasInventoryItem(Item::KEYCARD) > 0 ? &kOpen : &kLocked;
@@ -164,10 +168,18 @@ void VeskInteractionManagerScript::lookStep(Camera* camera) {
         return;
     }
     switch (base->interactionType) {
-        case Kind::PICKUP: setMouseHints(mouseHintPickUpText, mouseHintZoomText); break;
-        case Kind::JOURNAL: setMouseHints(mouseHintJournalText, mouseHintZoomText); break;
-        case Kind::ACTIVATE: setMouseHints(mouseHintActivateText, mouseHintZoomText); break;
-        default: setMouseHints(kEmpty, mouseHintZoomText); break;
+        case Kind::PICKUP:
+            setMouseHints(mouseHintPickUpText, mouseHintZoomText);
+            break;
+        case Kind::JOURNAL:
+            setMouseHints(mouseHintJournalText, mouseHintZoomText);
+            break;
+        case Kind::ACTIVATE:
+            setMouseHints(mouseHintActivateText, mouseHintZoomText);
+            break;
+        default:
+            setMouseHints(kEmpty, mouseHintZoomText);
+            break;
     }
 }
 
@@ -199,7 +211,8 @@ void VeskInteractionManagerScript::heldStep(Camera* camera) {
         GameObject* anchor = interactionObjectExamineLocation.get();
         if (anchor) {
             const Transform& a = anchor->transform();
-            const float up = pickup ? pickup->examinationOffsetUp : 0, forward = pickup ? pickup->examinationOffsetForward : 0;
+            const float up = pickup ? pickup->examinationOffsetUp : 0,
+                        forward = pickup ? pickup->examinationOffsetForward : 0;
             t.setPosition(examinedAt(o, a) + glm::vec3(0, 1, 0) * up + a.forward() * forward);
             Input& in = engine().input();
             float x = in.getAxis("Mouse X");
@@ -210,8 +223,10 @@ void VeskInteractionManagerScript::heldStep(Camera* camera) {
             const float pitch = std::abs(y) > examinationDeadzone ? y * examineRotationSpeed : 0;
             const Rotation lock = pickup ? pickup->rotationLockType : Rotation::NONE;
             glm::quat q = t.rotation();
-            if (lock == Rotation::FREE || lock == Rotation::HORIZONTAL) q = glm::angleAxis(glm::radians(yaw), a.up()) * q;
-            if (lock == Rotation::FREE || lock == Rotation::VERTICAL) q = glm::angleAxis(glm::radians(pitch), a.right()) * q;
+            if (lock == Rotation::FREE || lock == Rotation::HORIZONTAL)
+                q = glm::angleAxis(glm::radians(yaw), a.up()) * q;
+            if (lock == Rotation::FREE || lock == Rotation::VERTICAL)
+                q = glm::angleAxis(glm::radians(pitch), a.right()) * q;
             t.setRotation(q);
         }
         if (showMouseControlHints) setMouseHints(kEmpty, kEmpty);
@@ -281,11 +296,14 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
         if (!base) return;
         lastObjectHeldRotation = glm::quat(1, 0, 0, 0);
         switch (base->interactionType) {
-            case Kind::PICKUP: pickUp(*c, *base); break;
+            case Kind::PICKUP:
+                pickUp(*c, *base);
+                break;
             case Kind::STATIC:
                 base->interact();
                 if (c->compareTag("chillBoy"))
-                    if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::ChillScene)) l->doneWithChillScene();
+                    if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::ChillScene))
+                        l->doneWithChillScene();
                 break;
             case Kind::JOURNAL:
                 if (auto* journal = dynamic_cast<VeskInteractableJournalScript*>(base)) journal->activateJournal();
@@ -339,7 +357,8 @@ void VeskInteractionManagerScript::pickUp(GameObject& c, VeskInteractableBaseScr
     if (auto* pickup = dynamic_cast<VeskInteractablePickupScript*>(&base)) pickup->doPickupPutdown(false);
     base.removeHighlightMaterial();
     setHeldPhysics(c, true);
-    if (GameObject* anchor = interactionObjectPickupLocation.get()) c.transform().setPosition(anchor->transform().position());
+    if (GameObject* anchor = interactionObjectPickupLocation.get())
+        c.transform().setPosition(anchor->transform().position());
     currentHeldObject = &c;
     currentHeldObjectForCheck = &c;
     currentInteractableObject = nullptr;
@@ -385,7 +404,9 @@ void VeskInteractionManagerScript::collect(VeskInteractableBaseScript& base) {
 
 void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInteractableBaseScript& base) {
     switch (base.interactionType) {
-        case Kind::STATIC: base.interact(); break;
+        case Kind::STATIC:
+            base.interact();
+            break;
         case Kind::ACTIVATE:
             if (auto* activatable = dynamic_cast<VeskInteractableActivateScript*>(&base)) activatable->activate();
             break;
@@ -407,7 +428,8 @@ void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInter
             break;
         }
         case Kind::AUDIODIARY:
-        case Kind::JOURNAL: break;
+        case Kind::JOURNAL:
+            break;
         case Kind::INVENTORY:
             // Taken with something in the hands, the key card still finishes its task (else
             // it would be used up and the task never done).
@@ -415,10 +437,10 @@ void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInter
             if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::FindKey)) l->doneWithFindKey();
             break;
         default:
-            engine().log().warning("VeskInteractionManagerScript:: Unhandled eInteractionType '" +
-                                   enumName(base.interactionType) +
-                                   "' for object that allows interaction when object being held. No case exists to manage "
-                                   "this.");
+            engine().log().warning(
+                "VeskInteractionManagerScript:: Unhandled eInteractionType '" + enumName(base.interactionType) +
+                "' for object that allows interaction when object being held. No case exists to manage "
+                "this.");
             break;
     }
 }
@@ -434,7 +456,8 @@ void VeskInteractionManagerScript::toss(GameObject& o, Camera* camera) {
         o.transform().setPosition(
             clearOfWalls(anchor->transform().position() + glm::vec3(0, 1, 0) * up + forward * ahead, camera));
     }
-    if (auto* body = o.getComponent<Rigidbody>()) body->addImpulse(forward * tossImpulseFactor * (pickup ? pickup->tossStrength : 1));
+    if (auto* body = o.getComponent<Rigidbody>())
+        body->addImpulse(forward * tossImpulseFactor * (pickup ? pickup->tossStrength : 1));
     setLayerRecursively(o, pickupLayer_);
     if (o.compareTag("baby")) {
         if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOff();
@@ -463,8 +486,10 @@ void VeskInteractionManagerScript::examinePressRelease(Camera* camera) {
         fitExamination(*o, anchor, camera);
         if (anchor) o->transform().setPosition(anchor->transform().position());
         const bool free = pickup && pickup->rotationLockType == Rotation::FREE;
-        if (free && lastObjectHeldRotation != glm::quat(1, 0, 0, 0)) o->transform().setRotation(lastObjectHeldRotation);
-        else if (camera) o->transform().lookAt(camera->transform().position());
+        if (free && lastObjectHeldRotation != glm::quat(1, 0, 0, 0))
+            o->transform().setRotation(lastObjectHeldRotation);
+        else if (camera)
+            o->transform().lookAt(camera->transform().position());
         if (anchor) o->transform().setPosition(examinedAt(*o, anchor->transform()));
     }
     if (in.getKeyUp(kExamineKey) || in.getMouseButtonUp(1) || in.getButtonUp("Gamepad Examine")) {
@@ -493,7 +518,8 @@ void VeskInteractionManagerScript::fitExamination(GameObject& o, GameObject* anc
     // Far enough for the whole object to fit in the view's height, with a margin.
     const float halfView = glm::radians(std::clamp(camera->fieldOfView, 10.0f, 120.0f) * 0.5f);
     const float fit = glm::length(all.extents) / std::sin(halfView) * 1.15f;
-    examineFarther_ = std::max(0.0f, fit - glm::distance(anchor->transform().position(), camera->transform().position()));
+    examineFarther_ =
+        std::max(0.0f, fit - glm::distance(anchor->transform().position(), camera->transform().position()));
     examineCentre_ = glm::inverse(o.transform().rotation()) * (all.center - o.transform().position());
 }
 

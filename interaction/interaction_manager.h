@@ -24,13 +24,12 @@
 // player or anchor are logged and the game goes on without them.
 #pragma once
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "interaction/inventory.h"
 #include "interaction/pickup.h"
@@ -199,8 +198,8 @@ private:
     Handle<Text> lmbText_, rmbText_;
     int pickupLayer_ = 0, examineLayer_ = 0, obstacleMask_ = 0;
     WithinReach withinReach_;
-    float examineFarther_ = 0;      // beyond the examine anchor, metres
-    glm::vec3 examineCentre_{0};    // the drawn middle, in the examined object's frame
+    float examineFarther_ = 0;    // beyond the examine anchor, metres
+    glm::vec3 examineCentre_{0};  // the drawn middle, in the examined object's frame
     glm::vec3 pickedUpFrom_{0};
 };
 

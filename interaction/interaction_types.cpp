@@ -15,8 +15,8 @@ void registerInteractionTypes() {
     r.enumeration<VeskInteractableBaseScript::eInteractionType>(
         "eInteractionType",
         {{"STATIC", 0}, {"PICKUP", 1}, {"ACTIVATE", 2}, {"JOURNAL", 3}, {"AUDIODIARY", 4}, {"INVENTORY", 5}});
-    r.enumeration<VeskInteractablePickupScript::eRotationType>("eRotationType",
-                                                                {{"FREE", 0}, {"HORIZONTAL", 1}, {"VERTICAL", 2}, {"NONE", 3}});
+    r.enumeration<VeskInteractablePickupScript::eRotationType>(
+        "eRotationType", {{"FREE", 0}, {"HORIZONTAL", 1}, {"VERTICAL", 2}, {"NONE", 3}});
     r.enumeration<VeskInventoryManagerScript::eInventoryItems>("eInventoryItems", {{"KEYCARD", 0}});
     r.component<VeskInteractableBaseScript>("VeskInteractableBaseScript");
     r.component<VeskInteractableStaticScript>("VeskInteractableStaticScript");
@@ -34,7 +34,8 @@ void registerInteractionTypes() {
     r.component<DoorIntractionScript>("DoorIntractionScript");
     r.component<IntractionLockedDoor>("IntractionLockedDoor");
     r.component<DemoCabinetInteractionScript>("DemoCabinetInteractionScript");
-    r.enumeration<DemoSlidingDoorScript::eDoorState>("eDoorState", {{"CLOSED", 0}, {"CLOSING", 1}, {"OPENING", 2}, {"OPEN", 3}});
+    r.enumeration<DemoSlidingDoorScript::eDoorState>("eDoorState",
+                                                     {{"CLOSED", 0}, {"CLOSING", 1}, {"OPENING", 2}, {"OPEN", 3}});
     r.component<DemoRadioSimpleScript>("DemoRadioSimpleScript");
     r.component<DemoRadioComplexScript>("DemoRadioComplexScript");
     r.component<DemoToiletScript>("DemoToiletScript");

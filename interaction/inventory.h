@@ -36,7 +36,8 @@ private:
 
 class VeskInteractableInventoryItemScript : public VeskInteractableBaseScript {
 public:
-    VeskInventoryManagerScript::eInventoryItems inventoryItemType = VeskInventoryManagerScript::eInventoryItems::KEYCARD;
+    VeskInventoryManagerScript::eInventoryItems inventoryItemType =
+        VeskInventoryManagerScript::eInventoryItems::KEYCARD;
     int inventoryQuantity = 1;
     bool enableSounds = true;
     std::shared_ptr<AudioClip> inventoryGetSound;

@@ -36,7 +36,8 @@ void VeskInteractableAudioDiaryScript::awake() {
 void VeskInteractableAudioDiaryScript::start() {
     interactionManager = world().find("VeskInteractionManager");
     if (!interactionManager)
-        engine().log().error("VeskInteractableAudioDiaryScript:: Cannot find Interaction Manager in Vesk Interaction Manager!");
+        engine().log().error(
+            "VeskInteractableAudioDiaryScript:: Cannot find Interaction Manager in Vesk Interaction Manager!");
 }
 
 void VeskInteractableAudioDiaryScript::discoverObject() {

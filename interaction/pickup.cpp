@@ -19,8 +19,10 @@ float impactVolume(float speed) {
 void VeskInteractablePickupScript::fillSounds(std::vector<std::shared_ptr<AudioClip>>& list, const char* resource) {
     if (!list.empty()) return;
     std::string error;
-    if (auto clip = engine().assets().get<AudioClip>(resource, error)) list.push_back(std::move(clip));
-    else engine().log().error("VeskInteractablePickupScript:: " + error);
+    if (auto clip = engine().assets().get<AudioClip>(resource, error))
+        list.push_back(std::move(clip));
+    else
+        engine().log().error("VeskInteractablePickupScript:: " + error);
 }
 
 void VeskInteractablePickupScript::awake() {
@@ -120,7 +122,8 @@ void VeskInteractablePickupScript::generatePutBackObject() {
     putBack->setPickupObjectID(instanceID(self));
 }
 
-void VeskInteractablePickupScript::reflect(TypeBuilder<VeskInteractablePickupScript>& t) { reflectPickup(t); 
+void VeskInteractablePickupScript::reflect(TypeBuilder<VeskInteractablePickupScript>& t) {
+    reflectPickup(t);
     // Run-time state the component keeps for itself, never scene data.
     t.codeOnly("impactSoundCountdown", &VeskInteractablePickupScript::impactSoundCountdown)
         .codeOnly("playImpactSounds", &VeskInteractablePickupScript::playImpactSounds)

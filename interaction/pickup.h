@@ -64,20 +64,28 @@ protected:
     static void reflectPickup(TypeBuilder<C>& t) {
         reflectBase(t);
         t.field("putBackString", static_cast<std::string C::*>(&VeskInteractablePickupScript::putBackString));
-        t.field("postExaminationInteractionString", static_cast<std::string C::*>(&VeskInteractablePickupScript::postExaminationInteractionString));
-        t.field("autoGeneratePutBackObject", static_cast<bool C::*>(&VeskInteractablePickupScript::autoGeneratePutBackObject));
+        t.field("postExaminationInteractionString",
+                static_cast<std::string C::*>(&VeskInteractablePickupScript::postExaminationInteractionString));
+        t.field("autoGeneratePutBackObject",
+                static_cast<bool C::*>(&VeskInteractablePickupScript::autoGeneratePutBackObject));
         t.field("examinationOffsetUp", static_cast<float C::*>(&VeskInteractablePickupScript::examinationOffsetUp));
-        t.field("examinationOffsetForward", static_cast<float C::*>(&VeskInteractablePickupScript::examinationOffsetForward));
-        t.field("pickupRotationOffset", static_cast<glm::vec3 C::*>(&VeskInteractablePickupScript::pickupRotationOffset));
+        t.field("examinationOffsetForward",
+                static_cast<float C::*>(&VeskInteractablePickupScript::examinationOffsetForward));
+        t.field("pickupRotationOffset",
+                static_cast<glm::vec3 C::*>(&VeskInteractablePickupScript::pickupRotationOffset));
         t.field("tossStrength", static_cast<float C::*>(&VeskInteractablePickupScript::tossStrength));
         t.field("tossOffsetUp", static_cast<float C::*>(&VeskInteractablePickupScript::tossOffsetUp));
         t.field("tossOffsetForward", static_cast<float C::*>(&VeskInteractablePickupScript::tossOffsetForward));
         t.field("rotationLockType", static_cast<eRotationType C::*>(&VeskInteractablePickupScript::rotationLockType));
         t.field("enableSounds", static_cast<bool C::*>(&VeskInteractablePickupScript::enableSounds));
-        t.field("pickupSounds", static_cast<std::vector<std::shared_ptr<AudioClip>> C::*>(&VeskInteractablePickupScript::pickupSounds));
-        t.field("putBackSounds", static_cast<std::vector<std::shared_ptr<AudioClip>> C::*>(&VeskInteractablePickupScript::putBackSounds));
-        t.field("impactSounds", static_cast<std::vector<std::shared_ptr<AudioClip>> C::*>(&VeskInteractablePickupScript::impactSounds));
-        t.field("canInteractWithWhileHolding", static_cast<bool C::*>(&VeskInteractablePickupScript::canInteractWithWhileHolding));
+        t.field("pickupSounds",
+                static_cast<std::vector<std::shared_ptr<AudioClip>> C::*>(&VeskInteractablePickupScript::pickupSounds));
+        t.field("putBackSounds", static_cast<std::vector<std::shared_ptr<AudioClip>> C::*>(
+                                     &VeskInteractablePickupScript::putBackSounds));
+        t.field("impactSounds",
+                static_cast<std::vector<std::shared_ptr<AudioClip>> C::*>(&VeskInteractablePickupScript::impactSounds));
+        t.field("canInteractWithWhileHolding",
+                static_cast<bool C::*>(&VeskInteractablePickupScript::canInteractWithWhileHolding));
     }
     const char* className() const override { return "VeskInteractablePickupScript"; }
 

@@ -11,11 +11,11 @@
 namespace hb {
 
 namespace {
-constexpr float kRestSpeed = 0.1f;     // m/s below which a thrown object counts as still
+constexpr float kRestSpeed = 0.1f;  // m/s below which a thrown object counts as still
 constexpr float kRestSeconds = 0.5f;
-constexpr float kLongestFlight = 8;    // seconds after which it is judged wherever it is
-constexpr float kBelowTheHouse = -2;   // a height no floor of the house is below
-constexpr float kWalkable = 0.7f;      // the cosine of the steepest floor a player stands on
+constexpr float kLongestFlight = 8;   // seconds after which it is judged wherever it is
+constexpr float kBelowTheHouse = -2;  // a height no floor of the house is below
+constexpr float kWalkable = 0.7f;     // the cosine of the steepest floor a player stands on
 const float kRadii[] = {0.5f, 0.9f, 1.4f, 1.9f};
 constexpr int kDirections = 12;
 
@@ -61,7 +61,8 @@ void WithinReach::forget(const GameObject& object) {
 bool WithinReach::standable(Physics& physics, const glm::vec3& above, float eyeHeight, glm::vec3& feet) const {
     RaycastHit floor;
     if (!physics.raycast(above, {0, -1, 0}, floor, 4, solidMask_) || floor.normal.y < kWalkable) return false;
-    if (std::none_of(floors_.begin(), floors_.end(), [&](const Handle<Collider>& f) { return f.get() == floor.collider; }))
+    if (std::none_of(floors_.begin(), floors_.end(),
+                     [&](const Handle<Collider>& f) { return f.get() == floor.collider; }))
         return false;  // a table top, a shelf: nowhere the player has stood
     feet = floor.point;
     // Room for the player's body and head above the floor.
@@ -82,8 +83,8 @@ bool WithinReach::reachable(Physics& physics, GameObject& object, float eyeHeigh
             const float distance = glm::length(toward);
             if (distance < 1e-3f || distance >= reach) continue;
             RaycastHit hit;
-            if (physics.raycast(eye, toward / distance, hit, distance + 0.5f, lookMask_) && isPartOf(hit.gameObject, object) &&
-                hit.distance < reach)
+            if (physics.raycast(eye, toward / distance, hit, distance + 0.5f, lookMask_) &&
+                isPartOf(hit.gameObject, object) && hit.distance < reach)
                 return true;
         }
     return false;

@@ -10,9 +10,8 @@
 // place is clear, else where it was picked up. A pick-up ends the watch.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"

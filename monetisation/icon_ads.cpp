@@ -72,7 +72,9 @@ void TSIconAds::onclick() {
 }
 
 void TSIconAds::reflect(TypeBuilder<TSIconAds>& t) {
-    t.field("indexOfAd", &TSIconAds::indexOfAd, Range{0, std::numeric_limits<int>::max()}).field("showingAd", &TSIconAds::showingAd).op("onclick", &TSIconAds::onclick);
+    t.field("indexOfAd", &TSIconAds::indexOfAd, Range{0, std::numeric_limits<int>::max()})
+        .field("showingAd", &TSIconAds::showingAd)
+        .op("onclick", &TSIconAds::onclick);
 }
 
 void IconAdSceneHandling::awake() {
@@ -80,8 +82,10 @@ void IconAdSceneHandling::awake() {
         const std::string& name = engine().scenes().activeSceneName();
         mainMenuRule(name);
         if (name == "Gameplay" || name == "EscapePlan") {
-            if (scene == Scenes::MainMenu) ButtonStatus(false);
-            else if (scene == Scenes::Popups) ButtonStatus(true);
+            if (scene == Scenes::MainMenu)
+                ButtonStatus(false);
+            else if (scene == Scenes::Popups)
+                ButtonStatus(true);
         }
     });
 }
@@ -90,8 +94,10 @@ void IconAdSceneHandling::start() { mainMenuRule(engine().scenes().activeSceneNa
 
 void IconAdSceneHandling::mainMenuRule(const std::string& sceneName) {
     if (sceneName != kMainMenu) return;
-    if (scene == Scenes::MainMenu) ButtonStatus(true);
-    else if (scene == Scenes::Popups) ButtonStatus(false);
+    if (scene == Scenes::MainMenu)
+        ButtonStatus(true);
+    else if (scene == Scenes::Popups)
+        ButtonStatus(false);
 }
 
 void IconAdSceneHandling::ButtonStatus(bool IsActive) {

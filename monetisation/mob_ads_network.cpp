@@ -34,8 +34,10 @@ void MobAdsNetwork::awake() {
 
 void MobAdsNetwork::start() {
     if (MobAdsNetwork* first = instance.get(); first && first->initialized) return;
-    if (PackageName.empty()) engine().log().error("Enter a valid package name in inspector view!");
-    else engine().log().info("Package Name IS :" + PackageName);
+    if (PackageName.empty())
+        engine().log().error("Enter a valid package name in inspector view!");
+    else
+        engine().log().info("Package Name IS :" + PackageName);
 }
 
 bool MobAdsNetwork::online() const {
@@ -98,8 +100,10 @@ void MobAdsNetwork::loadBanner() {
 
 void MobAdsNetwork::showBanner() {
     statusOfBanner = BannerStatus::Show;
-    if (!bannerView) loadBanner();
-    else if (initialized) bannerView->Show();
+    if (!bannerView)
+        loadBanner();
+    else if (initialized)
+        bannerView->Show();
 }
 
 void MobAdsNetwork::HideBanner() {
@@ -111,8 +115,10 @@ void MobAdsNetwork::HandleAdLoaded() {
     engine().log().info("HandleAdLoaded event received");
     // The banner loaded at initialisation shows by itself; with "DisableAds" set it must
     // not (no caller will ask for it, and none would hide it).
-    if (statusOfBanner == BannerStatus::Hide || engine().prefs().getInt(keys::DisableAds) == 1) HideBanner();
-    else showBanner();
+    if (statusOfBanner == BannerStatus::Hide || engine().prefs().getInt(keys::DisableAds) == 1)
+        HideBanner();
+    else
+        showBanner();
 }
 void MobAdsNetwork::HandleAdFailedToLoad(const std::string& message) {
     engine().log().info("HandleFailedToReceiveAd event received with message: " + message);
@@ -124,8 +130,10 @@ void MobAdsNetwork::HandleAdLeftApplication() { engine().log().info("HandleAdLef
 // Interstitials
 
 void MobAdsNetwork::ShowInterstitial() {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
-    else if (online() && initialized) LoadInterstitial();
+    if (interstitial && interstitial->IsLoaded())
+        interstitial->Show();
+    else if (online() && initialized)
+        LoadInterstitial();
 }
 
 void MobAdsNetwork::LoadInterstitial(int id) {
@@ -267,7 +275,14 @@ void MobAdsNetwork::reflect(TypeBuilder<MobAdsNetwork>& t) {
         .op("ShowRewardedVideoSelection", &MobAdsNetwork::ShowRewardedVideoSelection)
         .op("RateUs", &MobAdsNetwork::RateUs);
     // Run-time state, set by code.
-    t.codeOnly("interstitialCounter", &MobAdsNetwork::interstitialCounter).codeOnly("bannerView", &MobAdsNetwork::bannerView).codeOnly("interstitial", &MobAdsNetwork::interstitial).codeOnly("rewardedAd", &MobAdsNetwork::rewardedAd).codeOnly("initialized", &MobAdsNetwork::initialized).codeOnly("initializedCalled", &MobAdsNetwork::initializedCalled).codeOnly("successAction", &MobAdsNetwork::successAction).codeOnly("failAction", &MobAdsNetwork::failAction);
+    t.codeOnly("interstitialCounter", &MobAdsNetwork::interstitialCounter)
+        .codeOnly("bannerView", &MobAdsNetwork::bannerView)
+        .codeOnly("interstitial", &MobAdsNetwork::interstitial)
+        .codeOnly("rewardedAd", &MobAdsNetwork::rewardedAd)
+        .codeOnly("initialized", &MobAdsNetwork::initialized)
+        .codeOnly("initializedCalled", &MobAdsNetwork::initializedCalled)
+        .codeOnly("successAction", &MobAdsNetwork::successAction)
+        .codeOnly("failAction", &MobAdsNetwork::failAction);
 }
 
 // The test panel

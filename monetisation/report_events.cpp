@@ -12,10 +12,13 @@ void gameplay(analyticsGameEvents event, int levelNo) {
 }
 }  // namespace
 
-void ReportEvents::PlayClicked() { AnalyticsReporter::EventReport(analyticsScenes::MainMenu, analyticsGameEvents::PlayButtonClicked); }
+void ReportEvents::PlayClicked() {
+    AnalyticsReporter::EventReport(analyticsScenes::MainMenu, analyticsGameEvents::PlayButtonClicked);
+}
 void ReportEvents::LevelClicked(int levelNoSelected) {
     levelNo = levelNoSelected;
-    AnalyticsReporter::EventReport(analyticsScenes::LevelsSelection, analyticsGameEvents::LevelsSelected, std::to_string(levelNo));
+    AnalyticsReporter::EventReport(analyticsScenes::LevelsSelection, analyticsGameEvents::LevelsSelected,
+                                   std::to_string(levelNo));
 }
 void ReportEvents::PauseClicked() { gameplay(analyticsGameEvents::PauseClicked, levelNo); }
 void ReportEvents::ResumeClicked() { gameplay(analyticsGameEvents::ResumedFromPause, levelNo); }

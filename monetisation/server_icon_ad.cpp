@@ -1,7 +1,6 @@
 #include "monetisation/server_icon_ad.h"
 
 #include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/read_limits.h"
@@ -20,12 +19,17 @@ void take(const json& o, const char* key, T& out, std::vector<std::string>* warn
     auto it = o.find(key);
     if (it == o.end() || it->is_null()) return;
     bool fits = false;
-    if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
+    if constexpr (std::is_same_v<T, bool>)
+        fits = it->is_boolean();
     else if constexpr (std::is_same_v<T, int>)
-        fits = it->is_number_integer() && it->template get<long long>() >= INT32_MIN && it->template get<long long>() <= INT32_MAX;
-    else fits = it->is_string();
-    if (fits) out = it->template get<T>();
-    else if (warnings) warnings->push_back(std::string("key \"") + key + "\" has the wrong type (" + it->type_name() + ")");
+        fits = it->is_number_integer() && it->template get<long long>() >= INT32_MIN &&
+               it->template get<long long>() <= INT32_MAX;
+    else
+        fits = it->is_string();
+    if (fits)
+        out = it->template get<T>();
+    else if (warnings)
+        warnings->push_back(std::string("key \"") + key + "\" has the wrong type (" + it->type_name() + ")");
 }
 
 IconAd fromObject(const json& o, std::vector<std::string>* warnings) {
@@ -62,7 +66,8 @@ IconAd IconAd::CreateIconFromJSON(const std::string& text, std::vector<std::stri
     return fromObject(o, warnings);
 }
 
-bool readIconList(std::string_view body, std::vector<IconAd>& ads, std::vector<std::string>& warnings, std::string& why) {
+bool readIconList(std::string_view body, std::vector<IconAd>& ads, std::vector<std::string>& warnings,
+                  std::string& why) {
     json list;
     std::string error;
     if (!parseJson(body, list, error, kMaxIconListDepth)) {
@@ -111,12 +116,17 @@ void IconAd::CallIcon() const {
     Engine* e = Engine::currentOrNull();
     if (!e) return;
     std::string why;
-    const std::string page = storeDetailsUrl(e->settings().getString("storeHost", "https://play.google.com"), bundle_id, why);
-    if (page.empty()) e->log().error("IconAd.CallIcon: store page refused: " + why);
-    else e->device().openUrl(page);
+    const std::string page =
+        storeDetailsUrl(e->settings().getString("storeHost", "https://play.google.com"), bundle_id, why);
+    if (page.empty())
+        e->log().error("IconAd.CallIcon: store page refused: " + why);
+    else
+        e->device().openUrl(page);
     if (hit_link.empty()) return;  // an entry without click tracking
-    if (Http::isWebUrl(hit_link)) e->http().get(hit_link);
-    else e->log().error("IconAd.CallIcon: click-tracking address \"" + hit_link + "\" refused: only http and https");
+    if (Http::isWebUrl(hit_link))
+        e->http().get(hit_link);
+    else
+        e->log().error("IconAd.CallIcon: click-tracking address \"" + hit_link + "\" refused: only http and https");
 }
 
 void IconAd::reflect(TypeBuilder<IconAd>& t) {
@@ -127,7 +137,9 @@ void IconAd::reflect(TypeBuilder<IconAd>& t) {
         .field("image_link", &IconAd::image_link)
         .field("hit_link", &IconAd::hit_link);
     // Run-time state, set by code.
-    t.codeOnly("myTexture", &IconAd::myTexture).codeOnly("ready", &IconAd::ready).codeOnly("spriteRunTime", &IconAd::spriteRunTime);
+    t.codeOnly("myTexture", &IconAd::myTexture)
+        .codeOnly("ready", &IconAd::ready)
+        .codeOnly("spriteRunTime", &IconAd::spriteRunTime);
 }
 
 void ServerIconAD::awake() {
@@ -167,14 +179,19 @@ Routine ServerIconAD::GetRequest(std::string uri) {
             co_await waitFor(request);
             const HttpResult& r = request.result();
             std::string why;
-            if (r.error != HttpError::None) why = std::string(httpErrorName(r.error)) + ": " + r.message;
-            else if (r.status != 200) why = "status " + std::to_string(r.status);
-            else if (readList(r.body, why)) break;
+            if (r.error != HttpError::None)
+                why = std::string(httpErrorName(r.error)) + ": " + r.message;
+            else if (r.status != 200)
+                why = "status " + std::to_string(r.status);
+            else if (readList(r.body, why))
+                break;
             engine().log().warning("ServerIconAD: the list from " + uri + " failed (" + why + "); next try in " +
                                    std::to_string(waitTime) + " s");
         }
-        if (asked) co_await wallSeconds(engine().wallClock(), waitTime);
-        else co_await seconds(waitTime);
+        if (asked)
+            co_await wallSeconds(engine().wallClock(), waitTime);
+        else
+            co_await seconds(waitTime);
         if (waitTime < 10) ++waitTime;
     }
     for (std::size_t i = 0; i < fetchedAds.size(); ++i) startRoutine(GetTextureForAds(i));
@@ -235,7 +252,9 @@ void ServerIconAD::reflect(TypeBuilder<ServerIconAD>& t) {
         .op("EnablePopupIconAd", &ServerIconAD::EnablePopupIconAd)
         .op("DisablePopupIconAd", &ServerIconAD::DisablePopupIconAd);
     // Run-time state, set by code.
-    t.codeOnly("fetchedAds", &ServerIconAD::fetchedAds).codeOnly("adsFetched", &ServerIconAD::adsFetched).codeOnly("attachedObjects", &ServerIconAD::attachedObjects);
+    t.codeOnly("fetchedAds", &ServerIconAD::fetchedAds)
+        .codeOnly("adsFetched", &ServerIconAD::adsFetched)
+        .codeOnly("attachedObjects", &ServerIconAD::attachedObjects);
 }
 
 }  // namespace hb

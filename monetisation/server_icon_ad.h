@@ -60,7 +60,8 @@ inline constexpr int kMaxIconListDepth = 8;
 // Reads a list body into `ads` (up to ServerIconAD::kMaxEntries in all), with a line in
 // `warnings` for each element skipped and each key of the wrong type; false with `why`
 // when the body is not a JSON array or is nested deeper than kMaxIconListDepth.
-bool readIconList(std::string_view body, std::vector<IconAd>& ads, std::vector<std::string>& warnings, std::string& why);
+bool readIconList(std::string_view body, std::vector<IconAd>& ads, std::vector<std::string>& warnings,
+                  std::string& why);
 
 // The store's details page of `bundleId` from the "storeHost" setting, or empty when the
 // identifier or the host cannot make a safe address (`why` says which).

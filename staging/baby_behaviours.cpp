@@ -74,7 +74,8 @@ void IKControl::onAnimatorIK(int) {
         a->setIKRotationWeight(AvatarIKGoal::RightHand, 0);
         return;
     }
-    for (AvatarIKGoal g : {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
+    for (AvatarIKGoal g :
+         {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
         a->setIKPositionWeight(g, 1);
         a->setIKRotationWeight(g, 1);
     }
@@ -98,8 +99,7 @@ void IKControl::reflect(TypeBuilder<IKControl>& t) {
         .field("IKPoints", &IKControl::IKPoints)
         .field("player", &IKControl::player);
     // Run-time state the component keeps for itself, never scene data.
-    t.codeOnly("animator", &IKControl::animator)
-        .codeOnly("ClassNum", &IKControl::ClassNum);
+    t.codeOnly("animator", &IKControl::animator).codeOnly("ClassNum", &IKControl::ClassNum);
 }
 
 void AILook::fixedUpdate() {
@@ -115,7 +115,8 @@ void AILook::fixedUpdate() {
     }
 }
 
-void AILook::reflect(TypeBuilder<AILook>& t) { t.field("TargetTag", &AILook::TargetTag).field("target", &AILook::target); 
+void AILook::reflect(TypeBuilder<AILook>& t) {
+    t.field("TargetTag", &AILook::TargetTag).field("target", &AILook::target);
     // Run-time state the component keeps for itself, never scene data.
     t.codeOnly("timeAIattack", &AILook::timeAIattack);
 }
@@ -132,7 +133,9 @@ void AILookUpdated::update() {
 }
 
 void AILookUpdated::reflect(TypeBuilder<AILookUpdated>& t) {
-    t.field("TargetTag", &AILookUpdated::TargetTag).field("Distance", &AILookUpdated::Distance).field("target", &AILookUpdated::target);
+    t.field("TargetTag", &AILookUpdated::TargetTag)
+        .field("Distance", &AILookUpdated::Distance)
+        .field("target", &AILookUpdated::target);
 }
 
 void stateMachine::onStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
@@ -168,6 +171,8 @@ void StateSound::onStateExit(Animator& animator, const AnimatorStateInfo&, int) 
     if (onExit) playVoice(animator, voice);
 }
 
-void StateSound::reflect(TypeBuilder<StateSound>& t) { t.field("voice", &StateSound::voice).field("onExit", &StateSound::onExit); }
+void StateSound::reflect(TypeBuilder<StateSound>& t) {
+    t.field("voice", &StateSound::voice).field("onExit", &StateSound::onExit);
+}
 
 }  // namespace hb

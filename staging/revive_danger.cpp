@@ -20,7 +20,8 @@ namespace {
 void setControls(GameObject& player, bool on) {
     auto* controls = player.getComponentInChildren<VeskInteractionManagerScript>(true);
     if (!controls) {
-        player.engine().log().error("ReviveDanger: '" + player.path() + "' has no interaction manager to switch the controls");
+        player.engine().log().error("ReviveDanger: '" + player.path() +
+                                    "' has no interaction manager to switch the controls");
         return;
     }
     controls->setEnabled(on);

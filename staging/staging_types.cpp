@@ -30,7 +30,8 @@ void registerStagingTypes() {
     r.component<upStairsTrigger>("upStairsTrigger");
     r.component<ReviveDanger>("ReviveDanger");
     r.component<RewardRevive>("RewardRevive");
-    r.enumeration<FogController::EnvironmentType>("EnvironmentType", {{"City", 0}, {"Desert", 1}, {"Subway", 2}, {"Beach", 3}});
+    r.enumeration<FogController::EnvironmentType>("EnvironmentType",
+                                                  {{"City", 0}, {"Desert", 1}, {"Subway", 2}, {"Beach", 3}});
     r.component<flasher>("flasher");
     r.component<ColorBlinker>("ColorBlinker");
     r.component<Emission>("Emission");

@@ -49,8 +49,10 @@ GameLogic* taskLogic(Component& c, const char* who) {
 
 void CutSceneEnabler::onEnable() {
     if (GameLogic* logic = taskLogic(*this, "CutSceneEnabler")) {
-        if (logic->levelNumber == 0) setActive(logic->StartCutScene, false);
-        else if (logic->levelNumber == 1) setActive(logic->SecondLevelCutScene, false);
+        if (logic->levelNumber == 0)
+            setActive(logic->StartCutScene, false);
+        else if (logic->levelNumber == 1)
+            setActive(logic->SecondLevelCutScene, false);
     }
     gameManager* manager = mission(*this, "CutSceneEnabler");
     if (!manager) return;
@@ -71,8 +73,10 @@ void offThirdLevelCutScene::onEnable() {
     if (gameManager* manager = mission(*this, "offThirdLevelCutScene")) setActive(manager->CSCamera, false);
     GameObject* baby = logic->Baby.get();
     GameObject* place = logic->BabyNewPosForLevel4.get();
-    if (baby && place) baby->transform().setPosition(place->transform().position());
-    else engine().log().error("offThirdLevelCutScene: GameLogic.Baby or GameLogic.BabyNewPosForLevel4 is not set");
+    if (baby && place)
+        baby->transform().setPosition(place->transform().position());
+    else
+        engine().log().error("offThirdLevelCutScene: GameLogic.Baby or GameLogic.BabyNewPosForLevel4 is not set");
     setActive(logic->ThirdLevelCutScene, false);
 }
 
@@ -105,7 +109,8 @@ Routine ChangingPlaceTrigger::playKnockSound(float time) {
 }
 
 void ChangingPlaceTrigger::reflect(TypeBuilder<ChangingPlaceTrigger>& t) {
-    t.field("ObjectRefrence", &ChangingPlaceTrigger::ObjectRefrence).field("objectPlace", &ChangingPlaceTrigger::objectPlace);
+    t.field("ObjectRefrence", &ChangingPlaceTrigger::ObjectRefrence)
+        .field("objectPlace", &ChangingPlaceTrigger::objectPlace);
     requireSet(t, "ObjectRefrence", &ChangingPlaceTrigger::ObjectRefrence);
     requireSet(t, "objectPlace", &ChangingPlaceTrigger::objectPlace);
     // Run-time state the component keeps for itself, never scene data.
@@ -114,7 +119,8 @@ void ChangingPlaceTrigger::reflect(TypeBuilder<ChangingPlaceTrigger>& t) {
 
 void canYouseeMeSound::start() {
     canYouSeeMe = gameObject().getComponent<AudioSource>();
-    if (!canYouSeeMe) engine().log().error("canYouseeMeSound:: '" + gameObject().path() + "' has no AudioSource for its voice line");
+    if (!canYouSeeMe)
+        engine().log().error("canYouseeMeSound:: '" + gameObject().path() + "' has no AudioSource for its voice line");
 }
 
 void canYouseeMeSound::onTriggerEnter(Collider& other) {
@@ -141,8 +147,8 @@ void AutoCloseTrigger::onTriggerEnter(Collider& other) {
     DoorBase* leaf = gameObject().compareTag("LockedDoor") ? static_cast<DoorBase*>(door->getComponent<LockedDoor>())
                                                            : static_cast<DoorBase*>(door->getComponent<DoorScript>());
     if (!leaf) {
-        engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': the cabinet '" + door->name() + "' has no " +
-                             (gameObject().compareTag("LockedDoor") ? "LockedDoor" : "DoorScript"));
+        engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': the cabinet '" + door->name() +
+                             "' has no " + (gameObject().compareTag("LockedDoor") ? "LockedDoor" : "DoorScript"));
         return;
     }
     if (!leaf->cabinetOpen) return;
@@ -154,8 +160,10 @@ void AutoCloseTrigger::onTriggerEnter(Collider& other) {
         engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "' has no AudioSource for the slam");
     }
     ScreenDistortion* filter = PlayerCamera ? PlayerCamera->getComponent<ScreenDistortion>() : nullptr;
-    if (!PlayerCamera) unsetField(*this, "AutoCloseTrigger", "PlayerCamera");
-    else if (!filter) engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': PlayerCamera has no ScreenDistortion");
+    if (!PlayerCamera)
+        unsetField(*this, "AutoCloseTrigger", "PlayerCamera");
+    else if (!filter)
+        engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': PlayerCamera has no ScreenDistortion");
     if (filter) filter->setEnabled(true);
     startRoutine(glitch());
 }
@@ -178,15 +186,18 @@ void AutoCloseTrigger::reflect(TypeBuilder<AutoCloseTrigger>& t) {
 
 void DisableBaby::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("baby")) return;
-    if (auto* interactable = other.gameObject().getComponent<VeskInteractableBaseScript>()) interactable->setEnabled(false);
+    if (auto* interactable = other.gameObject().getComponent<VeskInteractableBaseScript>())
+        interactable->setEnabled(false);
 }
 
 void CheckTriggers::onTriggerEnter(Collider& other) {
     GameObject& volume = other.gameObject();
     if (volume.compareTag("LevelComplete")) {
         if (gameManager* manager = mission(*this, "CheckTriggers")) {
-            if (manager->LevelNumber > 0) manager->OnLevelComplete();
-            else volume.setActive(false);
+            if (manager->LevelNumber > 0)
+                manager->OnLevelComplete();
+            else
+                volume.setActive(false);
         }
     }
     if (volume.compareTag("LevelFail"))
@@ -194,23 +205,30 @@ void CheckTriggers::onTriggerEnter(Collider& other) {
 }
 
 void HorrorbabyFire::turnOnFireParticles() {
-    if (fireparticles) fireparticles->setActive(true);
-    else unsetField(*this, "HorrorbabyFire", "fireparticles");
+    if (fireparticles)
+        fireparticles->setActive(true);
+    else
+        unsetField(*this, "HorrorbabyFire", "fireparticles");
 }
 
 void HorrorbabyFire::reflect(TypeBuilder<HorrorbabyFire>& t) {
-    t.field("fireparticles", &HorrorbabyFire::fireparticles).op("turnOnFireParticles", &HorrorbabyFire::turnOnFireParticles);
+    t.field("fireparticles", &HorrorbabyFire::fireparticles)
+        .op("turnOnFireParticles", &HorrorbabyFire::turnOnFireParticles);
     requireSet(t, "fireparticles", &HorrorbabyFire::fireparticles);
 }
 
 void StartOfTheGame::start() {
     const int demo = engine().prefs().getInt(keys::Demo);
     if (demo == 1) {
-        if (ActualGame) ActualGame->setActive(true);
-        else unsetField(*this, "StartOfTheGame", "ActualGame");
+        if (ActualGame)
+            ActualGame->setActive(true);
+        else
+            unsetField(*this, "StartOfTheGame", "ActualGame");
     } else if (demo == 0) {
-        if (DemoGame) DemoGame->setActive(true);
-        else unsetField(*this, "StartOfTheGame", "DemoGame");
+        if (DemoGame)
+            DemoGame->setActive(true);
+        else
+            unsetField(*this, "StartOfTheGame", "DemoGame");
     }
 }
 
@@ -218,6 +236,8 @@ void StartOfTheGame::reflect(TypeBuilder<StartOfTheGame>& t) {
     t.field("ActualGame", &StartOfTheGame::ActualGame).field("DemoGame", &StartOfTheGame::DemoGame);
 }
 
-void upStairsTrigger::reflect(TypeBuilder<upStairsTrigger>& t) { t.field("IntractionManager", &upStairsTrigger::IntractionManager); }
+void upStairsTrigger::reflect(TypeBuilder<upStairsTrigger>& t) {
+    t.field("IntractionManager", &upStairsTrigger::IntractionManager);
+}
 
 }  // namespace hb

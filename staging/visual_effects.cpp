@@ -67,7 +67,9 @@ void ColorBlinker::update() {
 }
 
 void ColorBlinker::reflect(TypeBuilder<ColorBlinker>& t) {
-    t.field("FadeDuration", &ColorBlinker::FadeDuration).field("Color1", &ColorBlinker::Color1).field("Color2", &ColorBlinker::Color2);
+    t.field("FadeDuration", &ColorBlinker::FadeDuration)
+        .field("Color1", &ColorBlinker::Color1)
+        .field("Color2", &ColorBlinker::Color2);
     // Run-time state the component keeps for itself, never scene data.
     t.codeOnly("startColor", &ColorBlinker::startColor)
         .codeOnly("endColor", &ColorBlinker::endColor)
@@ -81,8 +83,11 @@ void Emission::start() {
     for (Transform* child : transform().children()) {
         auto* r = child->gameObject().getComponent<MeshRenderer>();
         std::shared_ptr<Material> m = r ? r->material() : nullptr;
-        if (m) Materails.push_back(std::move(m));
-        else missing(*this, "Emission", "has a child '" + child->gameObject().name() + "' without a mesh renderer material");
+        if (m)
+            Materails.push_back(std::move(m));
+        else
+            missing(*this, "Emission",
+                    "has a child '" + child->gameObject().name() + "' without a mesh renderer material");
     }
     startRoutine(cycle());
 }
@@ -111,7 +116,8 @@ std::vector<Handle<R>> childRenderers(GameObject& o, bool includeInactive, const
     std::vector<Handle<R>> out(count);
     for (std::size_t i = 0; i < count; ++i) {
         R* r = i < children.size() ? children[i]->gameObject().template getComponent<R>() : nullptr;
-        if (r) out[i] = r;
+        if (r)
+            out[i] = r;
         else if (fault.empty())
             fault = i >= children.size()
                         ? "has " + std::to_string(count) + " " + kind + "s below it but only " +
@@ -154,7 +160,8 @@ void SetAlpha::update() {
         case FadeType::FadeOut:
             if (Offset > 0) Offset -= 0.2f * dt;
             break;
-        default: return;  // a number without a name: nothing at all
+        default:
+            return;  // a number without a name: nothing at all
     }
     Color_RunTime.a = Offset;
     auto paint = [this](Renderer* r) {
@@ -186,7 +193,8 @@ void SetAlpha::reflect(TypeBuilder<SetAlpha>& t) {
         .field("Offset", &SetAlpha::Offset)
         .check([](const SetAlpha& a, LoadContext& ctx) {
             // Every child counted, active or not: the layout must hold whatever is shown.
-            if (std::string fault = setAlphaLayoutFault(a, true); !fault.empty()) ctx.error("SetAlpha: the object " + fault);
+            if (std::string fault = setAlphaLayoutFault(a, true); !fault.empty())
+                ctx.error("SetAlpha: the object " + fault);
         });
 }
 
@@ -259,8 +267,10 @@ void FogController::reflect(TypeBuilder<FogController>& t) {
 }
 
 void FogShader::start() {
-    if (auto* cam = gameObject().getComponent<Camera>()) cam->depthTextureMode |= DepthTextureMode::Depth;
-    else missing(*this, "FogShader", "has no Camera");
+    if (auto* cam = gameObject().getComponent<Camera>())
+        cam->depthTextureMode |= DepthTextureMode::Depth;
+    else
+        missing(*this, "FogShader", "has no Camera");
     if (!_mat) return missing(*this, "FogShader", "has no _mat (the fog material) set");
     // The pass over each image the camera renders.
     FullScreenPass* pass = gameObject().getComponent<FullScreenPass>();
@@ -272,7 +282,9 @@ void FogShader::update() {
     if (_mat) _mat->setColor("_FogColor", _fogColor);
 }
 
-void FogShader::reflect(TypeBuilder<FogShader>& t) { t.field("_mat", &FogShader::_mat).field("_fogColor", &FogShader::_fogColor); }
+void FogShader::reflect(TypeBuilder<FogShader>& t) {
+    t.field("_mat", &FogShader::_mat).field("_fogColor", &FogShader::_fogColor);
+}
 
 void AnimationScript::fixedUpdate() {
     if (!isAnimated) return;
@@ -319,8 +331,7 @@ void AnimationScript::reflect(TypeBuilder<AnimationScript>& t) {
         .field("scaleSpeed", &AnimationScript::scaleSpeed)
         .field("scaleRate", &AnimationScript::scaleRate);
     // Run-time state the component keeps for itself, never scene data.
-    t.codeOnly("floatTimer", &AnimationScript::floatTimer)
-        .codeOnly("scaleTimer", &AnimationScript::scaleTimer);
+    t.codeOnly("floatTimer", &AnimationScript::floatTimer).codeOnly("scaleTimer", &AnimationScript::scaleTimer);
 }
 
 Handle<EffectsContainer> EffectsContainer::instance;
@@ -347,8 +358,10 @@ void HingeJointConnection::start() {
     for (std::size_t i = 1; i < Objects.size(); ++i) {
         auto* joint = Objects[i - 1]->getComponent<HingeJoint>();
         auto* body = Objects[i]->getComponent<Rigidbody>();
-        if (joint && body) joint->setConnectedBody(body);
-        else missing(*this, "HingeJointConnection", "has children without a hinge joint or a rigid body to chain");
+        if (joint && body)
+            joint->setConnectedBody(body);
+        else
+            missing(*this, "HingeJointConnection", "has children without a hinge joint or a rigid body to chain");
     }
 }
 

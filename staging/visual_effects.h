@@ -9,11 +9,10 @@
 // referenced object is missing logs an error naming its object once and does nothing.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -82,7 +81,8 @@ struct CustomMeshes {
     Handle<MeshRenderer> CustomMesh;
     std::vector<std::shared_ptr<Material>> CustomMeshMaterials;
     static void reflect(TypeBuilder<CustomMeshes>& t) {
-        t.field("CustomMesh", &CustomMeshes::CustomMesh).codeOnly("CustomMeshMaterials", &CustomMeshes::CustomMeshMaterials);
+        t.field("CustomMesh", &CustomMeshes::CustomMesh)
+            .codeOnly("CustomMeshMaterials", &CustomMeshes::CustomMeshMaterials);
     }
 };
 
@@ -117,8 +117,7 @@ public:
     void update() override;
     static void reflect(TypeBuilder<MaterialAlpha>& t) {
         // Run-time state the component keeps for itself, never scene data.
-        t.codeOnly("enemyAlpha", &MaterialAlpha::enemyAlpha)
-            .codeOnly("fadetime", &MaterialAlpha::fadetime);
+        t.codeOnly("enemyAlpha", &MaterialAlpha::enemyAlpha).codeOnly("fadetime", &MaterialAlpha::fadetime);
     }
 };
 
@@ -131,8 +130,7 @@ public:
     void fixedUpdate() override;
     static void reflect(TypeBuilder<OffsetMaterial>& t) {
         // Run-time state the component keeps for itself, never scene data.
-        t.codeOnly("material", &OffsetMaterial::material)
-            .codeOnly("ofset", &OffsetMaterial::ofset);
+        t.codeOnly("material", &OffsetMaterial::material).codeOnly("ofset", &OffsetMaterial::ofset);
     }
 };
 
@@ -223,7 +221,9 @@ public:
 class testingShadersFade : public Component {
 public:
     std::shared_ptr<Material> wallEffectMaterial;
-    static void reflect(TypeBuilder<testingShadersFade>& t) { t.field("wallEffectMaterial", &testingShadersFade::wallEffectMaterial); }
+    static void reflect(TypeBuilder<testingShadersFade>& t) {
+        t.field("wallEffectMaterial", &testingShadersFade::wallEffectMaterial);
+    }
 };
 
 // The triangle wave of the effects: 0 at 0, 1 at 1, 0 at 2, repeating.

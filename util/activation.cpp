@@ -4,8 +4,10 @@ namespace hb {
 
 void applyActivation(GameObject* target, int status) {
     if (!target) return;
-    if (status == 0) target->setActive(true);
-    else if (status == 1) target->setActive(false);
+    if (status == 0)
+        target->setActive(true);
+    else if (status == 1)
+        target->setActive(false);
 }
 
 }  // namespace hb

@@ -16,7 +16,9 @@ Routine AutoActive::Wait() {
 }
 
 void AutoActive::reflect(TypeBuilder<AutoActive>& t) {
-    t.field("activeStatus", &AutoActive::activeStatus).field("TargetObj", &AutoActive::TargetObj).field("Delay", &AutoActive::Delay);
+    t.field("activeStatus", &AutoActive::activeStatus)
+        .field("TargetObj", &AutoActive::TargetObj)
+        .field("Delay", &AutoActive::Delay);
 }
 
 }  // namespace hb

@@ -6,8 +6,10 @@
 namespace hb {
 
 void Enabler::onEnable() {
-    if (gameManager* manager = gameManager::instance.get()) manager->OnLevelComplete();
-    else engine().log().error("Enabler: no mission manager to complete the level");
+    if (gameManager* manager = gameManager::instance.get())
+        manager->OnLevelComplete();
+    else
+        engine().log().error("Enabler: no mission manager to complete the level");
 }
 
 void Enabler::reflect(TypeBuilder<Enabler>&) {}

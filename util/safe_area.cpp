@@ -43,14 +43,16 @@ void SafeAreaPanel::awake() {
     RectTransform* rect = gameObject().getComponent<RectTransform>();
     _rectTransform = Handle<RectTransform>(rect);
     if (!rect) {
-        engine().log().warning("SafeAreaPanel on " + gameObject().path() + ": no RectTransform to fit to the safe area");
+        engine().log().warning("SafeAreaPanel on " + gameObject().path() +
+                               ": no RectTransform to fit to the safe area");
         return;
     }
     RefreshPanel(engine().screen().safeArea());
 }
 
 void SafeAreaPanel::onEnable() {
-    if (_rectTransform) SafeAreaDetection::OnSafeAreaChanged.subscribe(*this, [this](const Rect& r) { RefreshPanel(r); });
+    if (_rectTransform)
+        SafeAreaDetection::OnSafeAreaChanged.subscribe(*this, [this](const Rect& r) { RefreshPanel(r); });
 }
 
 void SafeAreaPanel::onDisable() { SafeAreaDetection::OnSafeAreaChanged.unsubscribe(*this); }

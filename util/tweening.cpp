@@ -49,7 +49,9 @@ void Tweening::reflect(TypeBuilder<Tweening>& t) {
         .op("GoToFirstPos", &Tweening::GoToFirstPos)
         .op("StopMove", &Tweening::StopMove);
     // Run-time state, set by code.
-    t.codeOnly("MovingObj", &Tweening::MovingObj).codeOnly("IsTweeining", &Tweening::IsTweeining).codeOnly("IsKill", &Tweening::IsKill);
+    t.codeOnly("MovingObj", &Tweening::MovingObj)
+        .codeOnly("IsTweeining", &Tweening::IsTweeining)
+        .codeOnly("IsKill", &Tweening::IsKill);
 }
 
 }  // namespace hb

@@ -31,10 +31,18 @@ void UI_SlideIn::pushOffScreen() {
     if (!rect) return;
     const Screen& screen = engine().screen();
     switch (slideType) {
-        case SlideType::FromBottom: startingPosition.y -= float(screen.height()); break;
-        case SlideType::FromTop: startingPosition.y += float(screen.height()); break;
-        case SlideType::FromLeft: startingPosition.x -= float(screen.width()); break;
-        case SlideType::FromRight: startingPosition.x += float(screen.width()); break;
+        case SlideType::FromBottom:
+            startingPosition.y -= float(screen.height());
+            break;
+        case SlideType::FromTop:
+            startingPosition.y += float(screen.height());
+            break;
+        case SlideType::FromLeft:
+            startingPosition.x -= float(screen.width());
+            break;
+        case SlideType::FromRight:
+            startingPosition.x += float(screen.width());
+            break;
     }
     rect->anchoredPosition = startingPosition;
 }
@@ -61,7 +69,10 @@ void UI_SlideIn::reflect(TypeBuilder<UI_SlideIn>& t) {
         .op("OpenWindow", &UI_SlideIn::OpenWindow)
         .op("CloseWindow", &UI_SlideIn::CloseWindow);
     // Run-time state, set by code.
-    t.codeOnly("rectObject", &UI_SlideIn::rectObject).codeOnly("anchoredPosition", &UI_SlideIn::anchoredPosition).codeOnly("startingPosition", &UI_SlideIn::startingPosition).codeOnly("tempPosition", &UI_SlideIn::tempPosition);
+    t.codeOnly("rectObject", &UI_SlideIn::rectObject)
+        .codeOnly("anchoredPosition", &UI_SlideIn::anchoredPosition)
+        .codeOnly("startingPosition", &UI_SlideIn::startingPosition)
+        .codeOnly("tempPosition", &UI_SlideIn::tempPosition);
 }
 
 }  // namespace hb

@@ -33,7 +33,8 @@ void registerUtilTypes() {
     r.component<Enabler>("Enabler");
     r.component<Tweening>("Tweening");
     r.component<TweenStarter_M>("TweenStarter_M");
-    r.enumeration<UI_SlideIn::SlideType>("SlideType", {{"FromBottom", 0}, {"FromTop", 1}, {"FromLeft", 2}, {"FromRight", 3}});
+    r.enumeration<UI_SlideIn::SlideType>("SlideType",
+                                         {{"FromBottom", 0}, {"FromTop", 1}, {"FromLeft", 2}, {"FromRight", 3}});
     r.component<UI_SlideIn>("UI_SlideIn");
     r.component<LazyLoad>("LazyLoad");
     r.component<SafeAreaDetection>("SafeAreaDetection");

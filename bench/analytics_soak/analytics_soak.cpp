@@ -20,14 +20,13 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
 
@@ -58,14 +57,16 @@ int child(const fs::path& dir, const std::string& url, int fd, int trial, int ev
         for (;;) ::pause();
     });
     for (int i = 0; i < events; ++i) {
-        engine.analytics().customEvent("GamePlay", {{"LevelCompleted", "t" + std::to_string(trial) + "-" + std::to_string(i)}});
+        engine.analytics().customEvent("GamePlay",
+                                       {{"LevelCompleted", "t" + std::to_string(trial) + "-" + std::to_string(i)}});
         engine.analytics().flush();
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
         engine.runFrames(1);
         std::error_code ec;
-        if (fs::file_size(engine.analytics().file(), ec) == 0 && !engine.analyticsDelivery().inFlight() && !ec) return 0;
+        if (fs::file_size(engine.analytics().file(), ec) == 0 && !engine.analyticsDelivery().inFlight() && !ec)
+            return 0;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     std::fprintf(stderr, "analytics_soak: a child could not empty the queue in 20 s\n");
@@ -115,8 +116,13 @@ int main(int argc, char** argv) {
     auto spawn = [&](int fd, int trial, int killAt) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const std::string args[] = {"--child", dir.string(), url, std::to_string(fd), std::to_string(trial),
-                                        std::to_string(trial < 0 ? 0 : events), std::to_string(killAt)};
+            const std::string args[] = {"--child",
+                                        dir.string(),
+                                        url,
+                                        std::to_string(fd),
+                                        std::to_string(trial),
+                                        std::to_string(trial < 0 ? 0 : events),
+                                        std::to_string(killAt)};
             ::execl("/proc/self/exe", argv[0], args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(),
                     args[4].c_str(), args[5].c_str(), args[6].c_str(), static_cast<char*>(nullptr));
             std::_Exit(127);
@@ -169,9 +175,10 @@ int main(int argc, char** argv) {
     int duplicates = 0, losses = 0;
     for (const auto& [payload, n] : copies) duplicates += n - 1;
     for (const std::string& p : queued) losses += copies.count(p) ? 0 : 1;
-    std::printf("analytics_soak: %d kill -9 trials between an answer and the rewrite (%d runs), %zu events queued, "
-                "%zu lines received, %zu repeats dropped by id; duplicates %d, losses %d (%.1f s)\n",
-                kills, runs, queued.size(), received.size(), received.size() - byId.size(), duplicates, losses, seconds);
+    std::printf(
+        "analytics_soak: %d kill -9 trials between an answer and the rewrite (%d runs), %zu events queued, "
+        "%zu lines received, %zu repeats dropped by id; duplicates %d, losses %d (%.1f s)\n",
+        kills, runs, queued.size(), received.size(), received.size() - byId.size(), duplicates, losses, seconds);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return duplicates == 0 && losses == 0 ? 0 : 1;

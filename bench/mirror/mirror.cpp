@@ -26,6 +26,8 @@
 // the median of each round's engine/bare ratio. On a shared machine five rounds gave best
 // ratios from +4 % to +35 % for the same build; the best of 31 stays within about five
 // points of itself, and the median of 31 paired ratios varies less.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,9 +42,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
@@ -78,14 +77,15 @@ struct Outcome {
     double hitYSum = 0;
     double sphereAvgY = 0;
     int spheresAsleep = 0;
-    double usPerStep = 0;    // the whole frame: ray, step, camera
-    double usPhysics = 0;    // the physics step alone
+    double usPerStep = 0;  // the whole frame: ray, step, camera
+    double usPhysics = 0;  // the physics step alone
     double usRay = 0;
-    double usInput = 0;      // engine: the input service's frame start, timed apart
+    double usInput = 0;  // engine: the input service's frame start, timed apart
     std::string line(const char* tag) const {
         char buf[256];
-        std::snprintf(buf, sizeof buf, "%s steps=%d frames=%d ray_hits=%d hit_y_sum=%.3f sphere_avg_y=%.4f spheres_asleep=%d",
-                      tag, steps, frames, rayHits, hitYSum, sphereAvgY, spheresAsleep);
+        std::snprintf(buf, sizeof buf,
+                      "%s steps=%d frames=%d ray_hits=%d hit_y_sum=%.3f sphere_avg_y=%.4f spheres_asleep=%d", tag,
+                      steps, frames, rayHits, hitYSum, sphereAvgY, spheresAsleep);
         return buf;
     }
 };
@@ -153,16 +153,20 @@ std::string vec(const glm::vec3& v) { return "[" + num(v.x) + ", " + num(v.y) + 
 
 std::string sceneJson() {
     std::ostringstream s;
-    s << R"({"objects": [)" << "\n";
+    s << R"({"objects": [)"
+      << "\n";
     s << R"({"name": "Floor", "layer": 1, "position": [0, -0.5, 0], "components": [)"
-      << R"({"type": "BoxCollider", "fields": {"size": [120, 1, 120]}}]},)" << "\n";
+      << R"({"type": "BoxCollider", "fields": {"size": [120, 1, 120]}}]},)"
+      << "\n";
     for (int i = 0; i < kCubes; ++i)
         s << R"({"name": "Cube)" << i << R"(", "position": )" << vec(cubeCentre(i))
-          << R"(, "components": [{"type": "BoxCollider"}]},)" << "\n";
+          << R"(, "components": [{"type": "BoxCollider"}]},)"
+          << "\n";
     for (int j = 0; j < kSpheres; ++j)
         s << R"({"name": "Sphere)" << j << R"(", "layer": 2, "position": )" << vec(sphereStart(j))
           << R"(, "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},)"
-          << R"( {"type": "Rigidbody", "fields": {"mass": 1}}]},)" << "\n";
+          << R"( {"type": "Rigidbody", "fields": {"mass": 1}}]},)"
+          << "\n";
     s << R"({"name": "Camera", "tag": "MainCamera", "position": )" << vec(cameraAt(0)) << R"(, "components": [)"
       << R"({"type": "Camera", "fields": {"fieldOfView": 70}}, {"type": "MirrorOrbit"}, {"type": "MirrorProbe"}]})"
       << "\n]}";
@@ -328,7 +332,7 @@ Outcome runBare() {
         const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         const int group = Static | layerBit;
         btDbvtProxy* proxy = hb::detail::makeStaticProxy(broadphase, *o, mn - margin, mx + margin, group,
-                                                          ~(Static | BoxLayer | FloorLayer));
+                                                         ~(Static | BoxLayer | FloorLayer));
         o->setBroadphaseHandle(proxy);
         pending.push_back(proxy);
         statics.push_back(std::move(o));
@@ -401,9 +405,12 @@ int main(int argc, char** argv) {
     bool profileEngine = false;  // the engine half only, for a profiler
     bool profileBare = false;    // the bare half only, to hold the engine's profile against
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--engine-only") == 0) profileEngine = true;
-        else if (std::strcmp(argv[i], "--bare-only") == 0) profileBare = true;
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--engine-only") == 0)
+            profileEngine = true;
+        else if (std::strcmp(argv[i], "--bare-only") == 0)
+            profileBare = true;
         else {
             std::fprintf(stderr, "usage: mirror [--rounds N] [--engine-only | --bare-only]\n");
             return 2;
@@ -442,15 +449,17 @@ int main(int argc, char** argv) {
         if (o.line("") != e.line("")) std::printf("warning: engine rounds differ: %s\n", o.line("").c_str());
     const double eStep = best(engine, &Outcome::usPerStep), bStep = best(bare, &Outcome::usPerStep);
     const double ePhys = best(engine, &Outcome::usPhysics), bPhys = best(bare, &Outcome::usPhysics);
-    std::printf("engine: %.2f us/step (best of %d, median %.2f); physics step %.2f us, ray %.2f us, input frame start %.2f us\n",
-                eStep, rounds, middle(engine, &Outcome::usPerStep), ePhys, best(engine, &Outcome::usRay),
-                best(engine, &Outcome::usInput));
+    std::printf(
+        "engine: %.2f us/step (best of %d, median %.2f); physics step %.2f us, ray %.2f us, input frame start %.2f "
+        "us\n",
+        eStep, rounds, middle(engine, &Outcome::usPerStep), ePhys, best(engine, &Outcome::usRay),
+        best(engine, &Outcome::usInput));
     std::printf("first frame: %.1f ms after process start (%.1f ms after main)\n", first.fromProcessMs,
                 first.fromMainMs);
     std::printf("peak RSS: %.1f MiB after the engine run, %.1f MiB at the end\n", rssAfterEngine, peakRssMiB());
     std::printf("%s\n", b.line("BARE").c_str());
-    std::printf("bare Bullet: %.2f us/step (best of %d, median %.2f); physics step %.2f us, ray %.2f us\n", bStep, rounds,
-                middle(bare, &Outcome::usPerStep), bPhys, best(bare, &Outcome::usRay));
+    std::printf("bare Bullet: %.2f us/step (best of %d, median %.2f); physics step %.2f us, ray %.2f us\n", bStep,
+                rounds, middle(bare, &Outcome::usPerStep), bPhys, best(bare, &Outcome::usRay));
     std::printf("ratio engine/bare: %.3f per step (%+.1f %%), %.3f for the physics step alone\n", eStep / bStep,
                 (eStep / bStep - 1) * 100, ePhys / bPhys);
     // Each engine round is followed by its bare round: their ratio cancels the host's

@@ -22,6 +22,8 @@
 // threads where the kernel puts them (by default they are bound one to a processor).
 // --quality 0|1|2 draws at graphics quality low, medium or high (default: the content's,
 // high: the torch's shadow, normal maps and every full-screen effect).
+#include "platform/render/render.h"
+
 #include <sys/resource.h>
 
 #include <chrono>
@@ -37,7 +39,6 @@
 #include "gameplay/saved_keys.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/render.h"
 #include "platform/render/renderers.h"
 
 using Clock = std::chrono::steady_clock;
@@ -69,8 +70,8 @@ struct Figures {
     long long frames = 0;  // frames stepped and drawn (a window that lost the focus draws none)
 };
 
-float g_scale = 0;       // --render-scale; 0: the renderer's own choice
-int g_pixelLights = -1;  // --pixel-lights; negative: the renderer's own choice
+float g_scale = 0;              // --render-scale; 0: the renderer's own choice
+int g_pixelLights = -1;         // --pixel-lights; negative: the renderer's own choice
 int g_constantsPerVertex = -1;  // --constants-per-vertex; negative: the renderer's own choice
 int g_presentThread = 0;        // --present-thread; negative: on a software renderer
 bool g_spreadRaster = true;     // --spread-raster
@@ -118,7 +119,8 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
     const double cpu = cpuSeconds() - cpuBefore;
     f.frames = (long long)(engine.time().frameCount() - stepped);
     if (f.frames < frames)
-        std::fprintf(stderr, "render: %lld of %d frames were drawn (the window was away); figures are per frame drawn\n",
+        std::fprintf(stderr,
+                     "render: %lld of %d frames were drawn (the window was away); figures are per frame drawn\n",
                      f.frames, frames);
     const double n = double(std::max(1LL, f.frames));
     f.ms = seconds * 1000 / n;
@@ -135,9 +137,11 @@ Figures measure(Engine& engine, int warmup, int frames, bool keep) {
 
 void report(const char* scene, const Figures& f) {
     std::printf(
-        "RESULT render.%s render_scale=%.2f pixel_lights=%d fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f draw_calls=%.1f drawn=%.1f "
+        "RESULT render.%s render_scale=%.2f pixel_lights=%d fps=%.1f ms_per_frame=%.3f cpu_ms_per_frame=%.3f "
+        "draw_calls=%.1f drawn=%.1f "
         "triangles=%.0f allocations_per_frame=%.2f frames=%lld\n",
-        scene, f.scale, f.pixelLights, f.fps, f.ms, f.cpuMs, f.drawCalls, f.drawn, f.triangles, f.allocations, f.frames);
+        scene, f.scale, f.pixelLights, f.fps, f.ms, f.cpuMs, f.drawCalls, f.drawn, f.triangles, f.allocations,
+        f.frames);
     std::fflush(stdout);
 }
 
@@ -158,12 +162,13 @@ std::string mirrorScene() {
         {"type": "BoxCollider"}, {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
         {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.4, 0.4, 0.4]}]}}]})";
     for (int i = 0; i < 1000; ++i)
-        s << R"(, {"name": "Cube", "position": [)" << (float(i % 40) - 19.5f) * 2 << ", 0.5, " << (float(i / 40) - 12) * 2
+        s << R"(, {"name": "Cube", "position": [)" << (float(i % 40) - 19.5f) * 2 << ", 0.5, "
+          << (float(i / 40) - 12) * 2
           << R"(], "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
           {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.8, 0.5, 0.3]}]}}]})";
     for (int j = 0; j < 50; ++j)
-        s << R"(, {"name": "Sphere", "position": [)" << (float(j % 10) - 4.5f) * 3 + 0.3f << ", " << 10 + 2 * (j / 10) << ", "
-          << (float(j / 10) - 2) * 3 + 0.3f
+        s << R"(, {"name": "Sphere", "position": [)" << (float(j % 10) - 4.5f) * 3 + 0.3f << ", " << 10 + 2 * (j / 10)
+          << ", " << (float(j / 10) - 2) * 3 + 0.3f
           << R"(], "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}, {"type": "Rigidbody", "fields": {"mass": 1}},
           {"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
           {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.3, 0.6, 0.9]}]}}]})";
@@ -177,17 +182,29 @@ int main(int argc, char** argv) {
     int frames = 600;
     std::string shots, only;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shots = argv[++i];
-        else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) only = argv[++i];
-        else if (!std::strcmp(argv[i], "--render-scale") && i + 1 < argc) g_scale = float(std::atof(argv[++i]));
-        else if (!std::strcmp(argv[i], "--pixel-lights") && i + 1 < argc) g_pixelLights = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--constants-per-vertex") && i + 1 < argc) g_constantsPerVertex = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--present-thread") && i + 1 < argc) g_presentThread = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--spread-raster") && i + 1 < argc) g_spreadRaster = std::atoi(argv[++i]) != 0;
-        else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc) g_quality = std::clamp(std::atoi(argv[++i]), 0, 2);
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            shots = argv[++i];
+        else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc)
+            only = argv[++i];
+        else if (!std::strcmp(argv[i], "--render-scale") && i + 1 < argc)
+            g_scale = float(std::atof(argv[++i]));
+        else if (!std::strcmp(argv[i], "--pixel-lights") && i + 1 < argc)
+            g_pixelLights = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--constants-per-vertex") && i + 1 < argc)
+            g_constantsPerVertex = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--present-thread") && i + 1 < argc)
+            g_presentThread = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--spread-raster") && i + 1 < argc)
+            g_spreadRaster = std::atoi(argv[++i]) != 0;
+        else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc)
+            g_quality = std::clamp(std::atoi(argv[++i]), 0, 2);
         else {
-            std::fprintf(stderr, "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] [--constants-per-vertex 0|1] [--present-thread 0|1] [--spread-raster 0|1] [--quality 0|1|2] [--screenshot DIR]\n");
+            std::fprintf(stderr,
+                         "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] "
+                         "[--constants-per-vertex 0|1] [--present-thread 0|1] [--spread-raster 0|1] [--quality 0|1|2] "
+                         "[--screenshot DIR]\n");
             return 2;
         }
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,8 +22,6 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -31,7 +30,8 @@ double usSince(Clock::time_point t0) { return std::chrono::duration<double, std:
 
 std::string sceneJson(int objects) {
     std::ostringstream s;
-    s << R"({"objects": [)" << "\n";
+    s << R"({"objects": [)"
+      << "\n";
     const int side = 1 + int(std::sqrt(double(objects)));
     for (int i = 0; i < objects; i += 10) {
         if (i) s << ",\n";
@@ -39,7 +39,8 @@ std::string sceneJson(int objects) {
           << R"(], "components": [{"type": "BoxCollider"}], "children": [)";
         for (int k = 1; k < 10 && i + k < objects; ++k) {
             if (k > 1) s << ", ";
-            s << R"({"name": "Box)" << i + k << R"(", "position": [0, )" << k * 2 << R"(, 0], "components": [{"type": "BoxCollider"}]})";
+            s << R"({"name": "Box)" << i + k << R"(", "position": [0, )" << k * 2
+              << R"(, 0], "components": [{"type": "BoxCollider"}]})";
         }
         s << "]}";
     }
@@ -137,7 +138,8 @@ BoneFigures runBone(int colliders) {
 int main(int argc, char** argv) {
     int largest = 100000;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc) largest = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--largest") == 0 && i + 1 < argc)
+            largest = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "usage: scale [--largest N]\n");
             return 2;
@@ -147,9 +149,10 @@ int main(int argc, char** argv) {
     for (int n = 1000; n <= largest; n *= 10) {
         const Figures f = run(n);
         const double per[4] = {f.load / n, f.firstStep / n, f.laterStep / n, f.unload / n};
-        std::printf("RESULT objects=%d load_us_per_object=%.3f first_step_us_per_object=%.4f "
-                    "later_step_us_per_object=%.4f unload_us_per_object=%.3f\n",
-                    n, per[0], per[1], per[2], per[3]);
+        std::printf(
+            "RESULT objects=%d load_us_per_object=%.3f first_step_us_per_object=%.4f "
+            "later_step_us_per_object=%.4f unload_us_per_object=%.3f\n",
+            n, per[0], per[1], per[2], per[3]);
         if (n == 10000) std::copy(per, per + 4, perObject10k);
         if (n == 100000 && perObject10k[0] > 0)
             std::printf("growth 10k -> 100k (per object, 1.0 = linear): load %.2f, first step %.2f, unload %.2f\n",
@@ -159,14 +162,17 @@ int main(int argc, char** argv) {
     for (int n : {500, 5000}) {
         const BoneFigures f = runBone(n);
         const double per[3] = {f.load / n, f.frames / n, f.unload / n};
-        std::printf("RESULT bone_colliders=%d load_us_per_collider=%.3f frames20_us_per_collider=%.3f "
-                    "unload_us_per_collider=%.3f (20 frames %.1f ms)\n",
-                    n, per[0], per[1], per[2], f.frames / 1000);
-        if (n == 500) std::copy(per, per + 3, perCollider500);
+        std::printf(
+            "RESULT bone_colliders=%d load_us_per_collider=%.3f frames20_us_per_collider=%.3f "
+            "unload_us_per_collider=%.3f (20 frames %.1f ms)\n",
+            n, per[0], per[1], per[2], f.frames / 1000);
+        if (n == 500)
+            std::copy(per, per + 3, perCollider500);
         else
-            std::printf("growth 500 -> 5,000 colliders on one bone (per collider, 1.0 = linear): load %.2f, "
-                        "20 frames %.2f, unload %.2f\n",
-                        per[0] / perCollider500[0], per[1] / perCollider500[1], per[2] / perCollider500[2]);
+            std::printf(
+                "growth 500 -> 5,000 colliders on one bone (per collider, 1.0 = linear): load %.2f, "
+                "20 frames %.2f, unload %.2f\n",
+                per[0] / perCollider500[0], per[1] / perCollider500[1], per[2] / perCollider500[2]);
     }
     return 0;
 }

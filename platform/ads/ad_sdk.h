@@ -52,9 +52,9 @@ struct AdHandlers {
     std::function<void(const std::string& message)> failedToLoad;
     std::function<void()> opening;
     std::function<void()> closed;
-    std::function<void()> leavingApplication;               // banners and interstitials
+    std::function<void()> leavingApplication;                      // banners and interstitials
     std::function<void(const std::string& message)> failedToShow;  // rewarded
-    std::function<void(const AdReward&)> earnedReward;     // rewarded
+    std::function<void(const AdReward&)> earnedReward;             // rewarded
 };
 
 class AdSdk;

@@ -129,7 +129,8 @@ void DesktopAdSdk::tick() {
     } else {
         const double left = s.interstitialCloseDelay - elapsed;
         if (GameObject* close = closeButton_.get(); close && left <= 0) close->setActive(true);
-        if (Text* c = countdown_.get()) c->text = left > 0 ? "Close in " + std::to_string(int(std::ceil(left))) + " s" : "";
+        if (Text* c = countdown_.get())
+            c->text = left > 0 ? "Close in " + std::to_string(int(std::ceil(left))) + " s" : "";
     }
 }
 

@@ -60,19 +60,21 @@ int AnimationSystem::animatorCount() const {
 
 void registerAnimTypes(Registry& r) {
     r.enumeration<AvatarIKGoal>("AvatarIKGoal", {{"LeftFoot", 0}, {"RightFoot", 1}, {"LeftHand", 2}, {"RightHand", 3}});
-    r.enumeration<AnimatorUpdateMode>("AnimatorUpdateMode", {{"Normal", 0}, {"AnimatePhysics", 1}, {"UnscaledTime", 2}});
-    r.enumeration<RotateMode>("RotateMode", {{"Fast", 0}, {"FastBeyond360", 1}, {"WorldAxisAdd", 2}, {"LocalAxisAdd", 3}});
+    r.enumeration<AnimatorUpdateMode>("AnimatorUpdateMode",
+                                      {{"Normal", 0}, {"AnimatePhysics", 1}, {"UnscaledTime", 2}});
+    r.enumeration<RotateMode>("RotateMode",
+                              {{"Fast", 0}, {"FastBeyond360", 1}, {"WorldAxisAdd", 2}, {"LocalAxisAdd", 3}});
     r.enumeration<LoopType>("LoopType", {{"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2}});
-    r.enumeration<Ease>("Ease", {{"Unset", 0},        {"Linear", 1},        {"InSine", 2},         {"OutSine", 3},
-                                 {"InOutSine", 4},    {"InQuad", 5},        {"OutQuad", 6},        {"InOutQuad", 7},
-                                 {"InCubic", 8},      {"OutCubic", 9},      {"InOutCubic", 10},    {"InQuart", 11},
-                                 {"OutQuart", 12},    {"InOutQuart", 13},   {"InQuint", 14},       {"OutQuint", 15},
-                                 {"InOutQuint", 16},  {"InExpo", 17},       {"OutExpo", 18},       {"InOutExpo", 19},
-                                 {"InCirc", 20},      {"OutCirc", 21},      {"InOutCirc", 22},     {"InElastic", 23},
-                                 {"OutElastic", 24},  {"InOutElastic", 25}, {"InBack", 26},        {"OutBack", 27},
-                                 {"InOutBack", 28},   {"InBounce", 29},     {"OutBounce", 30},     {"InOutBounce", 31},
-                                 {"Flash", 32},       {"InFlash", 33},      {"OutFlash", 34},      {"InOutFlash", 35},
-                                 {"INTERNAL_Zero", 36}, {"INTERNAL_Custom", 37}});
+    r.enumeration<Ease>(
+        "Ease",
+        {{"Unset", 0},         {"Linear", 1},         {"InSine", 2},          {"OutSine", 3},     {"InOutSine", 4},
+         {"InQuad", 5},        {"OutQuad", 6},        {"InOutQuad", 7},       {"InCubic", 8},     {"OutCubic", 9},
+         {"InOutCubic", 10},   {"InQuart", 11},       {"OutQuart", 12},       {"InOutQuart", 13}, {"InQuint", 14},
+         {"OutQuint", 15},     {"InOutQuint", 16},    {"InExpo", 17},         {"OutExpo", 18},    {"InOutExpo", 19},
+         {"InCirc", 20},       {"OutCirc", 21},       {"InOutCirc", 22},      {"InElastic", 23},  {"OutElastic", 24},
+         {"InOutElastic", 25}, {"InBack", 26},        {"OutBack", 27},        {"InOutBack", 28},  {"InBounce", 29},
+         {"OutBounce", 30},    {"InOutBounce", 31},   {"Flash", 32},          {"InFlash", 33},    {"OutFlash", 34},
+         {"InOutFlash", 35},   {"INTERNAL_Zero", 36}, {"INTERNAL_Custom", 37}});
     r.record<AnimatorIKChain>("AnimatorIKChain");
     r.component<Animator>("Animator");
 }

@@ -23,10 +23,14 @@ std::string seconds(float t) {
 
 const char* typeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "Float";
-        case AnimatorParameterType::Int: return "Int";
-        case AnimatorParameterType::Bool: return "Bool";
-        case AnimatorParameterType::Trigger: return "Trigger";
+        case AnimatorParameterType::Float:
+            return "Float";
+        case AnimatorParameterType::Int:
+            return "Int";
+        case AnimatorParameterType::Bool:
+            return "Bool";
+        case AnimatorParameterType::Trigger:
+            return "Trigger";
     }
     return "?";
 }
@@ -87,7 +91,8 @@ void Animator::bind() {
     if (bound_) {
         stateBehaviours_.resize(bound_->states.size());
         for (std::size_t s = 0; s < bound_->states.size(); ++s)
-            for (const auto& entry : bound_->states[s].behaviours) stateBehaviours_[s].push_back(entry.type->clone(*entry.prototype));
+            for (const auto& entry : bound_->states[s].behaviours)
+                stateBehaviours_[s].push_back(entry.type->clone(*entry.prototype));
         machineBehaviours_.resize(bound_->machines.size());
         for (std::size_t m = 0; m < bound_->machines.size(); ++m)
             for (const auto& entry : bound_->machines[m].behaviours)
@@ -112,14 +117,14 @@ void Animator::resetParameters() {
 int Animator::parameterIndex(std::string_view name, AnimatorParameterType type, const char* call) const {
     const int i = bound_ ? bound_->findParameter(name) : -1;
     if (i < 0) {
-        world().log().warning("Animator \"" + gameObject().path() + "\": " + call + ": parameter \"" + std::string(name) +
-                              "\" does not exist");
+        world().log().warning("Animator \"" + gameObject().path() + "\": " + call + ": parameter \"" +
+                              std::string(name) + "\" does not exist");
         return -1;
     }
     const AnimatorParameterType actual = bound_->parameters[std::size_t(i)].type;
     if (actual != type) {
-        world().log().warning("Animator \"" + gameObject().path() + "\": " + call + ": parameter \"" + std::string(name) +
-                              "\" is a " + typeName(actual) + ", not a " + typeName(type));
+        world().log().warning("Animator \"" + gameObject().path() + "\": " + call + ": parameter \"" +
+                              std::string(name) + "\" is a " + typeName(actual) + ", not a " + typeName(type));
         return -1;
     }
     return i;
@@ -139,7 +144,8 @@ bool Animator::getBool(std::string_view name) const {
 
 void Animator::setInteger(std::string_view name, int value) {
     if (controller != bound_) bind();
-    if (int i = parameterIndex(name, AnimatorParameterType::Int, "setInteger"); i >= 0) values_[std::size_t(i)].i = value;
+    if (int i = parameterIndex(name, AnimatorParameterType::Int, "setInteger"); i >= 0)
+        values_[std::size_t(i)].i = value;
 }
 
 int Animator::getInteger(std::string_view name) const {
@@ -149,7 +155,8 @@ int Animator::getInteger(std::string_view name) const {
 
 void Animator::setFloat(std::string_view name, float value) {
     if (controller != bound_) bind();
-    if (int i = parameterIndex(name, AnimatorParameterType::Float, "setFloat"); i >= 0) values_[std::size_t(i)].f = value;
+    if (int i = parameterIndex(name, AnimatorParameterType::Float, "setFloat"); i >= 0)
+        values_[std::size_t(i)].f = value;
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -159,12 +166,14 @@ float Animator::getFloat(std::string_view name) const {
 
 void Animator::setTrigger(std::string_view name) {
     if (controller != bound_) bind();
-    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "setTrigger"); i >= 0) values_[std::size_t(i)].b = true;
+    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "setTrigger"); i >= 0)
+        values_[std::size_t(i)].b = true;
 }
 
 void Animator::resetTrigger(std::string_view name) {
     if (controller != bound_) bind();
-    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "resetTrigger"); i >= 0) values_[std::size_t(i)].b = false;
+    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "resetTrigger"); i >= 0)
+        values_[std::size_t(i)].b = false;
 }
 
 // ------------------------------------------------------------------ states
@@ -194,7 +203,8 @@ bool Animator::play(std::string_view name, float playSpeed) {
     for (const auto& c : clips)
         if (!found && c && c->name == name) found = c;
     if (!found) {
-        world().log().warning("Animator \"" + gameObject().path() + "\": play: no state or clip named \"" + std::string(name) + "\"");
+        world().log().warning("Animator \"" + gameObject().path() + "\": play: no state or clip named \"" +
+                              std::string(name) + "\"");
         return false;
     }
     pending_ = {true, -1, found, playSpeed};
@@ -242,9 +252,15 @@ void Animator::stateHooks(Hook hook) {
         StateMachineBehaviour* b = list[i];
         guarded(world(), "state behaviour", "", [&] {
             switch (hook) {
-                case Hook::Enter: b->onStateEnter(*this, info, 0); break;
-                case Hook::Update: b->onStateUpdate(*this, info, 0); break;
-                case Hook::Exit: b->onStateExit(*this, info, 0); break;
+                case Hook::Enter:
+                    b->onStateEnter(*this, info, 0);
+                    break;
+                case Hook::Update:
+                    b->onStateUpdate(*this, info, 0);
+                    break;
+                case Hook::Exit:
+                    b->onStateExit(*this, info, 0);
+                    break;
             }
         });
         if (!self.alive() || bound_ != keep) return;
@@ -304,12 +320,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         const float number = type == AnimatorParameterType::Float ? v.f : float(v.i);
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = number > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = number < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v.i == int(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = v.i != int(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == int(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v.i != int(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -363,16 +391,16 @@ void Animator::callEvent(const AnimationEvent& e, const AnimationClip& clip) {
         if (!self.alive()) return;
     }
     if (!received)
-        world().log().warning("Animator \"" + object.path() + "\": clip \"" + clip.name + "\": no component has the operation \"" +
-                              e.operation + "\" of the event at " + seconds(e.time) + " s");
+        world().log().warning("Animator \"" + object.path() + "\": clip \"" + clip.name +
+                              "\": no component has the operation \"" + e.operation + "\" of the event at " +
+                              seconds(e.time) + " s");
 }
 
 void Animator::fireEvents(double from, double to, bool includeFrom) {
     const AnimationClip* raw = currentClip();
     if (!raw || raw->events.empty() || to < from) return;
     // Hold the clip: an event may change the state or the controller.
-    std::shared_ptr<AnimationClip> clip =
-        state_ >= 0 && bound_ ? bound_->states[std::size_t(state_)].clip : loneClip_;
+    std::shared_ptr<AnimationClip> clip = state_ >= 0 && bound_ ? bound_->states[std::size_t(state_)].clip : loneClip_;
     Handle<Animator> self(this);
     const double length = clip->length;
     auto inRange = [&](double t) { return (includeFrom ? t >= from : t > from) && t <= to; };
@@ -400,8 +428,10 @@ void Animator::bindTracks() {
     if (!clip) return;
     for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
         const std::string& path = clip->tracks[i].path;
-        if (path.empty()) bindings_[i] = &gameObject();
-        else if (Transform* t = transform().find(path)) bindings_[i] = &t->gameObject();
+        if (path.empty())
+            bindings_[i] = &gameObject();
+        else if (Transform* t = transform().find(path))
+            bindings_[i] = &t->gameObject();
     }
 }
 
@@ -411,17 +441,25 @@ void Animator::sample() {
     Handle<Animator> self(this);
     const double length = clip->length;
     float t;
-    if (clip->loop && length > 0) t = float(std::fmod(time_, length));
-    else t = float(std::clamp(time_, 0.0, length));
+    if (clip->loop && length > 0)
+        t = float(std::fmod(time_, length));
+    else
+        t = float(std::clamp(time_, 0.0, length));
     for (std::size_t i = 0; i < clip->tracks.size() && i < bindings_.size(); ++i) {
         GameObject* o = bindings_[i].get();
         if (!o) continue;
         const AnimationTrack& track = clip->tracks[i];
         const glm::vec4 v = track.sample(t);
         switch (track.property) {
-            case TrackProperty::LocalPosition: o->transform().setLocalPosition(glm::vec3(v)); break;
-            case TrackProperty::LocalScale: o->transform().setLocalScale(glm::vec3(v)); break;
-            case TrackProperty::LocalRotation: o->transform().setLocalRotation(glm::quat(v.w, v.x, v.y, v.z)); break;
+            case TrackProperty::LocalPosition:
+                o->transform().setLocalPosition(glm::vec3(v));
+                break;
+            case TrackProperty::LocalScale:
+                o->transform().setLocalScale(glm::vec3(v));
+                break;
+            case TrackProperty::LocalRotation:
+                o->transform().setLocalRotation(glm::quat(v.w, v.x, v.y, v.z));
+                break;
             case TrackProperty::Active: {
                 const bool on = v.x > 0.5f;
                 if (o->activeSelf() != on) {
@@ -441,9 +479,15 @@ void Animator::sample() {
 // ------------------------------------------------------------------ inverse kinematics
 
 void Animator::setIKPosition(AvatarIKGoal g, const glm::vec3& p) { goals_[std::size_t(g)].position = p; }
-void Animator::setIKRotation(AvatarIKGoal g, const glm::quat& q) { goals_[std::size_t(g)].rotation = glm::normalize(q); }
-void Animator::setIKPositionWeight(AvatarIKGoal g, float w) { goals_[std::size_t(g)].positionWeight = std::clamp(w, 0.0f, 1.0f); }
-void Animator::setIKRotationWeight(AvatarIKGoal g, float w) { goals_[std::size_t(g)].rotationWeight = std::clamp(w, 0.0f, 1.0f); }
+void Animator::setIKRotation(AvatarIKGoal g, const glm::quat& q) {
+    goals_[std::size_t(g)].rotation = glm::normalize(q);
+}
+void Animator::setIKPositionWeight(AvatarIKGoal g, float w) {
+    goals_[std::size_t(g)].positionWeight = std::clamp(w, 0.0f, 1.0f);
+}
+void Animator::setIKRotationWeight(AvatarIKGoal g, float w) {
+    goals_[std::size_t(g)].rotationWeight = std::clamp(w, 0.0f, 1.0f);
+}
 glm::vec3 Animator::getIKPosition(AvatarIKGoal g) const { return goals_[std::size_t(g)].position; }
 glm::quat Animator::getIKRotation(AvatarIKGoal g) const { return goals_[std::size_t(g)].rotation; }
 float Animator::getIKPositionWeight(AvatarIKGoal g) const { return goals_[std::size_t(g)].positionWeight; }
@@ -465,7 +509,8 @@ void Animator::solveChain(const AnimatorIKChain& chain, const Goal& goal) {
         const float distance = glm::length(toTarget);
         if (upperLength > 1e-6f && lowerLength > 1e-6f && distance > 1e-6f) {
             const glm::vec3 dir = toTarget / distance;
-            const float reach = std::clamp(distance, std::abs(upperLength - lowerLength) + 1e-4f, upperLength + lowerLength - 1e-4f);
+            const float reach =
+                std::clamp(distance, std::abs(upperLength - lowerLength) + 1e-4f, upperLength + lowerLength - 1e-4f);
             // The elbow or knee stays on the side it bends to now.
             glm::vec3 bend = (b - a) - dir * glm::dot(b - a, dir);
             if (glm::length(bend) < 1e-5f) bend = (c - b) - dir * glm::dot(c - b, dir);
@@ -474,9 +519,9 @@ void Animator::solveChain(const AnimatorIKChain& chain, const Goal& goal) {
                 if (glm::length(bend) < 1e-5f) bend = glm::cross(dir, glm::vec3(1, 0, 0));
             }
             bend = glm::normalize(bend);
-            const float cosA = std::clamp((upperLength * upperLength + reach * reach - lowerLength * lowerLength) /
-                                              (2 * upperLength * reach),
-                                          -1.0f, 1.0f);
+            const float cosA = std::clamp(
+                (upperLength * upperLength + reach * reach - lowerLength * lowerLength) / (2 * upperLength * reach),
+                -1.0f, 1.0f);
             const float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
             const glm::vec3 newB = a + dir * (upperLength * cosA) + bend * (upperLength * sinA);
             upper.setRotation(fromTo(b - a, newB - a) * upper.rotation());
@@ -585,10 +630,11 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
                 seen.push_back(clip);
                 for (const AnimationEvent& e : clip->events) {
                     bool found = false;
-                    for (const auto& c : a.gameObject().components()) found = found || c->kind().findOperation(e.operation);
+                    for (const auto& c : a.gameObject().components())
+                        found = found || c->kind().findOperation(e.operation);
                     if (!found)
-                        ctx.error("clip \"" + clip->name + "\": the event at " + seconds(e.time) + " s calls \"" + e.operation +
-                                  "\", which no component of this object has");
+                        ctx.error("clip \"" + clip->name + "\": the event at " + seconds(e.time) + " s calls \"" +
+                                  e.operation + "\", which no component of this object has");
                 }
             };
             if (a.controller)

@@ -26,13 +26,12 @@
 #pragma once
 
 #include <array>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/clip.h"
 #include "platform/anim/controller.h"
@@ -154,13 +153,13 @@ private:
     std::vector<Value> values_;
     std::vector<Behaviours> stateBehaviours_;
     std::vector<Behaviours> machineBehaviours_;
-    int state_ = -1;                               // -1: none, or a lone clip
-    std::shared_ptr<AnimationClip> loneClip_;      // play() of a clip that is no state
-    std::shared_ptr<AnimationClip> trackedClip_;   // the clip bindings_ were made for
-    std::vector<Handle<GameObject>> bindings_;     // per track of the current clip
-    double time_ = 0;                              // seconds into the state, unwrapped
+    int state_ = -1;                              // -1: none, or a lone clip
+    std::shared_ptr<AnimationClip> loneClip_;     // play() of a clip that is no state
+    std::shared_ptr<AnimationClip> trackedClip_;  // the clip bindings_ were made for
+    std::vector<Handle<GameObject>> bindings_;    // per track of the current clip
+    double time_ = 0;                             // seconds into the state, unwrapped
     float playSpeed_ = 1;
-    int machine_ = -1;                             // the state machine of the last state entered
+    int machine_ = -1;  // the state machine of the last state entered
     bool entered_ = false;
     bool everEnabled_ = false;
     Pending pending_;

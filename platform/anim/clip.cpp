@@ -60,19 +60,26 @@ void readTrack(const Json& j, AnimationTrack& track, const std::string& where, s
     bool haveProperty = false;
     for (const auto& [key, value] : j.items()) {
         if (key == "path") {
-            if (value.is_string()) track.path = value.get<std::string>();
-            else errors.push_back(where + ".path: expected a string");
-        } else if (key == "property") {
-            if (value.is_string() && propertyFromName(value.get<std::string>(), track.property)) haveProperty = true;
+            if (value.is_string())
+                track.path = value.get<std::string>();
             else
-                errors.push_back(where + ".property: expected localPosition, localRotation, localScale, active or materialColor");
+                errors.push_back(where + ".path: expected a string");
+        } else if (key == "property") {
+            if (value.is_string() && propertyFromName(value.get<std::string>(), track.property))
+                haveProperty = true;
+            else
+                errors.push_back(
+                    where + ".property: expected localPosition, localRotation, localScale, active or materialColor");
         } else if (key == "material") {
             if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() < 1024)
                 track.material = int(value.get<long long>());
-            else errors.push_back(where + ".material: expected a material slot number");
+            else
+                errors.push_back(where + ".material: expected a material slot number");
         } else if (key == "colorProperty") {
-            if (value.is_string()) track.colorProperty = value.get<std::string>();
-            else errors.push_back(where + ".colorProperty: expected a string");
+            if (value.is_string())
+                track.colorProperty = value.get<std::string>();
+            else
+                errors.push_back(where + ".colorProperty: expected a string");
         } else if (key != "keys") {
             errors.push_back(where + ": unknown track key \"" + key + "\"");
         }
@@ -105,7 +112,9 @@ void readTrack(const Json& j, AnimationTrack& track, const std::string& where, s
         bool ok = true;
         switch (track.property) {
             case TrackProperty::LocalPosition:
-            case TrackProperty::LocalScale: ok = readNumbers(v, 3, 3, value); break;
+            case TrackProperty::LocalScale:
+                ok = readNumbers(v, 3, 3, value);
+                break;
             case TrackProperty::LocalRotation: {
                 ok = readNumbers(v, 3, 3, value);
                 if (ok) {
@@ -121,7 +130,9 @@ void readTrack(const Json& j, AnimationTrack& track, const std::string& where, s
                 ok = v.is_boolean();
                 if (ok) value.x = v.get<bool>() ? 1.0f : 0.0f;
                 break;
-            case TrackProperty::MaterialColor: ok = readNumbers(v, 3, 4, value); break;
+            case TrackProperty::MaterialColor:
+                ok = readNumbers(v, 3, 4, value);
+                break;
         }
         if (!ok) {
             errors.push_back(at + ".v: a value of the wrong shape for the track's property");
@@ -133,11 +144,16 @@ void readTrack(const Json& j, AnimationTrack& track, const std::string& where, s
 }
 
 bool readArg(const Json& j, OpArg& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = int(j.get<long long>());
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = int(j.get<long long>());
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 
@@ -151,8 +167,10 @@ void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& error
     bool haveLength = false;
     for (const auto& [key, value] : j.items()) {
         if (key == "name") {
-            if (value.is_string() && !value.get<std::string>().empty()) out.name = value.get<std::string>();
-            else errors.push_back("name: expected a non-empty string");
+            if (value.is_string() && !value.get<std::string>().empty())
+                out.name = value.get<std::string>();
+            else
+                errors.push_back("name: expected a non-empty string");
         } else if (key == "length") {
             if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0) {
                 out.length = value.get<float>();
@@ -161,8 +179,10 @@ void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& error
                 errors.push_back("length: expected a number of seconds, 0 or more");
             }
         } else if (key == "loop") {
-            if (value.is_boolean()) out.loop = value.get<bool>();
-            else errors.push_back("loop: expected true or false");
+            if (value.is_boolean())
+                out.loop = value.get<bool>();
+            else
+                errors.push_back("loop: expected true or false");
         } else if (key == "tracks") {
             if (!value.is_array()) {
                 errors.push_back("tracks: expected a list");
@@ -182,7 +202,8 @@ void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& error
                 AnimationEvent ev;
                 if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("op") ||
                     !e["op"].is_string() || e["op"].get<std::string>().empty()) {
-                    errors.push_back(at + ": expected {\"time\": seconds, \"op\": \"Operation\", \"arg\": optional value}");
+                    errors.push_back(at +
+                                     ": expected {\"time\": seconds, \"op\": \"Operation\", \"arg\": optional value}");
                     continue;
                 }
                 bool unknownKey = false;
@@ -214,7 +235,8 @@ void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& error
     for (const auto& t : out.tracks)
         if (!t.times.empty()) last = std::max(last, t.times.back());
     for (const auto& e : out.events) last = std::max(last, e.time);
-    if (!haveLength) out.length = last;
+    if (!haveLength)
+        out.length = last;
     else
         for (const auto& e : out.events)
             if (e.time > out.length + 1e-6f) {
@@ -235,7 +257,8 @@ std::shared_ptr<AnimationClip> parseClip(const std::string& name, const Json& j,
     return nullptr;
 }
 
-std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& contentDir, const std::string& name, std::string& error) {
+std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& contentDir, const std::string& name,
+                                        std::string& error) {
     const auto file = contentDir / "anim" / (name + ".clip.json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {

@@ -25,12 +25,11 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
@@ -68,6 +67,7 @@ struct AnimationClip {
 void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& errors);
 std::shared_ptr<AnimationClip> parseClip(const std::string& name, const Json& j, std::string& error);
 // The clip `name` from `<contentDir>/anim/<name>.clip.json`.
-std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& contentDir, const std::string& name, std::string& error);
+std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& contentDir, const std::string& name,
+                                        std::string& error);
 
 }  // namespace hb

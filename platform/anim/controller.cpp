@@ -24,13 +24,13 @@ int AnimatorController::findParameter(std::string_view parameterName) const {
 namespace {
 
 const std::pair<const char*, AnimatorParameterType> kParameterTypes[] = {{"Float", AnimatorParameterType::Float},
-                                                                       {"Int", AnimatorParameterType::Int},
-                                                                       {"Bool", AnimatorParameterType::Bool},
-                                                                       {"Trigger", AnimatorParameterType::Trigger}};
+                                                                         {"Int", AnimatorParameterType::Int},
+                                                                         {"Bool", AnimatorParameterType::Bool},
+                                                                         {"Trigger", AnimatorParameterType::Trigger}};
 const std::pair<const char*, AnimatorConditionMode> kModes[] = {
-    {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+    {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
     {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-    {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
+    {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
 
 bool checkKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where,
                std::vector<std::string>& errors) {
@@ -75,25 +75,33 @@ struct Reader {
                     typeOk = true;
                 }
             if (!typeOk) {
-                errors.push_back(at + ".type: \"" + p["type"].get<std::string>() + "\" is not Float, Int, Bool or Trigger");
+                errors.push_back(at + ".type: \"" + p["type"].get<std::string>() +
+                                 "\" is not Float, Int, Bool or Trigger");
                 continue;
             }
-            if (c.findParameter(param.name) >= 0) errors.push_back(at + ": parameter \"" + param.name + "\" is declared twice");
+            if (c.findParameter(param.name) >= 0)
+                errors.push_back(at + ": parameter \"" + param.name + "\" is declared twice");
             if (p.contains("default")) {
                 const Json& d = p["default"];
                 switch (param.type) {
                     case AnimatorParameterType::Float:
-                        if (d.is_number() && std::isfinite(d.get<double>())) param.defaultFloat = d.get<float>();
-                        else errors.push_back(at + ".default: expected a finite number");
+                        if (d.is_number() && std::isfinite(d.get<double>()))
+                            param.defaultFloat = d.get<float>();
+                        else
+                            errors.push_back(at + ".default: expected a finite number");
                         break;
                     case AnimatorParameterType::Int:
-                        if (d.is_number_integer()) param.defaultInt = int(d.get<long long>());
-                        else errors.push_back(at + ".default: expected an integer");
+                        if (d.is_number_integer())
+                            param.defaultInt = int(d.get<long long>());
+                        else
+                            errors.push_back(at + ".default: expected an integer");
                         break;
                     case AnimatorParameterType::Bool:
                     case AnimatorParameterType::Trigger:
-                        if (d.is_boolean()) param.defaultBool = d.get<bool>();
-                        else errors.push_back(at + ".default: expected true or false");
+                        if (d.is_boolean())
+                            param.defaultBool = d.get<bool>();
+                        else
+                            errors.push_back(at + ".default: expected true or false");
                         break;
                 }
             }
@@ -161,12 +169,15 @@ struct Reader {
                 errors.push_back(at + ": expected {\"to\": \"State\", \"conditions\": […], \"exitTime\": …}");
                 continue;
             }
-            if (anyState) checkKeys(t, {"to", "conditions", "exitTime", "canTransitionToSelf"}, at, errors);
-            else checkKeys(t, {"to", "conditions", "exitTime"}, at, errors);
+            if (anyState)
+                checkKeys(t, {"to", "conditions", "exitTime", "canTransitionToSelf"}, at, errors);
+            else
+                checkKeys(t, {"to", "conditions", "exitTime"}, at, errors);
             AnimatorTransition tr;
             tr.to = target(t["to"], at);
             if (t.contains("exitTime")) {
-                if (t["exitTime"].is_number() && std::isfinite(t["exitTime"].get<double>()) && t["exitTime"].get<double>() >= 0) {
+                if (t["exitTime"].is_number() && std::isfinite(t["exitTime"].get<double>()) &&
+                    t["exitTime"].get<double>() >= 0) {
                     tr.hasExitTime = true;
                     tr.exitTime = t["exitTime"].get<float>();
                 } else {
@@ -174,8 +185,10 @@ struct Reader {
                 }
             }
             if (t.contains("canTransitionToSelf")) {
-                if (t["canTransitionToSelf"].is_boolean()) tr.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
-                else errors.push_back(at + ".canTransitionToSelf: expected true or false");
+                if (t["canTransitionToSelf"].is_boolean())
+                    tr.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
+                else
+                    errors.push_back(at + ".canTransitionToSelf: expected true or false");
             }
             if (t.contains("conditions")) conditions(t["conditions"], tr, at + ".conditions");
             if (tr.conditions.empty() && !tr.hasExitTime && !t.contains("exitTime"))
@@ -224,14 +237,17 @@ struct Reader {
                 continue;
             }
             const bool isIf = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
-            const bool isEq = cond.mode == AnimatorConditionMode::Equals || cond.mode == AnimatorConditionMode::NotEqual;
+            const bool isEq =
+                cond.mode == AnimatorConditionMode::Equals || cond.mode == AnimatorConditionMode::NotEqual;
             if (boolish != isIf || (isEq && type != AnimatorParameterType::Int)) {
                 errors.push_back(at + ": mode does not fit the parameter \"" + name + "\"");
                 continue;
             }
             if (k.contains("threshold")) {
-                if (k["threshold"].is_number() && std::isfinite(k["threshold"].get<double>())) cond.threshold = k["threshold"].get<float>();
-                else errors.push_back(at + ".threshold: expected a finite number");
+                if (k["threshold"].is_number() && std::isfinite(k["threshold"].get<double>()))
+                    cond.threshold = k["threshold"].get<float>();
+                else
+                    errors.push_back(at + ".threshold: expected a finite number");
             } else if (!isIf) {
                 errors.push_back(at + ": a condition on \"" + name + "\" needs a \"threshold\"");
             }
@@ -268,16 +284,19 @@ struct Reader {
         checkKeys(j, {"parameters", "defaultState", "states", "machines", "anyState"}, "controller", errors);
         if (j.contains("parameters")) parameters(j["parameters"]);
         if (j.contains("machines")) {
-            if (!j["machines"].is_array()) errors.push_back("machines: expected a list");
+            if (!j["machines"].is_array())
+                errors.push_back("machines: expected a list");
             else
                 for (std::size_t i = 0; i < j["machines"].size(); ++i) {
                     const Json& m = j["machines"][i];
                     if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {
-                        errors.push_back("machines[" + std::to_string(i) + "]: expected {\"name\": …, \"defaultState\": …}");
+                        errors.push_back("machines[" + std::to_string(i) +
+                                         "]: expected {\"name\": …, \"defaultState\": …}");
                         continue;
                     }
                     const std::string name = m["name"].get<std::string>();
-                    if (machineIndex.count(name)) errors.push_back("machines[" + std::to_string(i) + "]: \"" + name + "\" is declared twice");
+                    if (machineIndex.count(name))
+                        errors.push_back("machines[" + std::to_string(i) + "]: \"" + name + "\" is declared twice");
                     machineIndex[name] = int(c.machines.size());
                     c.machines.push_back({name, -1, {}});
                 }
@@ -290,14 +309,17 @@ struct Reader {
         for (std::size_t i = 0; i < states.size(); ++i) {
             const Json& s = states[i];
             AnimatorState st;
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+                s["name"].get<std::string>().empty()) {
                 errors.push_back("states[" + std::to_string(i) + "]: expected {\"name\": …, \"clip\": …}");
                 st.name = "#" + std::to_string(i);
             } else {
                 st.name = s["name"].get<std::string>();
             }
-            if (c.findState(st.name) >= 0) errors.push_back("states[" + std::to_string(i) + "]: \"" + st.name + "\" is declared twice");
-            if (machineIndex.count(st.name)) errors.push_back("states[" + std::to_string(i) + "]: \"" + st.name + "\" is also a state machine");
+            if (c.findState(st.name) >= 0)
+                errors.push_back("states[" + std::to_string(i) + "]: \"" + st.name + "\" is declared twice");
+            if (machineIndex.count(st.name))
+                errors.push_back("states[" + std::to_string(i) + "]: \"" + st.name + "\" is also a state machine");
             c.states.push_back(std::move(st));
         }
         for (std::size_t i = 0; i < states.size(); ++i) {
@@ -308,13 +330,18 @@ struct Reader {
             checkKeys(s, {"name", "clip", "speed", "machine", "behaviours", "transitions"}, at, errors);
             if (s.contains("clip")) clip(s["clip"], st, at + ".clip");
             if (s.contains("speed")) {
-                if (s["speed"].is_number() && std::isfinite(s["speed"].get<double>())) st.speed = s["speed"].get<float>();
-                else errors.push_back(at + ".speed: expected a finite number");
+                if (s["speed"].is_number() && std::isfinite(s["speed"].get<double>()))
+                    st.speed = s["speed"].get<float>();
+                else
+                    errors.push_back(at + ".speed: expected a finite number");
             }
             if (s.contains("machine")) {
-                auto it = s["machine"].is_string() ? machineIndex.find(s["machine"].get<std::string>()) : machineIndex.end();
-                if (it == machineIndex.end()) errors.push_back(at + ".machine: no state machine of that name");
-                else st.machine = it->second;
+                auto it =
+                    s["machine"].is_string() ? machineIndex.find(s["machine"].get<std::string>()) : machineIndex.end();
+                if (it == machineIndex.end())
+                    errors.push_back(at + ".machine: no state machine of that name");
+                else
+                    st.machine = it->second;
             }
             if (s.contains("behaviours")) behaviours(s["behaviours"], st.behaviours, at + ".behaviours");
             if (s.contains("transitions")) transitions(s["transitions"], st.transitions, at + ".transitions", false);
@@ -346,15 +373,18 @@ struct Reader {
         resolve(c.anyState);
         if (j.contains("defaultState")) {
             const int d = j["defaultState"].is_string() ? c.findState(j["defaultState"].get<std::string>()) : -1;
-            if (d < 0) errors.push_back("defaultState: expected the name of a state");
-            else c.defaultState = d;
+            if (d < 0)
+                errors.push_back("defaultState: expected the name of a state");
+            else
+                c.defaultState = d;
         }
     }
 };
 
 }  // namespace
 
-void readController(const Json& j, AnimatorController& out, const ControllerReadEnv& env, std::vector<std::string>& errors) {
+void readController(const Json& j, AnimatorController& out, const ControllerReadEnv& env,
+                    std::vector<std::string>& errors) {
     Reader{out, env, errors, {}}.read(j);
 }
 
@@ -374,7 +404,8 @@ std::shared_ptr<AnimatorController> loadController(const std::filesystem::path& 
     readController(doc, *c, env, errors);
     if (errors.empty()) return c;
     error.clear();
-    for (const auto& e : errors) error += (error.empty() ? "" : "; ") + file.string() + ": controller \"" + name + "\": " + e;
+    for (const auto& e : errors)
+        error += (error.empty() ? "" : "; ") + file.string() + ": controller \"" + name + "\": " + e;
     return nullptr;
 }
 

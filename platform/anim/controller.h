@@ -104,7 +104,8 @@ struct ControllerReadEnv {
 };
 
 // Reads a controller description; faults (without a location) go to `errors`.
-void readController(const Json& j, AnimatorController& out, const ControllerReadEnv& env, std::vector<std::string>& errors);
+void readController(const Json& j, AnimatorController& out, const ControllerReadEnv& env,
+                    std::vector<std::string>& errors);
 // The controller `name` from `<contentDir>/anim/<name>.controller.json`.
 std::shared_ptr<AnimatorController> loadController(const std::filesystem::path& contentDir, const std::string& name,
                                                    const ControllerReadEnv& env, std::string& error);

@@ -69,10 +69,17 @@ float flash(float t, float overshoot, Ease shape) {
     const int step = std::min(int(x), halfSteps - 1);
     float local = x - float(step);
     switch (shape) {
-        case Ease::InFlash: local = local * local; break;
-        case Ease::OutFlash: local = 1 - (1 - local) * (1 - local); break;
-        case Ease::InOutFlash: local = local < 0.5f ? 2 * local * local : 1 - 2 * (1 - local) * (1 - local); break;
-        default: break;
+        case Ease::InFlash:
+            local = local * local;
+            break;
+        case Ease::OutFlash:
+            local = 1 - (1 - local) * (1 - local);
+            break;
+        case Ease::InOutFlash:
+            local = local < 0.5f ? 2 * local * local : 1 - 2 * (1 - local) * (1 - local);
+            break;
+        default:
+            break;
     }
     const float weight = float(step / 2 + 1) / float(n);  // swing height grows to 1
     return step % 2 == 0 ? local * (step == halfSteps - 1 ? 1.0f : weight) : (1 - local) * weight;
@@ -89,15 +96,23 @@ float evaluate(Ease ease, float t, float s, float period) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
         case Ease::Unset:
-        case Ease::OutQuad: return -t * (t - 2);
+        case Ease::OutQuad:
+            return -t * (t - 2);
         case Ease::Linear:
-        case Ease::INTERNAL_Custom: return t;
-        case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-        case Ease::InQuad: return t * t;
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::INTERNAL_Custom:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kHalfPi);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1;
             return u * u * u + 1;
@@ -107,7 +122,8 @@ float evaluate(Ease ease, float t, float s, float period) {
             const float u = 2 * t - 2;
             return 0.5f * u * u * u + 1;
         }
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             const float u = t - 1;
             return 1 - u * u * u * u;
@@ -117,7 +133,8 @@ float evaluate(Ease ease, float t, float s, float period) {
             const float u = t - 1;
             return 1 - 8 * u * u * u * u;
         }
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             const float u = t - 1;
             return u * u * u * u * u + 1;
@@ -127,13 +144,16 @@ float evaluate(Ease ease, float t, float s, float period) {
             const float u = 2 * t - 2;
             return 0.5f * u * u * u * u * u + 1;
         }
-        case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-        case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::InExpo:
+            return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+        case Ease::OutExpo:
+            return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
             if (t <= 0) return 0;
             if (t >= 1) return 1;
             return t < 0.5f ? 0.5f * std::pow(2.0f, 20 * t - 10) : 0.5f * (2 - std::pow(2.0f, -20 * t + 10));
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: {
             const float u = t - 1;
             return std::sqrt(1 - u * u);
@@ -143,10 +163,14 @@ float evaluate(Ease ease, float t, float s, float period) {
             const float u = 2 * t - 2;
             return 0.5f * (std::sqrt(1 - u * u) + 1);
         }
-        case Ease::InElastic: return inElastic(t, s, period);
-        case Ease::OutElastic: return outElastic(t, s, period);
-        case Ease::InOutElastic: return inOutElastic(t, s, period);
-        case Ease::InBack: return t * t * ((s + 1) * t - s);
+        case Ease::InElastic:
+            return inElastic(t, s, period);
+        case Ease::OutElastic:
+            return outElastic(t, s, period);
+        case Ease::InOutElastic:
+            return inOutElastic(t, s, period);
+        case Ease::InBack:
+            return t * t * ((s + 1) * t - s);
         case Ease::OutBack: {
             const float u = t - 1;
             return u * u * ((s + 1) * u + s) + 1;
@@ -160,14 +184,19 @@ float evaluate(Ease ease, float t, float s, float period) {
             const float u = 2 * t - 2;
             return 0.5f * (u * u * ((s2 + 1) * u + s2) + 2);
         }
-        case Ease::InBounce: return 1 - outBounce(1 - t);
-        case Ease::OutBounce: return outBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) * 0.5f : outBounce(2 * t - 1) * 0.5f + 0.5f;
+        case Ease::InBounce:
+            return 1 - outBounce(1 - t);
+        case Ease::OutBounce:
+            return outBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - outBounce(1 - 2 * t)) * 0.5f : outBounce(2 * t - 1) * 0.5f + 0.5f;
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
-        case Ease::InOutFlash: return flash(t, s, ease);
-        case Ease::INTERNAL_Zero: return 1;
+        case Ease::InOutFlash:
+            return flash(t, s, ease);
+        case Ease::INTERNAL_Zero:
+            return 1;
     }
     return t;
 }

@@ -66,7 +66,7 @@ public:
         type->name = name;
         type->fields.name = name;
         type->fields.type = typeid(T);
-        if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
             TypeBuilder<T> builder(type->fields);
             T::reflect(builder);
         }

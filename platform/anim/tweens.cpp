@@ -92,7 +92,8 @@ void Tween::kill(bool complete) {
             if (complete) {
                 if (GameObject* g = s->target.get()) {
                     if (!s->started) o->begin(*s, g->transform());
-                    o->apply(*s, g->transform(), s->duration, s->loopType == LoopType::Yoyo && s->loops > 0 && s->loops % 2 == 0);
+                    o->apply(*s, g->transform(), s->duration,
+                             s->loopType == LoopType::Yoyo && s->loops > 0 && s->loops % 2 == 0);
                     o->finish(*s, true);
                     return;
                 }
@@ -197,9 +198,13 @@ void Tweens::begin(State& s, Transform& t) {
                 s.change = {wrap180(s.endEuler.x - s.startEuler.x), wrap180(s.endEuler.y - s.startEuler.y),
                             wrap180(s.endEuler.z - s.startEuler.z)};
                 break;
-            case RotateMode::FastBeyond360: s.change = s.endEuler - s.startEuler; break;
+            case RotateMode::FastBeyond360:
+                s.change = s.endEuler - s.startEuler;
+                break;
             case RotateMode::WorldAxisAdd:
-            case RotateMode::LocalAxisAdd: s.change = s.endEuler; break;
+            case RotateMode::LocalAxisAdd:
+                s.change = s.endEuler;
+                break;
         }
         return;
     }
@@ -217,9 +222,12 @@ void Tweens::begin(State& s, Transform& t) {
         end += s.duration * float(i + 1) / sum;
         s.segmentEnds[std::size_t(i)] = end;
         if (i == swings - 1) break;  // the last swing returns to the start
-        if (i == 0) s.points[0] = s.punch;
-        else if (i % 2 != 0) s.points[std::size_t(i)] = -clampMagnitude(s.punch, strength * s.elasticity);
-        else s.points[std::size_t(i)] = clampMagnitude(s.punch, strength);
+        if (i == 0)
+            s.points[0] = s.punch;
+        else if (i % 2 != 0)
+            s.points[std::size_t(i)] = -clampMagnitude(s.punch, strength * s.elasticity);
+        else
+            s.points[std::size_t(i)] = clampMagnitude(s.punch, strength);
         strength -= decay;
     }
     s.segmentEnds.back() = s.duration;
@@ -232,9 +240,15 @@ void Tweens::apply(State& s, Transform& t, float loopTime, bool backwards) {
         const float e = evaluate(s.ease, p, s.overshoot, s.period);
         switch (s.mode) {
             case RotateMode::Fast:
-            case RotateMode::FastBeyond360: t.setLocalRotation(quatFromEuler(s.startEuler + s.change * e)); break;
-            case RotateMode::LocalAxisAdd: t.setLocalRotation(s.startRotation * quatFromEuler(s.change * e)); break;
-            case RotateMode::WorldAxisAdd: t.setLocalRotation(quatFromEuler(s.change * e) * s.startRotation); break;
+            case RotateMode::FastBeyond360:
+                t.setLocalRotation(quatFromEuler(s.startEuler + s.change * e));
+                break;
+            case RotateMode::LocalAxisAdd:
+                t.setLocalRotation(s.startRotation * quatFromEuler(s.change * e));
+                break;
+            case RotateMode::WorldAxisAdd:
+                t.setLocalRotation(quatFromEuler(s.change * e) * s.startRotation);
+                break;
         }
         return;
     }

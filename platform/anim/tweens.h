@@ -26,11 +26,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/anim/ease.h"
 #include "platform/core/handle.h"
@@ -79,7 +78,8 @@ public:
     explicit Tweens(World& world);
     ~Tweens() override;
 
-    Tween localRotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    Tween localRotate(Transform& target, const glm::vec3& eulerDegrees, float duration,
+                      RotateMode mode = RotateMode::Fast);
     Tween punchScale(Transform& target, const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1);
 
     // Every tween of `target`: how many were affected.

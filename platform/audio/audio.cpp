@@ -69,7 +69,8 @@ void Audio::sync() {
         if (s->voice_ < 0) {
             s->voice_ = output_->openVoice();
             if (s->voice_ < 0) {
-                if (!warnedNoVoice_) world_.log().warning("audio: the output has no free voice; some sounds are silent");
+                if (!warnedNoVoice_)
+                    world_.log().warning("audio: the output has no free voice; some sounds are silent");
                 warnedNoVoice_ = true;
                 continue;
             }

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,13 +9,9 @@
 #include <limits>
 #include <numbers>
 
-#include <vorbis/vorbisfile.h>
-
 namespace hb {
 
-void AudioClip::updateLength() {
-    length = frequency > 0 ? float(double(frames()) / frequency) : 0;
-}
+void AudioClip::updateLength() { length = frequency > 0 ? float(double(frames()) / frequency) : 0; }
 
 std::shared_ptr<AudioClip> makeToneClip(std::string name, float seconds, float hertz, float amplitude, int frequency,
                                         int channels) {
@@ -71,7 +69,8 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
             }
             // A damaged chunk after the samples costs nothing; before them it is fatal.
             if (data && fmt) break;
-            error = "truncated: chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" runs past the end";
+            error =
+                "truncated: chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" runs past the end";
             return nullptr;
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
@@ -121,8 +120,8 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
     }
     const bool pcm8 = format == 1 && bits == 8, pcm16 = format == 1 && bits == 16, f32 = format == 3 && bits == 32;
     if (!pcm8 && !pcm16 && !f32) {
-        error = std::string("unsupported sample size: ") + std::to_string(bits) + "-bit " + (format == 1 ? "PCM" : "float") +
-                " (8 or 16-bit PCM, 32-bit float only)";
+        error = std::string("unsupported sample size: ") + std::to_string(bits) + "-bit " +
+                (format == 1 ? "PCM" : "float") + " (8 or 16-bit PCM, 32-bit float only)";
         return nullptr;
     }
     const int bytesPerSample = bits / 8;
@@ -135,8 +134,10 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         error = "no samples";
         return nullptr;
     }
-    if (double(frames) > double(kMaxDecodedSeconds) * frequency || frames * std::size_t(channels) > kMaxDecodedSamples) {
-        error = "longer than " + std::to_string(int(kMaxDecodedSeconds)) + " s (a long clip must be Ogg Vorbis, which is streamed)";
+    if (double(frames) > double(kMaxDecodedSeconds) * frequency ||
+        frames * std::size_t(channels) > kMaxDecodedSamples) {
+        error = "longer than " + std::to_string(int(kMaxDecodedSeconds)) +
+                " s (a long clip must be Ogg Vorbis, which is streamed)";
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -145,8 +146,10 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
     clip->samples.resize(frames * std::size_t(channels));
     for (std::size_t i = 0; i < clip->samples.size(); ++i) {
         const std::uint8_t* s = data + i * std::size_t(bytesPerSample);
-        if (pcm8) clip->samples[i] = (float(s[0]) - 128.0f) / 128.0f;
-        else if (pcm16) clip->samples[i] = float(std::int16_t(le16(s))) / 32768.0f;
+        if (pcm8)
+            clip->samples[i] = (float(s[0]) - 128.0f) / 128.0f;
+        else if (pcm16)
+            clip->samples[i] = float(std::int16_t(le16(s))) / 32768.0f;
         else {
             const std::uint32_t u = le32(s);
             float v;
@@ -162,17 +165,28 @@ namespace {
 
 const char* vorbisErrorText(long code) {
     switch (code) {
-        case OV_EREAD: return "a read failed";
-        case OV_ENOTVORBIS: return "not a Vorbis stream";
-        case OV_EVERSION: return "an unsupported Vorbis version";
-        case OV_EBADHEADER: return "an invalid Vorbis header";
-        case OV_EFAULT: return "the decoder failed";
-        case OV_HOLE: return "data is missing part way (a damaged page)";
-        case OV_EBADLINK: return "an invalid link in the stream";
-        case OV_EINVAL: return "an invalid stream";
-        case OV_ENOSEEK: return "the stream cannot seek";
-        case OV_EIMPL: return "a Vorbis feature the decoder lacks";
-        default: return "undecodable";
+        case OV_EREAD:
+            return "a read failed";
+        case OV_ENOTVORBIS:
+            return "not a Vorbis stream";
+        case OV_EVERSION:
+            return "an unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "an invalid Vorbis header";
+        case OV_EFAULT:
+            return "the decoder failed";
+        case OV_HOLE:
+            return "data is missing part way (a damaged page)";
+        case OV_EBADLINK:
+            return "an invalid link in the stream";
+        case OV_EINVAL:
+            return "an invalid stream";
+        case OV_ENOSEEK:
+            return "the stream cannot seek";
+        case OV_EIMPL:
+            return "a Vorbis feature the decoder lacks";
+        default:
+            return "undecodable";
     }
 }
 
@@ -264,7 +278,8 @@ public:
                 return -1;
             }
             for (long i = 0; i < got; ++i)
-                for (int c = 0; c < channels_; ++c) out[std::size_t(done + i) * std::size_t(channels_) + std::size_t(c)] = sane(pcm[c][i]);
+                for (int c = 0; c < channels_; ++c)
+                    out[std::size_t(done + i) * std::size_t(channels_) + std::size_t(c)] = sane(pcm[c][i]);
             done += got;
         }
         return done;

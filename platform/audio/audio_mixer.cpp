@@ -1,8 +1,8 @@
 #include "platform/audio/audio_mixer.h"
 
-#include "platform/core/read_limits.h"
-
 #include <cmath>
+
+#include "platform/core/read_limits.h"
 
 namespace hb {
 
@@ -62,11 +62,14 @@ std::shared_ptr<AudioMixer> parseAudioMixer(const std::string& name, const std::
         if (key != "parameters" && key != "groups") faults.push_back("unknown key \"" + key + "\"");
     }
     if (const auto it = doc.find("parameters"); it != doc.end()) {
-        if (!it->is_object()) faults.push_back("parameters: expected an object of name: dB");
+        if (!it->is_object())
+            faults.push_back("parameters: expected an object of name: dB");
         else
             for (const auto& [p, v] : it->items()) {
-                if (v.is_number() && std::isfinite(v.get<double>())) mixer->parameters[p] = v.get<float>();
-                else faults.push_back("parameters." + p + ": expected a finite number of dB");
+                if (v.is_number() && std::isfinite(v.get<double>()))
+                    mixer->parameters[p] = v.get<float>();
+                else
+                    faults.push_back("parameters." + p + ": expected a finite number of dB");
             }
     }
     const auto groups = doc.find("groups");
@@ -86,8 +89,10 @@ std::shared_ptr<AudioMixer> parseAudioMixer(const std::string& name, const std::
                     out.name = value.get<std::string>();
                 } else if (key == "parent" && value.is_string()) {
                     const AudioMixer::Group* parent = mixer->group(value.get<std::string>());
-                    if (parent) out.parent = int(parent - mixer->groups.data());
-                    else faults.push_back(where + ".parent: no earlier group \"" + value.get<std::string>() + "\"");
+                    if (parent)
+                        out.parent = int(parent - mixer->groups.data());
+                    else
+                        faults.push_back(where + ".parent: no earlier group \"" + value.get<std::string>() + "\"");
                 } else if (key == "volume" && value.is_string()) {
                     out.parameter = value.get<std::string>();
                     if (!mixer->parameters.count(out.parameter))

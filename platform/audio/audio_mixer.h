@@ -30,9 +30,9 @@ float decibelsToGain(float decibels);
 struct AudioMixer {
     struct Group {
         std::string name;
-        int parent = -1;            // index of an earlier group, -1: none
-        std::string parameter;      // the exposed parameter that sets its volume, or empty
-        float fixedDecibels = 0;    // its volume when no parameter drives it
+        int parent = -1;          // index of an earlier group, -1: none
+        std::string parameter;    // the exposed parameter that sets its volume, or empty
+        float fixedDecibels = 0;  // its volume when no parameter drives it
     };
 
     std::string name;

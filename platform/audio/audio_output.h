@@ -21,12 +21,12 @@ class Log;
 struct AudioClip;
 
 struct VoiceState {
-    bool active = false;     // playing or paused (false: stopped)
-    bool running = false;    // advancing now: playing and not held by the listener's pause
+    bool active = false;   // playing or paused (false: stopped)
+    bool running = false;  // advancing now: playing and not held by the listener's pause
     bool loop = false;
-    float position = 0;      // seconds into the clip
-    float gain = 0;          // linear, with the listener, ignore flags and mixer applied
-    std::uint32_t start = 0; // changes each time playback starts over or seeks
+    float position = 0;       // seconds into the clip
+    float gain = 0;           // linear, with the listener, ignore flags and mixer applied
+    std::uint32_t start = 0;  // changes each time playback starts over or seeks
 };
 
 class AudioOutput {

@@ -34,8 +34,10 @@ void AudioSource::play() {
 }
 
 void AudioSource::pause() {
-    if (isPlaying()) state_ = State::Paused;
-    else if (clip != playing_) stop();
+    if (isPlaying())
+        state_ = State::Paused;
+    else if (clip != playing_)
+        stop();
 }
 
 void AudioSource::stop() {
@@ -71,8 +73,10 @@ void AudioSource::advance(float seconds) {
     position_ += seconds;
     const float length = playing_->length;
     if (position_ < length) return;
-    if (loop && length > 0) position_ = std::fmod(position_, length);
-    else stop();
+    if (loop && length > 0)
+        position_ = std::fmod(position_, length);
+    else
+        stop();
 }
 
 VoiceState AudioSource::voiceState(const Audio& a) const {

@@ -244,7 +244,8 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::openLoopback(int frequency, std::str
         error = "OpenAL has no loopback devices (ALC_SOFT_loopback)";
         return nullptr;
     }
-    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoop =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -265,8 +266,15 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::openLoopback(int frequency, std::str
         error = "the loopback device cannot render stereo float at " + std::to_string(frequency) + " Hz";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
     impl->context = alcCreateContext(impl->device, attributes);
     if (!impl->context) {
         error = "OpenAL cannot create a context on the loopback device";
@@ -288,7 +296,7 @@ int OpenAlOutput::openVoice() {
     alSource3f(source, AL_POSITION, 0, 0, 0);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0);
     alSourcef(source, AL_MAX_GAIN, 10.0f);  // the mixer allows up to +20 dB
-    alGetError();  // a device that refuses gains above 1 keeps its own cap
+    alGetError();                           // a device that refuses gains above 1 keeps its own cap
     std::size_t slot = 0;
     while (slot < m.voices.size() && m.voices[slot].open) ++slot;
     if (slot == m.voices.size()) m.voices.emplace_back();

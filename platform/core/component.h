@@ -14,12 +14,12 @@
 // owned by the component and end when its object is deactivated or destroyed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <variant>
 #include <vector>
-#include <functional>
 
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
@@ -80,7 +80,7 @@ public:
     // Delayed calls of a registered operation by name, on game time.
     void invoke(std::string_view operation, float delay);
     void invokeRepeating(std::string_view operation, float delay, float rate);
-    void cancelInvoke();                          // all pending calls of this component
+    void cancelInvoke();  // all pending calls of this component
     void cancelInvoke(std::string_view operation);
     bool isInvoking(std::string_view operation) const;
 
@@ -118,13 +118,12 @@ ComponentKind& newKind(std::type_index type, const char* cppName);
 // The record of T, made on first use.
 template <class T>
 ComponentKind& kindOf() {
-    static ComponentKind& kind = [] () -> ComponentKind& {
+    static ComponentKind& kind = []() -> ComponentKind& {
         ComponentKind& k = detail::newKind(typeid(T), typeid(T).name());
         k.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         k.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
         k.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
-        k.hasCollisionEnter =
-            !std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>;
+        k.hasCollisionEnter = !std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>;
         return k;
     }();
     return kind;

@@ -27,8 +27,8 @@ class World;
 struct RoutineWait {
     enum class Kind { None, Frame, GameTime, RealTime, Until };
     Kind kind = Kind::None;
-    double until = 0;             // GameTime / RealTime: absolute clock value
-    std::uint64_t afterFrame = 0;  // never resume in this frame or earlier
+    double until = 0;                 // GameTime / RealTime: absolute clock value
+    std::uint64_t afterFrame = 0;     // never resume in this frame or earlier
     std::function<bool()> predicate;  // Until
 };
 

@@ -1,6 +1,6 @@
-#include <cmath>
 #include "platform/core/scheduler.h"
 
+#include <cmath>
 #include <exception>
 
 #include "platform/core/component.h"
@@ -73,10 +73,18 @@ void Scheduler::runRoutines() {
         bool ready = false;
         switch (w.kind) {
             case RoutineWait::Kind::None:
-            case RoutineWait::Kind::Frame: ready = true; break;
-            case RoutineWait::Kind::GameTime: ready = gameNow + 1e-9 >= w.until; break;
-            case RoutineWait::Kind::RealTime: ready = realNow + 1e-9 >= w.until; break;
-            case RoutineWait::Kind::Until: ready = !w.predicate || askPredicate(w.predicate, i); break;
+            case RoutineWait::Kind::Frame:
+                ready = true;
+                break;
+            case RoutineWait::Kind::GameTime:
+                ready = gameNow + 1e-9 >= w.until;
+                break;
+            case RoutineWait::Kind::RealTime:
+                ready = realNow + 1e-9 >= w.until;
+                break;
+            case RoutineWait::Kind::Until:
+                ready = !w.predicate || askPredicate(w.predicate, i);
+                break;
         }
         if (!ready || routines_[i].dead) continue;
         if (!routines_[i].owner) {

@@ -48,7 +48,10 @@ public:
     void setMaxCatchUpSteps(int steps) { maxCatchUpSteps_ = steps < 1 ? 1 : steps; }
 
     // Set by the world around each physics step.
-    void beginFixedStep() { inFixedStep_ = true; fixedTime_ += fixedDeltaTime_; }
+    void beginFixedStep() {
+        inFixedStep_ = true;
+        fixedTime_ += fixedDeltaTime_;
+    }
     void endFixedStep() { inFixedStep_ = false; }
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
@@ -127,7 +126,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setPosition(p);
         setRotation(r);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1);
-        localScale_ = glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
+        localScale_ =
+            glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z);
     }
     touch();
     owner_->parentChanged();
@@ -141,7 +141,10 @@ Transform* Transform::find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const Transform* next = nullptr;
         for (Transform* c : at->children_)
-            if (c->owner_->name() == name) { next = c; break; }
+            if (c->owner_->name() == name) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         at = next;
     }

@@ -6,11 +6,10 @@
 // Z, then X, then Y (as phone engines do). Units: metres, degrees for Euler angles.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace hb {
 
@@ -47,7 +46,10 @@ public:
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const;
-    void setPositionAndRotation(const glm::vec3& p, const glm::quat& q) { setPosition(p); setRotation(q); }
+    void setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+        setPosition(p);
+        setRotation(q);
+    }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }

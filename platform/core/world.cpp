@@ -139,8 +139,10 @@ void World::destroyTree(GameObject& top, bool detach) {
         slots::release(o->id());
     }
     listsDirty_ = true;
-    if (doomed_) doomed_->insert(doomed_->end(), tree.rbegin(), tree.rend());
-    else freeObjects({tree.rbegin(), tree.rend()});
+    if (doomed_)
+        doomed_->insert(doomed_->end(), tree.rbegin(), tree.rend());
+    else
+        freeObjects({tree.rbegin(), tree.rend()});
 }
 
 void World::freeObjects(const std::vector<GameObject*>& doomed) {
@@ -352,9 +354,7 @@ void World::applyActive(GameObject& o, bool parentActive) {
     }
 }
 
-void World::stopObjectWork(GameObject& o) {
-    scheduler_.stopObject(o.id());
-}
+void World::stopObjectWork(GameObject& o) { scheduler_.stopObject(o.id()); }
 
 // ---------------------------------------------------------------- layers and order
 
@@ -471,8 +471,9 @@ void World::runStarts() {
     std::sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    ready.erase(std::unique(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) { return a.handle == b.handle; }),
-                ready.end());
+    ready.erase(
+        std::unique(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) { return a.handle == b.handle; }),
+        ready.end());
     for (auto& r : ready) {
         Component* c = r.handle.get();
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;

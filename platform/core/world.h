@@ -110,7 +110,9 @@ public:
         return services_.get<S>();
     }
     template <class S>
-    void setService(S* s) { services_.set(s); }
+    void setService(S* s) {
+        services_.set(s);
+    }
     Services& services() { return services_; }
 
     // Engine services hook into the frame here. A service with nothing to do should say

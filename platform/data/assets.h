@@ -30,7 +30,9 @@ public:
         };
     }
     template <class T>
-    bool hasLoader() const { return loaders_.count(typeid(T)) != 0; }
+    bool hasLoader() const {
+        return loaders_.count(typeid(T)) != 0;
+    }
 
     // Puts an asset in by hand (generated or test assets).
     template <class T>

@@ -24,7 +24,8 @@ void callBindings(const std::vector<Binding>& bindings, const OpArg& eventValue)
 namespace {
 bool argFits(const Json& a, OpArgKind kind, OpArg& out) {
     switch (kind) {
-        case OpArgKind::None: return a.is_null();
+        case OpArgKind::None:
+            return a.is_null();
         case OpArgKind::Int: {
             int v = 0;
             if (!codec::intValue(a, v)) return false;

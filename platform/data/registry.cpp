@@ -63,7 +63,8 @@ std::vector<std::string> registryFaults(const Registry& registry, const std::vec
             continue;
         }
         for (const char* field : c.publicFields) {
-            const bool codeOnly = std::find(info->codeOnly.begin(), info->codeOnly.end(), field) != info->codeOnly.end();
+            const bool codeOnly =
+                std::find(info->codeOnly.begin(), info->codeOnly.end(), field) != info->codeOnly.end();
             if (!codeOnly && !info->field(field))
                 faults.push_back(std::string(c.header) + ": " + c.name + "." + field +
                                  ": a public field that is neither read from scene data nor marked code-only");
@@ -100,15 +101,23 @@ namespace codec {
 
 const char* jsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 

@@ -25,20 +25,19 @@
 
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -61,7 +60,7 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;
     std::vector<std::string> codeOnly;  // public fields set from code only, never from data
-    ComponentKind* kind = nullptr;  // components only
+    ComponentKind* kind = nullptr;      // components only
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::shared_ptr<void>()> createRecord;  // records only
     std::vector<std::function<void(const void* object, LoadContext& ctx)>> checks;
@@ -97,38 +96,38 @@ public:
 
     template <class F>
     TypeBuilder& field(const char* name, F C::*member) {
-        info_.fields.push_back({name,
-                                [member](void* o, const Json& j, LoadContext& ctx) {
-                                    Codec<F>::read(j, static_cast<C*>(o)->*member, ctx);
-                                },
-                                [member](const void* o) { return Codec<F>::write(static_cast<const C*>(o)->*member); }});
+        info_.fields.push_back(
+            {name,
+             [member](void* o, const Json& j, LoadContext& ctx) {
+                 Codec<F>::read(j, static_cast<C*>(o)->*member, ctx);
+             },
+             [member](const void* o) { return Codec<F>::write(static_cast<const C*>(o)->*member); }});
         return *this;
     }
 
     template <class F>
-        requires std::is_integral_v<F>
-    TypeBuilder& field(const char* name, F C::*member, Range range) {
-        info_.fields.push_back({name,
-                                [member, range](void* o, const Json& j, LoadContext& ctx) {
-                                    F value = static_cast<C*>(o)->*member;
-                                    const std::size_t faults = ctx.errors().size();
-                                    Codec<F>::read(j, value, ctx);
-                                    if (ctx.errors().size() != faults) return;
-                                    if (std::cmp_less(value, range.min) || std::cmp_greater(value, range.max)) {
-                                        ctx.error("must be from " + std::to_string(range.min) + " to " +
-                                                  std::to_string(range.max) + ", got " + std::to_string(value));
-                                        return;
-                                    }
-                                    static_cast<C*>(o)->*member = value;
-                                },
-                                [member](const void* o) { return Codec<F>::write(static_cast<const C*>(o)->*member); }});
+    requires std::is_integral_v<F> TypeBuilder& field(const char* name, F C::*member, Range range) {
+        info_.fields.push_back(
+            {name,
+             [member, range](void* o, const Json& j, LoadContext& ctx) {
+                 F value = static_cast<C*>(o)->*member;
+                 const std::size_t faults = ctx.errors().size();
+                 Codec<F>::read(j, value, ctx);
+                 if (ctx.errors().size() != faults) return;
+                 if (std::cmp_less(value, range.min) || std::cmp_greater(value, range.max)) {
+                     ctx.error("must be from " + std::to_string(range.min) + " to " + std::to_string(range.max) +
+                               ", got " + std::to_string(value));
+                     return;
+                 }
+                 static_cast<C*>(o)->*member = value;
+             },
+             [member](const void* o) { return Codec<F>::write(static_cast<const C*>(o)->*member); }});
         return *this;
     }
 
     // A public field that code sets and scene data never does (also one of a base class).
     template <class F, class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& codeOnly(const char* name, F B::*) {
+    requires std::is_base_of_v<B, C> TypeBuilder& codeOnly(const char* name, F B::*) {
         info_.codeOnly.push_back(name);
         return *this;
     }
@@ -142,16 +141,19 @@ public:
     TypeBuilder& op(const char* name, void (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         OpArgKind kind;
-        if constexpr (std::is_same_v<Arg, bool>) kind = OpArgKind::Bool;
-        else if constexpr (std::is_same_v<Arg, float> || std::is_same_v<Arg, double>) kind = OpArgKind::Float;
-        else if constexpr (std::is_same_v<Arg, std::string>) kind = OpArgKind::String;
+        if constexpr (std::is_same_v<Arg, bool>)
+            kind = OpArgKind::Bool;
+        else if constexpr (std::is_same_v<Arg, float> || std::is_same_v<Arg, double>)
+            kind = OpArgKind::Float;
+        else if constexpr (std::is_same_v<Arg, std::string>)
+            kind = OpArgKind::String;
         else {
-            static_assert(std::is_integral_v<Arg> || std::is_enum_v<Arg>, "operation argument: int, float, bool or string");
+            static_assert(std::is_integral_v<Arg> || std::is_enum_v<Arg>,
+                          "operation argument: int, float, bool or string");
             kind = OpArgKind::Int;
         }
-        requireKind().operations.push_back({name, kind, [fn](Component& c, const OpArg& a) {
-                                                (static_cast<C&>(c).*fn)(argAs<Arg>(a));
-                                            }});
+        requireKind().operations.push_back(
+            {name, kind, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(argAs<Arg>(a)); }});
         return *this;
     }
     // A check that runs when a build is complete (faults a level would hit later).
@@ -300,9 +302,12 @@ void readVec(const Json& j, V& out, LoadContext& ctx) {
 template <>
 struct Codec<bool> {
     static void read(const Json& j, bool& out, LoadContext& ctx) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) out = j.get<long long>() == 1;
-        else ctx.error(std::string("expected true or false, got ") + codec::jsonKind(j));
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
+            out = j.get<long long>() == 1;
+        else
+            ctx.error(std::string("expected true or false, got ") + codec::jsonKind(j));
     }
     static Json write(bool v) { return v; }
 };
@@ -328,8 +333,10 @@ struct Codec<float> {
 template <>
 struct Codec<std::string> {
     static void read(const Json& j, std::string& out, LoadContext& ctx) {
-        if (j.is_string()) out = j.get<std::string>();
-        else ctx.error(std::string("expected a string, got ") + codec::jsonKind(j));
+        if (j.is_string())
+            out = j.get<std::string>();
+        else
+            ctx.error(std::string("expected a string, got ") + codec::jsonKind(j));
     }
     static Json write(const std::string& v) { return v; }
 };
@@ -453,34 +460,39 @@ struct Codec<std::shared_ptr<A>> {
     }
     static Json write(const std::shared_ptr<A>& a) {
         if (!a) return nullptr;
-        if constexpr (requires { a->name; }) return a->name;
-        else return "?";
+        if constexpr (requires { a->name; })
+            return a->name;
+        else
+            return "?";
     }
 };
 
 // Enumerations (by name or number) and registered records (as JSON objects).
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_enum_v<T> || (std::is_class_v<T> && requires(TypeBuilder<T>& b) { T::reflect(b); })>> {
+struct Codec<T, std::enable_if_t<std::is_enum_v<T> || (std::is_class_v<T> && requires(TypeBuilder<T>& b) {
+    T::reflect(b); })>> {
     static void read(const Json& j, T& out, LoadContext& ctx) {
         if constexpr (std::is_enum_v<T>) {
             int v = int(out);
-            const std::size_t before = ctx.errors().size();
-            codec::readEnum(Registry::global().enumByType(typeid(T)), typeid(T).name(), j, v, ctx);
-            if (ctx.errors().size() == before) out = static_cast<T>(v);
-        } else {
-            codec::readRecord(typeid(T), &out, j, ctx);
-        }
+const std::size_t before = ctx.errors().size();
+codec::readEnum(Registry::global().enumByType(typeid(T)), typeid(T).name(), j, v, ctx);
+if (ctx.errors().size() == before) out = static_cast<T>(v);
+}  // namespace hb
+else {
+    codec::readRecord(typeid(T), &out, j, ctx);
+}
+}
+static Json write(const T& v) {
+    if constexpr (std::is_enum_v<T>) {
+        // A value without a registered name is written as its number, which reads back.
+        if (const EnumInfo* info = Registry::global().enumByType(typeid(T)))
+            if (const std::string* n = info->nameOf(int(v))) return *n;
+        return int(v);
+    } else {
+        return codec::writeRecord(typeid(T), &v);
     }
-    static Json write(const T& v) {
-        if constexpr (std::is_enum_v<T>) {
-            // A value without a registered name is written as its number, which reads back.
-            if (const EnumInfo* info = Registry::global().enumByType(typeid(T)))
-                if (const std::string* n = info->nameOf(int(v))) return *n;
-            return int(v);
-        } else {
-            return codec::writeRecord(typeid(T), &v);
-        }
-    }
-};
+}
+}
+;
 
 }  // namespace hb

@@ -97,8 +97,8 @@ struct Builder {
     std::vector<std::pair<const TypeInfo*, Component*>> built;
 
     static bool known(const std::string& key) {
-        static const std::set<std::string> keys{"id", "name", "tag", "layer", "active", "position",
-                                                "rotation", "scale", "components", "children"};
+        static const std::set<std::string> keys{"id",       "name",     "tag",   "layer",      "active",
+                                                "position", "rotation", "scale", "components", "children"};
         return keys.count(key) != 0;
     }
 
@@ -115,7 +115,8 @@ struct Builder {
         out = *base;
         for (const auto& [key, value] : def.items()) {
             if (key == "template") continue;
-            if ((key == "components" || key == "children") && value.is_array() && out.contains(key) && out[key].is_array()) {
+            if ((key == "components" || key == "children") && value.is_array() && out.contains(key) &&
+                out[key].is_array()) {
                 for (const Json& v : value) out[key].push_back(v);
                 continue;
             }
@@ -156,20 +157,25 @@ struct Builder {
 
         GameObject& o = world.createObject(name, parent);
         if (def.contains("id")) {
-            if (!def["id"].is_string() || def["id"].get<std::string>().empty()) ctx.error("\"id\" must be a non-empty string");
+            if (!def["id"].is_string() || def["id"].get<std::string>().empty())
+                ctx.error("\"id\" must be a non-empty string");
             else if (!ctx.addId(def["id"].get<std::string>(), o))
                 ctx.error("id \"" + def["id"].get<std::string>() + "\" is used twice");
         }
         if (def.contains("tag")) {
-            if (def["tag"].is_string()) o.setTag(def["tag"].get<std::string>());
-            else ctx.error("\"tag\" must be a string");
+            if (def["tag"].is_string())
+                o.setTag(def["tag"].get<std::string>());
+            else
+                ctx.error("\"tag\" must be a string");
         }
         if (def.contains("layer")) {
             const Json& l = def["layer"];
             if (l.is_string()) {
                 const int layer = world.layerFromName(l.get<std::string>());
-                if (layer < 0) ctx.error("layer \"" + l.get<std::string>() + "\" is not defined");
-                else o.setLayer(layer);
+                if (layer < 0)
+                    ctx.error("layer \"" + l.get<std::string>() + "\" is not defined");
+                else
+                    o.setLayer(layer);
             } else if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() < 32) {
                 o.setLayer(int(l.get<long long>()));
             } else {
@@ -178,12 +184,15 @@ struct Builder {
         }
         readTransform(def, o);
         if (def.contains("active")) {
-            if (def["active"].is_boolean()) o.setActive(def["active"].get<bool>());
-            else ctx.error("\"active\" must be true or false");
+            if (def["active"].is_boolean())
+                o.setActive(def["active"].get<bool>());
+            else
+                ctx.error("\"active\" must be true or false");
         }
         if (def.contains("components")) {
             const Json& comps = def["components"];
-            if (!comps.is_array()) ctx.error("\"components\" must be a list");
+            if (!comps.is_array())
+                ctx.error("\"components\" must be a list");
             else
                 for (const Json& c : comps) component(c, o, path);
         }
@@ -242,7 +251,8 @@ struct Builder {
             }
         Component* c = o.addComponent(type->create(), *type->kind);
         if (def.contains("enabled")) {
-            if (def["enabled"].is_boolean()) c->setEnabled(def["enabled"].get<bool>());
+            if (def["enabled"].is_boolean())
+                c->setEnabled(def["enabled"].get<bool>());
             else {
                 ctx.setField(typeName);
                 ctx.error("\"enabled\" must be true or false");
@@ -395,7 +405,8 @@ std::vector<SceneEntry> readBuildList(const std::filesystem::path& file, std::ve
         int index = -1;
         if (!s.is_object() || !s.contains("index") || !codec::intValue(s["index"], index) || index < 0 ||
             !s.contains("file") || !s["file"].is_string() || !s.contains("name") || !s["name"].is_string()) {
-            errors.push_back(where + ": needs \"index\" (a whole number of 0 or more), \"file\" and \"name\" (strings)");
+            errors.push_back(where +
+                             ": needs \"index\" (a whole number of 0 or more), \"file\" and \"name\" (strings)");
             continue;
         }
         SceneEntry e{index, s["file"].get<std::string>(), s["name"].get<std::string>()};

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/ads/desktop_ad_sdk.h"
+#include "platform/ads/scripted_ad_sdk.h"
 #include "platform/image/image.h"
+#include "platform/player/player_types.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/null_render_backend.h"
 #include "platform/render/texture.h"
-#include "platform/ads/desktop_ad_sdk.h"
-#include "platform/ads/scripted_ad_sdk.h"
-#include "platform/player/player_types.h"
 #include "platform/ui/elements.h"
 
 namespace hb {
@@ -24,15 +24,18 @@ std::vector<Engine*>& liveEngines() {
 }
 }  // namespace
 
-void readGamepadMapping(const Json& j, GamepadMapping& out, std::vector<std::string>& errors, const std::string& where) {
+void readGamepadMapping(const Json& j, GamepadMapping& out, std::vector<std::string>& errors,
+                        const std::string& where) {
     if (!j.is_object()) {
         errors.push_back(where + ": must be an object with \"buttons\", \"axes\" and \"deadZone\"");
         return;
     }
     for (const auto& [key, value] : j.items()) {
         if (key == "deadZone") {
-            if (value.is_number() && value.get<double>() >= 0 && value.get<double>() < 1) out.deadZone = value.get<float>();
-            else errors.push_back(where + ".deadZone: must be a number from 0 to below 1");
+            if (value.is_number() && value.get<double>() >= 0 && value.get<double>() < 1)
+                out.deadZone = value.get<float>();
+            else
+                errors.push_back(where + ".deadZone: must be a number from 0 to below 1");
         } else if (key == "buttons" || key == "axes") {
             auto& list = key == "buttons" ? out.buttons : out.axes;
             if (!value.is_object()) {
@@ -40,8 +43,10 @@ void readGamepadMapping(const Json& j, GamepadMapping& out, std::vector<std::str
                 continue;
             }
             for (const auto& [control, name] : value.items()) {
-                if (name.is_string() && !name.get<std::string>().empty()) list.emplace_back(control, name.get<std::string>());
-                else errors.push_back(where + "." + key + "." + control + ": must name a button or axis");
+                if (name.is_string() && !name.get<std::string>().empty())
+                    list.emplace_back(control, name.get<std::string>());
+                else
+                    errors.push_back(where + "." + key + "." + control + ": must name a button or axis");
             }
         } else {
             errors.push_back(where + ": unknown key \"" + key + "\"");
@@ -83,7 +88,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     renderer_->setRenderScale(options_.renderScale);
     renderer_->setPixelLightCount(options_.pixelLights);
     headless_ = !window_->hasGraphics();
-    prefs_ = std::make_unique<Preferences>(dataDir.empty() ? std::filesystem::path() : dataDir / "preferences.json", log_);
+    prefs_ =
+        std::make_unique<Preferences>(dataDir.empty() ? std::filesystem::path() : dataDir / "preferences.json", log_);
     device_ = std::make_unique<Device>(log_);
     device_->setHeadless(headless_);
     if (options_.reachability) device_->forceReachability(options_.reachability);
@@ -116,11 +122,13 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     world_->setService(tweens_.get());
     animation_ = std::make_unique<AnimationSystem>(*world_, assets_);
     world_->setService(animation_.get());
-    http_ = std::make_unique<Http>(*world_, options_.network == EngineOptions::Network::Curl ? makeCurlHttpBackend(log_)
-                                                                                             : makeNullHttpBackend());
+    http_ = std::make_unique<Http>(
+        *world_, options_.network == EngineOptions::Network::Curl ? makeCurlHttpBackend(log_) : makeNullHttpBackend());
     world_->setService(http_.get());
-    if (options_.ads == EngineOptions::Ads::Scripted) ads_ = std::make_unique<ScriptedAdSdk>(log_);
-    else ads_ = std::make_unique<DesktopAdSdk>(*world_, settings_, *device_, log_);
+    if (options_.ads == EngineOptions::Ads::Scripted)
+        ads_ = std::make_unique<ScriptedAdSdk>(log_);
+    else
+        ads_ = std::make_unique<DesktopAdSdk>(*world_, settings_, *device_, log_);
     world_->setService(ads_.get());
     delivery_ = std::make_unique<AnalyticsDelivery>(*world_, wallClock_, *analytics_, *http_, *device_, log_);
     // Two copies on one folder would both send its queue: the folder's owner alone does.
@@ -155,14 +163,16 @@ std::vector<std::string> Engine::loadContent() {
             if (index.is_number_integer() && index.get<int>() >= 0 && index.get<int>() < 32)
                 world_->setLayerName(index.get<int>(), name);
             else
-                errors.push_back((dir / "settings.json").string() + ": layers." + name + ": must be a number from 0 to 31");
+                errors.push_back((dir / "settings.json").string() + ": layers." + name +
+                                 ": must be a number from 0 to 31");
         }
     }
     // Pairs of layers whose colliders pass through each other, by name: the project's
     // collision matrix (a carried object never pushes the player who carries it).
     if (const auto* pairs = settings_.get("ignoreLayerCollisions")) {
         const std::string at = (dir / "settings.json").string() + ": ignoreLayerCollisions";
-        if (!pairs->is_array()) errors.push_back(at + ": must be a list of [layer, layer] pairs");
+        if (!pairs->is_array())
+            errors.push_back(at + ": must be a list of [layer, layer] pairs");
         else
             for (std::size_t i = 0; i < pairs->size(); ++i) {
                 const Json& pair = (*pairs)[i];
@@ -173,14 +183,19 @@ std::vector<std::string> Engine::loadContent() {
                 }
                 const int a = world_->layerFromName(pair[0].get<std::string>());
                 const int b = world_->layerFromName(pair[1].get<std::string>());
-                if (a < 0 || b < 0) errors.push_back(where + ": names a layer that is not defined");
-                else physics_->ignoreLayerCollision(a, b);
+                if (a < 0 || b < 0)
+                    errors.push_back(where + ": names a layer that is not defined");
+                else
+                    physics_->ignoreLayerCollision(a, b);
             }
     }
     if (const auto* order = settings_.get("executionOrder"); order && order->is_object()) {
         for (const auto& [name, value] : order->items()) {
-            if (value.is_number_integer()) world_->setExecutionOrder(name, value.get<int>());
-            else errors.push_back((dir / "settings.json").string() + ": executionOrder." + name + ": must be an integer");
+            if (value.is_number_integer())
+                world_->setExecutionOrder(name, value.get<int>());
+            else
+                errors.push_back((dir / "settings.json").string() + ": executionOrder." + name +
+                                 ": must be an integer");
         }
     }
     if (const auto* pad = settings_.get("gamepad")) {
@@ -193,23 +208,30 @@ std::vector<std::string> Engine::loadContent() {
             if (notch->is_number() && notch->get<double>() >= 0 && notch->get<double>() <= 0.25)
                 screen_->setSimulatedNotch(notch->get<float>());
             else
-                errors.push_back((dir / "settings.json").string() + ": screen.simulatedNotch: must be a number from 0 to 0.25");
+                errors.push_back((dir / "settings.json").string() +
+                                 ": screen.simulatedNotch: must be a number from 0 to 0.25");
         }
     }
     // The graphics the game starts with; the player's choice in the settings panel overrides them.
     if (const auto* q = settings_.get("graphics.quality")) {
         const std::string name = q->is_string() ? q->get<std::string>() : "";
         if (name == "Low" || name == "Medium" || name == "High")
-            render_->settings().quality = name == "Low" ? GraphicsQuality::Low : name == "Medium" ? GraphicsQuality::Medium : GraphicsQuality::High;
+            render_->settings().quality = name == "Low"      ? GraphicsQuality::Low
+                                          : name == "Medium" ? GraphicsQuality::Medium
+                                                             : GraphicsQuality::High;
         else
-            errors.push_back((dir / "settings.json").string() + ": graphics.quality: must be \"Low\", \"Medium\" or \"High\"");
+            errors.push_back((dir / "settings.json").string() +
+                             ": graphics.quality: must be \"Low\", \"Medium\" or \"High\"");
     }
     if (const auto* f = settings_.get("graphics.reduceFlashing")) {
-        if (f->is_boolean()) render_->settings().reduceFlashing = f->get<bool>();
-        else errors.push_back((dir / "settings.json").string() + ": graphics.reduceFlashing: must be true or false");
+        if (f->is_boolean())
+            render_->settings().reduceFlashing = f->get<bool>();
+        else
+            errors.push_back((dir / "settings.json").string() + ": graphics.reduceFlashing: must be true or false");
     }
     device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
-    analytics_->setInitializeOnStartup(settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
+    analytics_->setInitializeOnStartup(
+        settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
     // Pixel caps of decoded pictures: whole numbers of 1 or more, else the defaults.
     const ImageCaps defaults;
     imageCaps() = defaults;
@@ -217,8 +239,10 @@ std::vector<std::string> Engine::loadContent() {
                             std::pair{"maxIconPixels", &imageCaps().maxIconPixels}}) {
         const auto* v = settings_.get(key);
         if (!v) continue;
-        if (v->is_number_unsigned() && v->get<std::uint64_t>() > 0) *cap = v->get<std::uint64_t>();
-        else errors.push_back((dir / "settings.json").string() + ": " + key + ": must be a whole number of 1 or more");
+        if (v->is_number_unsigned() && v->get<std::uint64_t>() > 0)
+            *cap = v->get<std::uint64_t>();
+        else
+            errors.push_back((dir / "settings.json").string() + ": " + key + ": must be a whole number of 1 or more");
     }
     delivery_->configure(AnalyticsDeliverySettings::from(settings_));
     templates_.loadDir(dir / "templates", errors);

@@ -47,7 +47,7 @@ struct EngineOptions {
     std::filesystem::path contentDir;  // scenes, templates, settings, assets
     std::filesystem::path dataDir;     // preferences and analytics queue; empty: memory only
     bool headless = true;
-    WindowOptions window;  // when not headless
+    WindowOptions window;   // when not headless
     float renderScale = 0;  // the 3D view's share of the window's size (0.25 to 1); 0: the renderer chooses
     int pixelLights = -1;   // lights per pixel of a draw (0 to 4); negative: the renderer chooses
     // The per-draw constants a fragment shader reads (colour, lights, fog) handed on by the
@@ -125,7 +125,9 @@ public:
     std::vector<std::string> checkContent();
     // Spawns a copy of a template.
     GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
-    GameObject* instantiate(const TemplateRef& ref, GameObject* parent = nullptr) { return instantiate(ref.name, parent); }
+    GameObject* instantiate(const TemplateRef& ref, GameObject* parent = nullptr) {
+        return instantiate(ref.name, parent);
+    }
 
     // One frame of `realDelta` seconds (see above). False when the window was closed.
     bool runFrame(float realDelta);

@@ -120,7 +120,8 @@ bool decodeJpeg(const unsigned char* bytes, std::size_t size, std::uint64_t maxP
 ImageFormat imageFormatOf(const void* bytes, std::size_t size) {
     const auto* b = static_cast<const unsigned char*>(bytes);
     if (!b) return ImageFormat::Unknown;
-    if (size >= sizeof kPngSignature && std::memcmp(b, kPngSignature, sizeof kPngSignature) == 0) return ImageFormat::Png;
+    if (size >= sizeof kPngSignature && std::memcmp(b, kPngSignature, sizeof kPngSignature) == 0)
+        return ImageFormat::Png;
     if (size >= sizeof kJpegSignature && std::memcmp(b, kJpegSignature, sizeof kJpegSignature) == 0)
         return ImageFormat::Jpeg;
     return ImageFormat::Unknown;
@@ -151,8 +152,10 @@ bool readImageSize(const void* bytes, std::size_t size, int& width, int& height,
             height = int(ihdr.height);
             return true;
         }
-        case ImageFormat::Jpeg: return bool(openJpeg(b, size, width, height, why));
-        case ImageFormat::Unknown: break;
+        case ImageFormat::Jpeg:
+            return bool(openJpeg(b, size, width, height, why));
+        case ImageFormat::Unknown:
+            break;
     }
     why = "not a PNG or JPEG image";
     return false;
@@ -166,9 +169,12 @@ bool decodeImage(const void* bytes, std::size_t size, std::uint64_t maxPixels, D
     }
     const auto* b = static_cast<const unsigned char*>(bytes);
     switch (imageFormatOf(bytes, size)) {
-        case ImageFormat::Png: return decodePng(b, size, maxPixels, out, why);
-        case ImageFormat::Jpeg: return decodeJpeg(b, size, maxPixels, out, why);
-        case ImageFormat::Unknown: break;
+        case ImageFormat::Png:
+            return decodePng(b, size, maxPixels, out, why);
+        case ImageFormat::Jpeg:
+            return decodeJpeg(b, size, maxPixels, out, why);
+        case ImageFormat::Unknown:
+            break;
     }
     why = "not a PNG or JPEG image";
     return false;

@@ -58,7 +58,8 @@ std::shared_ptr<Sprite> placeholderSprite() {
     return placeholder;
 }
 
-std::shared_ptr<Sprite> decodeIconOrPlaceholder(const std::string& name, const void* bytes, std::size_t size, Log& log) {
+std::shared_ptr<Sprite> decodeIconOrPlaceholder(const std::string& name, const void* bytes, std::size_t size,
+                                                Log& log) {
     std::string error;
     if (auto s = decodeSprite(name, bytes, size, error)) return s;
     log.warning(error + "; showing the placeholder");

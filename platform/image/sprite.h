@@ -28,7 +28,7 @@ struct Sprite {
     int width = 0;  // pixels
     int height = 0;
     std::vector<std::uint8_t> pixels{};  // width * height * 4; empty for sprites made in code
-    float pixelsPerUnit = 100;         // for sprite renderers in the 3D world
+    float pixelsPerUnit = 100;           // for sprite renderers in the 3D world
 };
 
 // Reads a whole regular file of at most kMaxImageFileBytes; false when it cannot, with

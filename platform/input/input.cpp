@@ -243,8 +243,8 @@ void Input::beginFrame() {
     pointers_.clear();
     // A locked cursor points at nothing on the screen.
     if (!cursorLocked_)
-        pointers_.push_back({kMousePointer, raw_.mousePosition, realMouseDelta_, realMouse_[0].down,
-                             realMouse_[0].held, realMouse_[0].up});
+        pointers_.push_back({kMousePointer, raw_.mousePosition, realMouseDelta_, realMouse_[0].down, realMouse_[0].held,
+                             realMouse_[0].up});
     for (TouchSample& t : raw_.touches) {
         touches_.push_back({t.fingerId, t.position, t.delta, t.began, t.ended});
         pointers_.push_back({t.fingerId, t.position, t.delta, t.began, !t.ended, t.ended});
@@ -293,9 +293,12 @@ void Input::beginFrame() {
             if (k >= 0 && k < key::Count && keys_[std::size_t(k)].held) v -= 1;
         for (int k : d.positiveKeys)
             if (k >= 0 && k < key::Count && keys_[std::size_t(k)].held) v += 1;
-        if (d.pointer == 0) v += mouseDelta_.x * pointerAxisScale_;
-        else if (d.pointer == 1) v += mouseDelta_.y * pointerAxisScale_;
-        else if (d.pointer == 2) v += scrollDelta_.y;
+        if (d.pointer == 0)
+            v += mouseDelta_.x * pointerAxisScale_;
+        else if (d.pointer == 1)
+            v += mouseDelta_.y * pointerAxisScale_;
+        else if (d.pointer == 2)
+            v += scrollDelta_.y;
         if (d.clamp) v = std::clamp(v, -1.0f, 1.0f);
         axis.value = std::isfinite(v) ? v : 0;
     }

@@ -26,14 +26,13 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/input/input_backend.h"
 #include "platform/input/key_codes.h"
@@ -73,8 +72,8 @@ struct AxisDefinition {
     std::string name;
     std::vector<int> negativeKeys;
     std::vector<int> positiveKeys;
-    int pointer = -1;  // 0: pointer x movement, 1: pointer y movement, 2: scroll y; -1: none
-    bool clamp = true; // to -1..1 (pointer axes are not clamped)
+    int pointer = -1;   // 0: pointer x movement, 1: pointer y movement, 2: scroll y; -1: none
+    bool clamp = true;  // to -1..1 (pointer axes are not clamped)
 };
 
 class Input {
@@ -185,7 +184,7 @@ private:
     std::unique_ptr<InputBackend> backend_;
     InputSample raw_;
     std::array<ButtonState, key::Count> keys_{};
-    std::vector<int> liveKeys_, nextLiveKeys_;  // keys held or with an edge last frame
+    std::vector<int> liveKeys_, nextLiveKeys_;     // keys held or with an edge last frame
     std::array<unsigned, key::Count> keyFrame_{};  // the frame a key was last computed in
     unsigned frame_ = 0;
     std::array<ButtonState, 3> mouse_{};      // as game code reads it (touch simulation included)
@@ -202,7 +201,7 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<std::function<void()>> listeners_;
     std::function<bool(glm::vec2)> catcher_;
-    std::vector<int> claimedFingers_;  // fingers that began on the UI
+    std::vector<int> claimedFingers_;             // fingers that began on the UI
     std::array<ButtonState, 3> physicalMouse_{};  // the mouse alone, as game code may read it
     int simulatedFinger_ = -1;
     float pointerAxisScale_ = 0.1f;

@@ -10,12 +10,11 @@
 
 #include <array>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/input/key_codes.h"
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/read_limits.h"
@@ -89,8 +88,8 @@ std::string readEvent(const json& j, const Input& input, ScriptEvent& e) {
             fault = need("value", json::value_t::number_float, "a number");
             if (fault.empty() && !finiteFloat(j["value"], e.value)) fault = "\"value\" must be a finite number";
         } else if (field == "pointer" || field == "move" || field == "scroll" || field == "click") {
-            e.kind = field == "pointer" ? ScriptEvent::Kind::Pointer
-                     : field == "move"  ? ScriptEvent::Kind::Move
+            e.kind = field == "pointer"  ? ScriptEvent::Kind::Pointer
+                     : field == "move"   ? ScriptEvent::Kind::Move
                      : field == "scroll" ? ScriptEvent::Kind::Scroll
                                          : ScriptEvent::Kind::Click;
             if (!point(value, e.at)) return "\"" + field + "\" must be [x, y]";
@@ -102,10 +101,14 @@ std::string readEvent(const json& j, const Input& input, ScriptEvent& e) {
             fault = need("phase", json::value_t::string, "\"began\", \"moved\" or \"ended\"");
             if (!fault.empty()) return fault;
             const std::string phase = j["phase"].get<std::string>();
-            if (phase == "began") e.phase = ScriptEvent::Phase::Began;
-            else if (phase == "moved") e.phase = ScriptEvent::Phase::Moved;
-            else if (phase == "ended") e.phase = ScriptEvent::Phase::Ended;
-            else return "\"phase\" must be \"began\", \"moved\" or \"ended\"";
+            if (phase == "began")
+                e.phase = ScriptEvent::Phase::Began;
+            else if (phase == "moved")
+                e.phase = ScriptEvent::Phase::Moved;
+            else if (phase == "ended")
+                e.phase = ScriptEvent::Phase::Ended;
+            else
+                return "\"phase\" must be \"began\", \"moved\" or \"ended\"";
             if (e.phase != ScriptEvent::Phase::Ended && (!j.contains("at") || !point(j["at"], e.at)))
                 return "a touch that begins or moves needs \"at\": [x, y]";
         } else {
@@ -151,15 +154,18 @@ bool readInputScript(const std::string& text, const std::string& where, const In
         };
         int depth = 0, deepest = 0;
         for (char ch : row) {
-            if (ch == '{' || ch == '[') deepest = std::max(deepest, ++depth);
-            else if (ch == '}' || ch == ']') --depth;
+            if (ch == '{' || ch == '[')
+                deepest = std::max(deepest, ++depth);
+            else if (ch == '}' || ch == ']')
+                --depth;
         }
         if (deepest > kMaxDepth) return fail("nested too deeply");
         const json j = json::parse(row.begin(), row.end(), nullptr, false);
         if (j.is_discarded()) return fail("not valid JSON");
         ScriptEvent e;
         if (std::string fault = readEvent(j, input, e); !fault.empty()) return fail(fault);
-        if (e.frame < last) return fail("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(last));
+        if (e.frame < last)
+            return fail("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(last));
         last = e.frame;
         out.push_back(std::move(e));
     }
@@ -181,18 +187,27 @@ std::string scriptLine(const ScriptEvent& e) {
     std::string s = "{\"frame\": " + std::to_string(e.frame) + ", ";
     const char* down = e.down ? "true" : "false";
     switch (e.kind) {
-        case ScriptEvent::Kind::Key: return s + "\"key\": " + json(keyNameOf(e.code)).dump() + ", \"down\": " + down + "}";
-        case ScriptEvent::Kind::Mouse: return s + "\"mouse\": " + std::to_string(e.code) + ", \"down\": " + down + "}";
-        case ScriptEvent::Kind::Button: return s + "\"button\": " + json(e.name).dump() + ", \"down\": " + down + "}";
-        case ScriptEvent::Kind::Axis: return s + "\"axis\": " + json(e.name).dump() + ", \"value\": " + number(e.value) + "}";
-        case ScriptEvent::Kind::Pointer: return s + "\"pointer\": " + pair(e.at) + "}";
-        case ScriptEvent::Kind::Move: return s + "\"move\": " + pair(e.at) + "}";
-        case ScriptEvent::Kind::Scroll: return s + "\"scroll\": " + pair(e.at) + "}";
-        case ScriptEvent::Kind::Click: return s + "\"click\": " + pair(e.at) + "}";
+        case ScriptEvent::Kind::Key:
+            return s + "\"key\": " + json(keyNameOf(e.code)).dump() + ", \"down\": " + down + "}";
+        case ScriptEvent::Kind::Mouse:
+            return s + "\"mouse\": " + std::to_string(e.code) + ", \"down\": " + down + "}";
+        case ScriptEvent::Kind::Button:
+            return s + "\"button\": " + json(e.name).dump() + ", \"down\": " + down + "}";
+        case ScriptEvent::Kind::Axis:
+            return s + "\"axis\": " + json(e.name).dump() + ", \"value\": " + number(e.value) + "}";
+        case ScriptEvent::Kind::Pointer:
+            return s + "\"pointer\": " + pair(e.at) + "}";
+        case ScriptEvent::Kind::Move:
+            return s + "\"move\": " + pair(e.at) + "}";
+        case ScriptEvent::Kind::Scroll:
+            return s + "\"scroll\": " + pair(e.at) + "}";
+        case ScriptEvent::Kind::Click:
+            return s + "\"click\": " + pair(e.at) + "}";
         case ScriptEvent::Kind::Touch: {
             s += "\"touch\": " + std::to_string(e.code) + ", \"phase\": ";
             if (e.phase == ScriptEvent::Phase::Ended) return s + "\"ended\"}";
-            return s + (e.phase == ScriptEvent::Phase::Began ? "\"began\"" : "\"moved\"") + ", \"at\": " + pair(e.at) + "}";
+            return s + (e.phase == ScriptEvent::Phase::Began ? "\"began\"" : "\"moved\"") + ", \"at\": " + pair(e.at) +
+                   "}";
         }
     }
     return s + "}";
@@ -215,22 +230,39 @@ void InputScriptBackend::pump(InputSample& sample) {
         const ScriptEvent& e = events_[next_];
         const auto hold = [&](const Control& c) { e.down ? source_.press(c) : source_.release(c); };
         switch (e.kind) {
-            case ScriptEvent::Kind::Key: hold(Control::key(e.code)); break;
-            case ScriptEvent::Kind::Mouse: hold(Control::mouse(e.code)); break;
-            case ScriptEvent::Kind::Button: hold(Control::button(e.name)); break;
-            case ScriptEvent::Kind::Axis: source_.setAxis(e.name, e.value); break;
-            case ScriptEvent::Kind::Pointer: source_.setPointer(e.at); break;
-            case ScriptEvent::Kind::Move: look += e.at; break;
-            case ScriptEvent::Kind::Scroll: source_.scroll(e.at); break;
+            case ScriptEvent::Kind::Key:
+                hold(Control::key(e.code));
+                break;
+            case ScriptEvent::Kind::Mouse:
+                hold(Control::mouse(e.code));
+                break;
+            case ScriptEvent::Kind::Button:
+                hold(Control::button(e.name));
+                break;
+            case ScriptEvent::Kind::Axis:
+                source_.setAxis(e.name, e.value);
+                break;
+            case ScriptEvent::Kind::Pointer:
+                source_.setPointer(e.at);
+                break;
+            case ScriptEvent::Kind::Move:
+                look += e.at;
+                break;
+            case ScriptEvent::Kind::Scroll:
+                source_.scroll(e.at);
+                break;
             case ScriptEvent::Kind::Click:
                 source_.setPointer(e.at);
                 source_.press(Control::mouse(0));
                 source_.release(Control::mouse(0));
                 break;
             case ScriptEvent::Kind::Touch:
-                if (e.phase == ScriptEvent::Phase::Began) source_.touchBegin(e.code, e.at);
-                else if (e.phase == ScriptEvent::Phase::Moved) source_.touchMove(e.code, e.at);
-                else source_.touchEnd(e.code);
+                if (e.phase == ScriptEvent::Phase::Began)
+                    source_.touchBegin(e.code, e.at);
+                else if (e.phase == ScriptEvent::Phase::Moved)
+                    source_.touchMove(e.code, e.at);
+                else
+                    source_.touchEnd(e.code);
                 break;
         }
     }
@@ -270,7 +302,7 @@ void InputRecorder::pump(InputSample& sample) {
     for (int code = 0; code < key::Count; ++code) {
         const ButtonSample &was = before.keyAt(code), &now = sample.keyAt(code);
         if (was.presses == now.presses && was.releases == now.releases) continue;  // untouched this frame
-        if (keyNameOf(code).empty()) continue;  // no name a script could read back
+        if (keyNameOf(code).empty()) continue;                                     // no name a script could read back
         e.code = code;
         buttonEvents(e, was, now);
     }

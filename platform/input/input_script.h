@@ -22,11 +22,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/input/input_backend.h"
 #include "platform/input/scripted_input.h"

@@ -14,9 +14,9 @@ inline constexpr int Return = 13;
 inline constexpr int Escape = 27;
 inline constexpr int Space = 32;
 inline constexpr int Alpha0 = 48;  // Alpha0 + n for the digit n
-inline constexpr int A = 97, B = 98, C = 99, D = 100, E = 101, F = 102, G = 103, H = 104, I = 105, J = 106,
-                     K = 107, L = 108, M = 109, N = 110, O = 111, P = 112, Q = 113, R = 114, S = 115, T = 116,
-                     U = 117, V = 118, W = 119, X = 120, Y = 121, Z = 122;
+inline constexpr int A = 97, B = 98, C = 99, D = 100, E = 101, F = 102, G = 103, H = 104, I = 105, J = 106, K = 107,
+                     L = 108, M = 109, N = 110, O = 111, P = 112, Q = 113, R = 114, S = 115, T = 116, U = 117, V = 118,
+                     W = 119, X = 120, Y = 121, Z = 122;
 inline constexpr int Delete = 127;
 inline constexpr int UpArrow = 273;
 inline constexpr int DownArrow = 274;

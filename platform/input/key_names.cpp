@@ -10,16 +10,26 @@ namespace hb {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, int>, 20> kNamed{{
-    {"Backspace", key::Backspace},   {"Tab", key::Tab},
-    {"Return", key::Return},         {"Escape", key::Escape},
-    {"Space", key::Space},           {"Delete", key::Delete},
-    {"UpArrow", key::UpArrow},       {"DownArrow", key::DownArrow},
-    {"RightArrow", key::RightArrow}, {"LeftArrow", key::LeftArrow},
-    {"RightShift", key::RightShift}, {"LeftShift", key::LeftShift},
-    {"RightControl", key::RightControl}, {"LeftControl", key::LeftControl},
-    {"RightAlt", key::RightAlt},     {"LeftAlt", key::LeftAlt},
-    {"Mouse0", key::Mouse0},         {"Mouse1", key::Mouse1},
-    {"Mouse2", key::Mouse2},         {"F1", key::F1},
+    {"Backspace", key::Backspace},
+    {"Tab", key::Tab},
+    {"Return", key::Return},
+    {"Escape", key::Escape},
+    {"Space", key::Space},
+    {"Delete", key::Delete},
+    {"UpArrow", key::UpArrow},
+    {"DownArrow", key::DownArrow},
+    {"RightArrow", key::RightArrow},
+    {"LeftArrow", key::LeftArrow},
+    {"RightShift", key::RightShift},
+    {"LeftShift", key::LeftShift},
+    {"RightControl", key::RightControl},
+    {"LeftControl", key::LeftControl},
+    {"RightAlt", key::RightAlt},
+    {"LeftAlt", key::LeftAlt},
+    {"Mouse0", key::Mouse0},
+    {"Mouse1", key::Mouse1},
+    {"Mouse2", key::Mouse2},
+    {"F1", key::F1},
 }};
 
 // "<prefix><n>" with n in [lo, hi]: n, else -1.

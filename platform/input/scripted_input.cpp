@@ -32,9 +32,12 @@ void ScriptedInput::setHeld(const Control& c, bool held, InputSample& sample) {
             if (c.code >= 0 && c.code < key::Count) target = &sample.key(c.code);
             break;
         case Control::Kind::Mouse:
-            if (c.code >= 0 && c.code < int(sample.mouseButtons.size())) target = &sample.mouseButtons[std::size_t(c.code)];
+            if (c.code >= 0 && c.code < int(sample.mouseButtons.size()))
+                target = &sample.mouseButtons[std::size_t(c.code)];
             break;
-        case Control::Kind::Button: target = &sample.button(c.name); break;
+        case Control::Kind::Button:
+            target = &sample.button(c.name);
+            break;
     }
     // A control that does not exist is ignored here; the service logs it when game code asks.
     if (!target || held == isHeld(c)) return;
@@ -67,8 +70,12 @@ void ScriptedInput::apply(const Op& op, InputSample& sample) {
             sample.mouseDelta += op.v - sample.mousePosition;
             sample.mousePosition = op.v;
             break;
-        case Op::Kind::Scroll: sample.scrollDelta += op.v; break;
-        case Op::Kind::Axis: sample.axis(op.control.name) = op.value; break;
+        case Op::Kind::Scroll:
+            sample.scrollDelta += op.v;
+            break;
+        case Op::Kind::Axis:
+            sample.axis(op.control.name) = op.value;
+            break;
         case Op::Kind::TouchBegin:
             if (TouchSample* t = sample.touch(op.control.code)) {
                 t->delta += op.v - t->position;

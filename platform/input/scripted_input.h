@@ -8,11 +8,10 @@
 // does nothing. Pointer movement adds up until the next frame start.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/input/input_backend.h"
 

@@ -1,13 +1,13 @@
 #include "platform/nav/nav_mesh.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -45,7 +45,8 @@ struct NavMesh::Impl {
 void NavTriangles::addBox(const glm::mat4& toWorld, const glm::vec3& centre, const glm::vec3& half) {
     const int base = int(vertices.size() / 3);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = centre + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+        const glm::vec3 corner =
+            centre + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
         const glm::vec3 w = glm::vec3(toWorld * glm::vec4(corner, 1));
         vertices.insert(vertices.end(), {w.x, w.y, w.z});
     }
@@ -69,8 +70,12 @@ NavTriangles collisionTriangles(World& world, const std::function<bool(const Col
         glm::vec3 half{0.5f};
         glm::vec3 centre = c->center();
         switch (c->shape()) {
-            case ColliderShape::Box: half = static_cast<BoxCollider*>(c)->size() * 0.5f; break;
-            case ColliderShape::Sphere: half = glm::vec3(static_cast<SphereCollider*>(c)->radius()); break;
+            case ColliderShape::Box:
+                half = static_cast<BoxCollider*>(c)->size() * 0.5f;
+                break;
+            case ColliderShape::Sphere:
+                half = glm::vec3(static_cast<SphereCollider*>(c)->radius());
+                break;
             case ColliderShape::Capsule: {
                 const auto* cap = static_cast<CapsuleCollider*>(c);
                 half = glm::vec3(cap->radius());
@@ -86,7 +91,8 @@ NavTriangles collisionTriangles(World& world, const std::function<bool(const Col
                 half = (hi - lo) * 0.5f;
                 break;
             }
-            case ColliderShape::Character: break;
+            case ColliderShape::Character:
+                break;
         }
         out.addBox(c->gameObject().transform().localToWorldMatrix(), centre, half);
     }
@@ -121,8 +127,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& tris, const NavAgent
     rcCalcBounds(tris.vertices.data(), nverts, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0 || std::int64_t(cfg.width) * cfg.height > 4000 * 4000) {
-        error = "the level's collision geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                " cells, outside the navigation grid's range";
+        error = "the level's collision geometry spans " + std::to_string(cfg.width) + " x " +
+                std::to_string(cfg.height) + " cells, outside the navigation grid's range";
         return nullptr;
     }
 
@@ -132,7 +138,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& tris, const NavAgent
         return nullptr;
     }
     std::vector<unsigned char> areas(std::size_t(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, tris.vertices.data(), nverts, tris.indices.data(), ntris, areas.data());
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, tris.vertices.data(), nverts, tris.indices.data(), ntris,
+                            areas.data());
     if (!rcRasterizeTriangles(&ctx, tris.vertices.data(), nverts, tris.indices.data(), areas.data(), ntris, *solid.p,
                               cfg.walkableClimb)) {
         error = "could not rasterise the collision geometry";
@@ -160,12 +167,13 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& tris, const NavAgent
         return nullptr;
     }
     if (pmesh.p->npolys == 0) {
-        error = "nothing in the level is walkable for a walker of radius " + std::to_string(agent.radius) + " m and height " +
-                std::to_string(agent.height) + " m";
+        error = "nothing in the level is walkable for a walker of radius " + std::to_string(agent.radius) +
+                " m and height " + std::to_string(agent.height) + " m";
         return nullptr;
     }
     Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh{rcAllocPolyMeshDetail()};
-    if (!dmesh.p || !rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh.p)) {
+    if (!dmesh.p ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh.p)) {
         error = "could not build the navigation polygons' heights";
         return nullptr;
     }
@@ -196,7 +204,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavTriangles& tris, const NavAgent
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "the navigation polygons do not fit one navigation tile (" + std::to_string(pmesh.p->nverts) + " corners)";
+        error =
+            "the navigation polygons do not fit one navigation tile (" + std::to_string(pmesh.p->nverts) + " corners)";
         return nullptr;
     }
 
@@ -223,7 +232,8 @@ int NavMesh::polygonCount() const { return impl_->polys; }
 std::optional<glm::vec3> NavMesh::nearest(const glm::vec3& p, const glm::vec3& extents) const {
     dtPolyRef ref = 0;
     float at[3];
-    if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, &extents.x, &impl_->filter, &ref, at)) || !ref) return std::nullopt;
+    if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, &extents.x, &impl_->filter, &ref, at)) || !ref)
+        return std::nullopt;
     return glm::vec3(at[0], at[1], at[2]);
 }
 
@@ -237,17 +247,19 @@ bool NavMesh::findPathToward(const glm::vec3& from, const glm::vec3& to, std::ve
     return route(from, to, corners, extents, true);
 }
 
-bool NavMesh::route(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners, const glm::vec3& extents,
-                    bool partial) const {
+bool NavMesh::route(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                    const glm::vec3& extents, bool partial) const {
     corners.clear();
     dtNavMeshQuery& q = *impl_->query;
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(q.findNearestPoly(&from.x, &extents.x, &impl_->filter, &startRef, start)) || !startRef) return false;
+    if (dtStatusFailed(q.findNearestPoly(&from.x, &extents.x, &impl_->filter, &startRef, start)) || !startRef)
+        return false;
     if (dtStatusFailed(q.findNearestPoly(&to.x, &extents.x, &impl_->filter, &endRef, end)) || !endRef) return false;
     std::vector<dtPolyRef> path(kMaxPolys);
     int count = 0;
-    if (dtStatusFailed(q.findPath(startRef, endRef, start, end, &impl_->filter, path.data(), &count, kMaxPolys)) || count == 0)
+    if (dtStatusFailed(q.findPath(startRef, endRef, start, end, &impl_->filter, path.data(), &count, kMaxPolys)) ||
+        count == 0)
         return false;
     if (const dtPolyRef last = path[std::size_t(count - 1)]; last != endRef) {
         if (!partial) return false;
@@ -261,11 +273,14 @@ bool NavMesh::route(const glm::vec3& from, const glm::vec3& to, std::vector<glm:
                                           kMaxCorners)))
         return false;
     const float clearance = agent_.cornerClearance;
-    for (int i = 0; i < ncorners; ++i) corners.emplace_back(straight[std::size_t(i * 3)], straight[std::size_t(i * 3 + 1)], straight[std::size_t(i * 3 + 2)]);
+    for (int i = 0; i < ncorners; ++i)
+        corners.emplace_back(straight[std::size_t(i * 3)], straight[std::size_t(i * 3 + 1)],
+                             straight[std::size_t(i * 3 + 2)]);
     // An inner corner lies on the mesh's edge, at the corner of what the way bends round:
     // moved outwards from the bend (away from the obstacle on its inner side).
     for (std::size_t i = 1; clearance > 0 && i + 1 < corners.size(); ++i) {
-        const glm::vec2 a(corners[i - 1].x, corners[i - 1].z), p(corners[i].x, corners[i].z), b(corners[i + 1].x, corners[i + 1].z);
+        const glm::vec2 a(corners[i - 1].x, corners[i - 1].z), p(corners[i].x, corners[i].z),
+            b(corners[i + 1].x, corners[i + 1].z);
         if (glm::length(p - a) < 1e-4f || glm::length(b - p) < 1e-4f) continue;
         const glm::vec2 out = glm::normalize(p - a) - glm::normalize(b - p);
         if (glm::length(out) < 1e-3f) continue;  // straight on

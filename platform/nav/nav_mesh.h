@@ -11,12 +11,11 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace hb {
 
@@ -27,7 +26,7 @@ class World;
 struct NavAgent {
     float radius = 0.3f;
     float height = 1.8f;
-    float climb = 0.4f;      // the highest step it takes
+    float climb = 0.4f;  // the highest step it takes
     float maxSlope = 45;
     float cellSize = 0.05f;  // the grid the mesh is built on: a tenth of a doorway's width
     float cellHeight = 0.05f;

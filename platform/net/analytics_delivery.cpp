@@ -92,7 +92,8 @@ bool AnalyticsDelivery::rewrite(const std::function<std::size_t(std::vector<std:
     QueueLineReader reader(settings_.maxLineBytes);
     const ReadResult read = readQueueFile(file, reader);
     if (!read.ok() && read.status != ReadStatus::Missing) {
-        log_.error("analytics: cannot rewrite " + file.string() + " (" + read.reason + "); the queue is left as it was");
+        log_.error("analytics: cannot rewrite " + file.string() + " (" + read.reason +
+                   "); the queue is left as it was");
         return false;
     }
     const std::size_t notEvents = edit(reader.lines);
@@ -101,8 +102,10 @@ bool AnalyticsDelivery::rewrite(const std::function<std::size_t(std::vector<std:
     if (damaged > 0) {
         // The file as it was stays under another name (a link: a huge line is not copied).
         const fs::path aside = setAsideName(file);
-        if (::link(file.c_str(), aside.c_str()) == 0) kept = "the file as it was is kept as " + aside.string();
-        else kept = std::string("they could not be kept (") + std::strerror(errno) + ")";
+        if (::link(file.c_str(), aside.c_str()) == 0)
+            kept = "the file as it was is kept as " + aside.string();
+        else
+            kept = std::string("they could not be kept (") + std::strerror(errno) + ")";
     }
     if (!replaceQueueFile(file, reader.lines, error)) {
         log_.error("analytics: could not rewrite " + file.string() + " (" + error + "); the queue is left as it was");
@@ -148,7 +151,9 @@ void AnalyticsDelivery::tick() {
     if (!owner()) {
         if (active_ && !saidNotOwner_) {
             saidNotOwner_ = true;
-            log_.info("analytics: another copy of the game owns the data folder and delivers its queue; this copy only adds to it");
+            log_.info(
+                "analytics: another copy of the game owns the data folder and delivers its queue; this copy only adds "
+                "to it");
         }
         return;
     }
@@ -182,7 +187,8 @@ void AnalyticsDelivery::tick() {
     // A line that is not an event would make the collector refuse every batch holding it.
     if (!std::all_of(lines.begin(), lines.begin() + long(n), [](const std::string& l) { return isEventLine(l); })) {
         const bool cleaned = rewrite([](std::vector<std::string>& all) {
-            const auto bad = std::remove_if(all.begin(), all.end(), [](const std::string& l) { return !isEventLine(l); });
+            const auto bad =
+                std::remove_if(all.begin(), all.end(), [](const std::string& l) { return !isEventLine(l); });
             const std::size_t count = std::size_t(all.end() - bad);
             all.erase(bad, all.end());
             return count;
@@ -230,7 +236,8 @@ void AnalyticsDelivery::failed(const std::string& why) {
     nextAttempt_ = now() + wait;
     // One line per failure, not per frame: attempts are spaced by the wait.
     std::ostringstream text;
-    text << "analytics: delivery to " << settings_.collectorURL << " failed (" << why << "); next try in " << wait << " s";
+    text << "analytics: delivery to " << settings_.collectorURL << " failed (" << why << "); next try in " << wait
+         << " s";
     log_.warning(text.str());
 }
 

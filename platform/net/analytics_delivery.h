@@ -50,7 +50,8 @@ struct AnalyticsDeliverySettings {
 
 class AnalyticsDelivery {
 public:
-    AnalyticsDelivery(World& world, const WallClock& clock, Analytics& analytics, Http& http, const Device& device, Log& log);
+    AnalyticsDelivery(World& world, const WallClock& clock, Analytics& analytics, Http& http, const Device& device,
+                      Log& log);
     // Takes effect at the next frame. A collector address that is not http or https is
     // refused with one error and delivery stays local.
     void configure(const AnalyticsDeliverySettings& settings);
@@ -66,7 +67,7 @@ public:
     // kills the game there).
     void setAfterAnswerForTests(std::function<void()> hook) { afterAnswer_ = std::move(hook); }
 
-    std::size_t batchesSent() const { return batchesSent_; }     // acknowledged with a 2xx
+    std::size_t batchesSent() const { return batchesSent_; }  // acknowledged with a 2xx
     std::size_t linesDelivered() const { return linesDelivered_; }
     std::size_t linesDropped() const { return linesDropped_; }
     std::size_t linesSetAside() const { return linesSetAside_; }

@@ -2,11 +2,10 @@
 // hands jobs over and takes results back, both under one mutex.
 #include <curl/curl.h>
 
-#include <cctype>
-#include <cstdlib>
-
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -46,23 +45,32 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
 
 HttpError errorOf(CURLcode code, const Transfer& t) {
     switch (code) {
-        case CURLE_OK: return HttpError::None;
-        case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
-        case CURLE_WRITE_ERROR: return t.tooLarge ? HttpError::TooLarge : HttpError::Network;
-        case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+        case CURLE_OK:
+            return HttpError::None;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpError::TooLarge;
+        case CURLE_WRITE_ERROR:
+            return t.tooLarge ? HttpError::TooLarge : HttpError::Network;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpError::Timeout;
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Connect;
-        case CURLE_TOO_MANY_REDIRECTS: return HttpError::TooManyRedirects;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpError::Connect;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return HttpError::TooManyRedirects;
         case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT: return HttpError::BadUrl;
+        case CURLE_URL_MALFORMAT:
+            return HttpError::BadUrl;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR: return HttpError::Tls;
-        default: return HttpError::Network;
+        case CURLE_SSL_ISSUER_ERROR:
+            return HttpError::Tls;
+        default:
+            return HttpError::Network;
     }
 }
 
@@ -108,8 +116,10 @@ bool originOf(const std::string& url, Origin& out) {
     bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     auto part = [&](CURLUPart which, unsigned flags, std::string& into) {
         char* text = nullptr;
-        if (ok && curl_url_get(u, which, &text, flags) == CURLUE_OK && text) into = text;
-        else ok = false;
+        if (ok && curl_url_get(u, which, &text, flags) == CURLUE_OK && text)
+            into = text;
+        else
+            ok = false;
         curl_free(text);
     };
     std::string port;
@@ -124,7 +134,9 @@ bool originOf(const std::string& url, Origin& out) {
     return true;
 }
 
-bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 class CurlHttpBackend : public HttpBackend {
 public:
@@ -227,7 +239,8 @@ private:
         if (t->job.kind == HttpJob::Kind::Post) {
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->job.body.size()));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.body.c_str());
-            const std::string type = "Content-Type: " + (t->job.contentType.empty() ? "application/octet-stream" : t->job.contentType);
+            const std::string type =
+                "Content-Type: " + (t->job.contentType.empty() ? "application/octet-stream" : t->job.contentType);
             t->headers = curl_slist_append(nullptr, type.c_str());
             t->headers = curl_slist_append(t->headers, "Expect:");
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
@@ -248,7 +261,8 @@ private:
         std::string why;
         if (t.redirects >= t.job.limits.maxRedirects) {
             r.error = HttpError::TooManyRedirects;
-            r.message = "more than " + std::to_string(t.job.limits.maxRedirects) + " redirects (the last to " + to + ")";
+            r.message =
+                "more than " + std::to_string(t.job.limits.maxRedirects) + " redirects (the last to " + to + ")";
             return false;
         }
         if (!Http::isWebUrl(to)) {

@@ -6,18 +6,30 @@ namespace hb {
 
 const char* httpErrorName(HttpError error) {
     switch (error) {
-        case HttpError::None: return "none";
-        case HttpError::Offline: return "offline";
-        case HttpError::BadUrl: return "bad address";
-        case HttpError::Connect: return "no connection";
-        case HttpError::Timeout: return "timed out";
-        case HttpError::TooLarge: return "body too large";
-        case HttpError::TooManyRedirects: return "too many redirects";
-        case HttpError::RedirectRefused: return "redirect refused";
-        case HttpError::Tls: return "TLS failure";
-        case HttpError::Network: return "network failure";
-        case HttpError::Decode: return "image not decodable";
-        case HttpError::Cancelled: return "cancelled";
+        case HttpError::None:
+            return "none";
+        case HttpError::Offline:
+            return "offline";
+        case HttpError::BadUrl:
+            return "bad address";
+        case HttpError::Connect:
+            return "no connection";
+        case HttpError::Timeout:
+            return "timed out";
+        case HttpError::TooLarge:
+            return "body too large";
+        case HttpError::TooManyRedirects:
+            return "too many redirects";
+        case HttpError::RedirectRefused:
+            return "redirect refused";
+        case HttpError::Tls:
+            return "TLS failure";
+        case HttpError::Network:
+            return "network failure";
+        case HttpError::Decode:
+            return "image not decodable";
+        case HttpError::Cancelled:
+            return "cancelled";
     }
     return "unknown";
 }
@@ -64,9 +76,12 @@ Http::~Http() {
 
 bool Http::isWebUrl(const std::string& url) {
     std::size_t rest;
-    if (url.rfind("http://", 0) == 0) rest = 7;
-    else if (url.rfind("https://", 0) == 0) rest = 8;
-    else return false;
+    if (url.rfind("http://", 0) == 0)
+        rest = 7;
+    else if (url.rfind("https://", 0) == 0)
+        rest = 8;
+    else
+        return false;
     if (url.size() <= rest || url[rest] == '/' || url[rest] == ':') return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;

@@ -32,18 +32,18 @@ namespace hb {
 class World;
 
 enum class HttpError {
-    None = 0,           // a response arrived (any status; check `status`)
-    Offline,            // the null backend, or no network
-    BadUrl,             // not an http or https address, or malformed
-    Connect,            // no connection (refused, unreachable, name not found)
-    Timeout,            // the connect or whole-request time-out passed
-    TooLarge,           // the body is over the cap
-    TooManyRedirects,   // more redirects than allowed
-    RedirectRefused,    // a redirect to another host or port, or from https to http
-    Tls,                // the certificate or TLS handshake failed
-    Network,            // any other transfer failure
-    Decode,             // an image that cannot be decoded, or over the pixel cap
-    Cancelled,          // the service shut down first
+    None = 0,          // a response arrived (any status; check `status`)
+    Offline,           // the null backend, or no network
+    BadUrl,            // not an http or https address, or malformed
+    Connect,           // no connection (refused, unreachable, name not found)
+    Timeout,           // the connect or whole-request time-out passed
+    TooLarge,          // the body is over the cap
+    TooManyRedirects,  // more redirects than allowed
+    RedirectRefused,   // a redirect to another host or port, or from https to http
+    Tls,               // the certificate or TLS handshake failed
+    Network,           // any other transfer failure
+    Decode,            // an image that cannot be decoded, or over the pixel cap
+    Cancelled,         // the service shut down first
 };
 const char* httpErrorName(HttpError error);
 
@@ -65,10 +65,10 @@ struct HttpImage {
 
 struct HttpResult {
     HttpError error = HttpError::None;
-    long status = 0;          // the final HTTP status when error is None
-    std::string body;         // text requests and posts
+    long status = 0;                   // the final HTTP status when error is None
+    std::string body;                  // text requests and posts
     std::shared_ptr<HttpImage> image;  // image requests that decoded
-    std::string message;      // empty on success; otherwise what went wrong
+    std::string message;               // empty on success; otherwise what went wrong
     // A response arrived with a 2xx status (and, for images, decoded).
     bool ok() const { return error == HttpError::None && status >= 200 && status < 300; }
 };

@@ -54,8 +54,9 @@ public:
         return blocks(impl_, static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, layer_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Touching something while moving away from it or along it does not stop the move.
         if (n.dot(dir_) >= -graze_) return 1;
         part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -170,9 +171,12 @@ CollisionFlags PhysicsImpl::moveCharacter(CharacterController& cc, const glm::ve
             pos += dir * travel;
             record(s);
             glm::vec3 n = s.normal;
-            if (n.y >= cosSlope) flags = flags | CollisionFlags::Below;
-            else if (n.y <= -0.7f) flags = flags | CollisionFlags::Above;
-            else flags = flags | CollisionFlags::Sides;
+            if (n.y >= cosSlope)
+                flags = flags | CollisionFlags::Below;
+            else if (n.y <= -0.7f)
+                flags = flags | CollisionFlags::Above;
+            else
+                flags = flags | CollisionFlags::Sides;
             glm::vec3 rest = dir * (len - travel);
             if (horizontalPass && n.y < cosSlope) {
                 // Too steep to walk up: a wall.

@@ -8,9 +8,8 @@
 // Moves shorter than minMoveDistance are skipped.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"

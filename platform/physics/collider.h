@@ -8,9 +8,8 @@
 // raised to it (scene data with a size that is not positive is rejected at load).
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
@@ -21,7 +20,7 @@ class Rigidbody;
 namespace detail {
 struct ColliderState;
 struct PhysicsImpl;
-}
+}  // namespace detail
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh, Character };
 

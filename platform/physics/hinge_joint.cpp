@@ -13,7 +13,9 @@ detail::PhysicsImpl* physicsOf(const Component& c) {
 }
 }  // namespace
 
-void JointLimits::reflect(TypeBuilder<JointLimits>& t) { t.field("min", &JointLimits::min).field("max", &JointLimits::max); }
+void JointLimits::reflect(TypeBuilder<JointLimits>& t) {
+    t.field("min", &JointLimits::min).field("max", &JointLimits::max);
+}
 
 void Joint::changed() {
     if (!state_) return;

@@ -25,7 +25,7 @@ class Rigidbody;
 namespace detail {
 struct JointState;
 struct PhysicsImpl;
-}
+}  // namespace detail
 
 struct JointLimits {
     float min = 0;

@@ -1,10 +1,10 @@
 #include "platform/physics/physics.h"
 
+#include <LinearMath/btConvexHullComputer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include <LinearMath/btConvexHullComputer.h>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -94,10 +94,13 @@ void BodyState::writeBack() {
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
-    const auto* sa = static_cast<const SimObject*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-    const auto* sb = static_cast<const SimObject*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+    const auto* sa =
+        static_cast<const SimObject*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+    const auto* sb =
+        static_cast<const SimObject*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
     if (!sa || !sb) return true;
     return impl_.mayPair(*sa, *sb);
 }
@@ -384,9 +387,11 @@ void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
             ray.planes = hullPlanes(points);
             if (ray.planes.size() < 4) {
                 if (mesh.vertices().empty())
-                    world.log().warning("MeshCollider on \"" + c.gameObject().path() + "\": mesh without vertices, using a unit box");
+                    world.log().warning("MeshCollider on \"" + c.gameObject().path() +
+                                        "\": mesh without vertices, using a unit box");
                 else
-                    world.log().warning("MeshCollider on \"" + c.gameObject().path() + "\": its vertices span no volume, using their box");
+                    world.log().warning("MeshCollider on \"" + c.gameObject().path() +
+                                        "\": its vertices span no volume, using their box");
                 glm::vec3 lo(-0.5f), hi(0.5f);
                 if (!points.empty()) {
                     lo = hi = toGlm(points.front());
@@ -405,7 +410,8 @@ void PhysicsImpl::makeShape(ColliderState& cs, const glm::vec3& scale) {
             // Bullet rounds a hull outwards by its margin: shrink it by as much first.
             btConvexHullComputer shrunk;
             const btScalar margin = 0.04f;
-            const btScalar shrinkBy = shrunk.compute(&points[0].x(), sizeof(btVector3), int(points.size()), margin, 0.5f);
+            const btScalar shrinkBy =
+                shrunk.compute(&points[0].x(), sizeof(btVector3), int(points.size()), margin, 0.5f);
             auto hull = std::make_shared<btConvexHullShape>();
             if (shrinkBy > 0 && shrunk.vertices.size() >= 4) {
                 for (int i = 0; i < shrunk.vertices.size(); ++i) hull->addPoint(shrunk.vertices[i], false);
@@ -619,7 +625,8 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
         // Parts on the body's own object were sized for the old scale.
         bs.bakedScale = scale;
         for (ColliderState* p : bs.parts)
-            if (p->bakedScale != p->collider->transform().lossyScale()) makeShape(*p, p->collider->transform().lossyScale());
+            if (p->bakedScale != p->collider->transform().lossyScale())
+                makeShape(*p, p->collider->transform().lossyScale());
     }
     bs.pose = btTransform(toBt(t.rotation()), toBt(t.position()));
     const btTransform inverse = bs.pose.inverse();
@@ -641,8 +648,10 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
     const float mass = kinematic ? 0.0f : std::max(rb.mass(), 1e-7f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (shape == &bs.empty) inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a 0.5 m ball
-        else shape->calculateLocalInertia(mass, inertia);
+        if (shape == &bs.empty)
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a 0.5 m ball
+        else
+            shape->calculateLocalInertia(mass, inertia);
     }
     if (!bs.body) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -660,7 +669,8 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
     bs.sim.trigger = false;
     bs.sim.dynamic = !kinematic;
     bs.sim.layer = rb.gameObject().layer();
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.setWorldTransform(bs.pose);
@@ -694,7 +704,8 @@ void PhysicsImpl::rebuildBody(BodyState& bs) {
     const int group = bs.parts.empty() ? 0 : kinematic ? GroupMoving : GroupDynamic;
     const int mask = bs.parts.empty() ? 0 : -1;
     dynamics.addRigidBody(&body, group, mask);
-    if (kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+    if (kinematic)
+        body.forceActivationState(DISABLE_DEACTIVATION);
     else {
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
@@ -759,9 +770,6 @@ void PhysicsImpl::dropStaticProxy(btBroadphaseProxy* handle) {
     freeUnsettledProxy(proxy);
 }
 
-
-
-
 // ---------------------------------------------------------------- joints
 
 void PhysicsImpl::buildJoint(JointState& js) {
@@ -785,7 +793,8 @@ void PhysicsImpl::buildJoint(JointState& js) {
     btVector3 z = toBt(glm::normalize(axis)), x, y;
     btPlaneSpace1(z, x, y);
     btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
-    if (j.jointKind() == JointKind::ConeTwist) basis = btMatrix3x3(z.x(), x.x(), y.x(), z.y(), x.y(), y.y(), z.z(), x.z(), y.z());
+    if (j.jointKind() == JointKind::ConeTwist)
+        basis = btMatrix3x3(z.x(), x.x(), y.x(), z.y(), x.y(), y.y(), z.z(), x.z(), y.z());
     const btTransform frame(basis, toBt(pivot));
     const btTransform inA = a->body->getWorldTransform().inverse() * frame;
     const btTransform inB = b ? b->body->getWorldTransform().inverse() * frame : frame;
@@ -802,8 +811,8 @@ void PhysicsImpl::buildJoint(JointState& js) {
         case JointKind::ConeTwist: {
             auto& cone = static_cast<ConeTwistJoint&>(j);
             // To the world: Bullet's fixed body, whose frame is the world frame.
-            auto c = std::make_unique<btConeTwistConstraint>(*a->body, b ? *b->body : btTypedConstraint::getFixedBody(), inA,
-                                                             b ? inB : frame);
+            auto c = std::make_unique<btConeTwistConstraint>(*a->body, b ? *b->body : btTypedConstraint::getFixedBody(),
+                                                             inA, b ? inB : frame);
             c->setLimit(glm::radians(cone.swingSpan1), glm::radians(cone.swingSpan2), glm::radians(cone.twistSpan));
             js.constraint = std::move(c);
             break;
@@ -985,7 +994,8 @@ void PhysicsImpl::step(float seconds) {
     triggerPairAwake = false;
     dispatcher.stepping = true;
     // With no trigger in the world every pair goes Bullet's way: no call of ours between.
-    dispatcher.setNearCallback(triggerObjects > 0 ? &PhysicsImpl::nearCallback : &btCollisionDispatcher::defaultNearCallback);
+    dispatcher.setNearCallback(triggerObjects > 0 ? &PhysicsImpl::nearCallback
+                                                  : &btCollisionDispatcher::defaultNearCallback);
     dynamics.stepSimulation(seconds, 0, seconds);
     dispatcher.stepping = false;
     // Bullet's own list of the bodies in the world: a sleeping body costs one flag read
@@ -1048,7 +1058,8 @@ void Physics::setGravity(const glm::vec3& g) {
         if (b->inWorld && b->body && b->body->isActive() == false) b->body->activate();
 }
 
-bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
     return impl_->raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
@@ -1086,7 +1097,8 @@ int Physics::bodyCount() const { return int(impl_->bodies.size()); }
 
 int Physics::awakeBodyCount() const {
     int n = 0;
-    for (const auto& b : impl_->bodies) n += b->inWorld && b->body && b->body->isActive() && !b->rigidbody->isKinematic();
+    for (const auto& b : impl_->bodies)
+        n += b->inWorld && b->body && b->body->isActive() && !b->rigidbody->isKinematic();
     return n;
 }
 

@@ -19,11 +19,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace hb {
 

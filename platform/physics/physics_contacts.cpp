@@ -1,9 +1,9 @@
 // Contact pairs of the physics service: which colliders touch after a step, and the
 // trigger and collision events that come of it.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <limits>
-
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -28,7 +28,8 @@ std::uint64_t PhysicsImpl::pairKey(const Collider& a, const Collider& b) {
 
 glm::vec3 PhysicsImpl::velocityAt(const SimObject& s, const glm::vec3& point) const {
     switch (s.kind) {
-        case SimKind::Static: return glm::vec3(0);
+        case SimKind::Static:
+            return glm::vec3(0);
         case SimKind::Character: {
             const auto* cc = static_cast<const CharacterController*>(s.collider->collider);
             return cc->velocity();
@@ -133,8 +134,8 @@ void PhysicsImpl::triggerOverlap(const btCollisionObject& a, const btCollisionOb
             const btCompoundShape& c = *s.body->compound;
             for (int i = 0; i < c.getNumChildShapes() && std::size_t(i) < s.body->parts.size(); ++i)
                 fn(s.body->parts[std::size_t(i)], c.getChildShape(i), o.getWorldTransform() * c.getChildTransform(i));
-        } else if (ColliderState* cs = s.kind == SimKind::Body ? (s.body->parts.empty() ? nullptr : s.body->parts[0])
-                                                               : s.collider) {
+        } else if (ColliderState* cs =
+                       s.kind == SimKind::Body ? (s.body->parts.empty() ? nullptr : s.body->parts[0]) : s.collider) {
             fn(cs, o.getCollisionShape(), o.getWorldTransform());
         }
     };
@@ -145,13 +146,14 @@ void PhysicsImpl::triggerOverlap(const btCollisionObject& a, const btCollisionOb
     });
 }
 
-void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb, float nearest,
-                           const btPersistentManifold* m, unsigned pointMask, bool silent) {
+void PhysicsImpl::notePair(ColliderState& ca, ColliderState& cb, const SimObject& sa, const SimObject& sb,
+                           float nearest, const btPersistentManifold* m, unsigned pointMask, bool silent) {
     const bool trigger = sa.trigger || sb.trigger;
     if (!trigger && !sa.dynamic && !sb.dynamic) return;
     Collider& A = *ca.collider;
     Collider& B = *cb.collider;
-    std::uint32_t id = findPair(ca.pairs.size() <= cb.pairs.size() ? ca : cb, ca.pairs.size() <= cb.pairs.size() ? B : A);
+    std::uint32_t id =
+        findPair(ca.pairs.size() <= cb.pairs.size() ? ca : cb, ca.pairs.size() <= cb.pairs.size() ? B : A);
     if (id != kNoPair && pairPool[id].trigger != trigger) {
         // Became a trigger pair or stopped being one: the old pair ends, a new one may begin.
         const Pair& old = pairPool[id];
@@ -239,8 +241,8 @@ void PhysicsImpl::processContacts() {
         const SimObject* s0 = simOf(o0);
         const SimObject* s1 = simOf(o1);
         if (!s0 || !s1) continue;
-        const bool compound = (s0->kind == SimKind::Body && s0->body->compound) ||
-                              (s1->kind == SimKind::Body && s1->body->compound);
+        const bool compound =
+            (s0->kind == SimKind::Body && s0->body->compound) || (s1->kind == SimKind::Body && s1->body->compound);
         auto nearest = [&](unsigned mask) {
             float d = std::numeric_limits<float>::infinity();
             for (int k = 0; k < n; ++k)
@@ -386,10 +388,18 @@ void PhysicsImpl::deliverToObject(GameObject& o, Collider& other, const Event& e
         Component* c = list[i].get();
         if (!c || !object || !o.activeInHierarchy() || !otherHandle) return;
         switch (e.kind) {
-            case EventKind::Enter: c->onTriggerEnter(other); break;
-            case EventKind::Stay: c->onTriggerStay(other); break;
-            case EventKind::Exit: c->onTriggerExit(other); break;
-            case EventKind::Collide: c->onCollisionEnter(collision); break;
+            case EventKind::Enter:
+                c->onTriggerEnter(other);
+                break;
+            case EventKind::Stay:
+                c->onTriggerStay(other);
+                break;
+            case EventKind::Exit:
+                c->onTriggerExit(other);
+                break;
+            case EventKind::Collide:
+                c->onCollisionEnter(collision);
+                break;
         }
     }
 }

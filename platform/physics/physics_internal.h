@@ -8,17 +8,17 @@
 // the per-step passes over that array (bounds, islands) never visit them.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/core/transform.h"
@@ -81,18 +81,18 @@ struct RayShape {
 struct ColliderState {
     Collider* collider = nullptr;
     SimObject sim;
-    std::shared_ptr<btCollisionShape> shape;    // primitives of the same size share one
-    std::unique_ptr<btCollisionObject> object;  // own object (not for body parts)
-    BodyState* body = nullptr;                  // the body this is a part of (solid) or follows (trigger)
-    std::size_t part = 0;                       // part: its place in body->parts and the compound
+    std::shared_ptr<btCollisionShape> shape;         // primitives of the same size share one
+    std::unique_ptr<btCollisionObject> object;       // own object (not for body parts)
+    BodyState* body = nullptr;                       // the body this is a part of (solid) or follows (trigger)
+    std::size_t part = 0;                            // part: its place in body->parts and the compound
     btTransform local = btTransform::getIdentity();  // part: shape frame in the body's frame
     RayShape ray;
     glm::vec3 bakedScale{1};
     bool built = false;
     bool dirty = false;
     bool watched = false;
-    bool moved = false;     // its transform (or a parent's) changed: follow at the next sync
-    std::size_t index = 0;  // in PhysicsImpl::colliders
+    bool moved = false;                // its transform (or a parent's) changed: follow at the next sync
+    std::size_t index = 0;             // in PhysicsImpl::colliders
     std::vector<std::uint32_t> pairs;  // the contact pairs it is in (PhysicsImpl::pairPool)
     btCollisionObject* simObject() const;
 };
@@ -216,14 +216,14 @@ struct PhysicsImpl {
     PairFilter filter{*this};
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
-    int triggerObjects = 0;  // built trigger colliders: the near callback is ours only while any
+    int triggerObjects = 0;                    // built trigger colliders: the near callback is ours only while any
     std::vector<btDbvtProxy*> pendingStatics;  // created in this flush, not in the tree yet
     std::vector<std::unique_ptr<ObjectWatch>> watches;  // by object slot index
     std::vector<Handle<GameObject>> changed;
     std::vector<ColliderState*> movedColliders;
     std::vector<BodyState*> movedBodies;
     std::vector<BodyState*> reshapedBodies;  // partsMoved
-    std::vector<BodyState*> targets;  // kinematic bodies given movePosition / moveRotation
+    std::vector<BodyState*> targets;         // kinematic bodies given movePosition / moveRotation
     std::vector<GameObject*> visiting;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack;  // the boxes a ray cast has yet to look into
     std::vector<std::unique_ptr<BodyState>> bodies;
@@ -264,8 +264,8 @@ struct PhysicsImpl {
         std::uint64_t key;
         std::uint32_t generation;
         Handle<Collider> a, b;
-        std::uint32_t pair = kNoPair;  // its record while current (not for exits)
-        glm::vec3 relative{0};        // Collide: a's velocity minus b's
+        std::uint32_t pair = kNoPair;    // its record while current (not for exits)
+        glm::vec3 relative{0};           // Collide: a's velocity minus b's
         std::uint32_t firstContact = 0;  // Collide: contacts as seen from a
         std::uint32_t contactCount = 0;
     };
@@ -300,7 +300,7 @@ struct PhysicsImpl {
 
     static std::uint64_t pairKey(const Collider& a, const Collider& b);
     ObjectWatch* watchOf(const GameObject& o) const;  // what follows that object, if anything
-    static Rigidbody* bodyOf(const Collider& c);  // the body it is in the simulation with
+    static Rigidbody* bodyOf(const Collider& c);      // the body it is in the simulation with
 
 private:
     ColliderState* stateOf(Collider& c) const;

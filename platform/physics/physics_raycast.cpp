@@ -63,7 +63,8 @@ bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
 
 // Capsules and hulls are rare next to boxes and spheres: kept out of line, off the path
 // every ray takes.
-[[gnu::noinline]] bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int axis, float& t, glm::vec3& n) {
+[[gnu::noinline]] bool rayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, int axis, float& t,
+                                  glm::vec3& n) {
     glm::vec3 nearest(0);
     nearest[axis] = std::clamp(o[axis], -hs, hs);
     if (glm::dot(o - nearest, o - nearest) < r * r) return false;  // inside
@@ -100,7 +101,8 @@ bool raySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
     return true;
 }
 
-[[gnu::noinline]] bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4>& planes, float& t, glm::vec3& n) {
+[[gnu::noinline]] bool rayHull(const glm::vec3& o, const glm::vec3& d, const std::vector<glm::vec4>& planes, float& t,
+                               glm::vec3& n) {
     float enter = -kInf, exit = kInf;
     int entered = -1;
     for (std::size_t i = 0; i < planes.size(); ++i) {
@@ -160,11 +162,19 @@ private:
         glm::vec3 n(0);
         bool hit = false;
         switch (s.kind) {
-            case ColliderShape::Box: hit = rayBox(o, d, s.half, t, n); break;
-            case ColliderShape::Sphere: hit = raySphere(o, d, glm::vec3(0), s.radius, t, n); break;
+            case ColliderShape::Box:
+                hit = rayBox(o, d, s.half, t, n);
+                break;
+            case ColliderShape::Sphere:
+                hit = raySphere(o, d, glm::vec3(0), s.radius, t, n);
+                break;
             case ColliderShape::Capsule:
-            case ColliderShape::Character: hit = rayCapsule(o, d, s.radius, s.halfSegment, s.axis, t, n); break;
-            case ColliderShape::Mesh: hit = rayHull(o, d, s.planes, t, n); break;
+            case ColliderShape::Character:
+                hit = rayCapsule(o, d, s.radius, s.halfSegment, s.axis, t, n);
+                break;
+            case ColliderShape::Mesh:
+                hit = rayHull(o, d, s.planes, t, n);
+                break;
         }
         if (!hit || t > reach_ || (found_ && t >= hit_.distance)) return;
         found_ = true;

@@ -108,27 +108,37 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
         b->activate(true);
         return;
     }
-    if (immediate) velocity_ += amount;
-    else pendingForce_ += amount;
+    if (immediate)
+        velocity_ += amount;
+    else
+        pendingForce_ += amount;
 }
 
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (isKinematic_) return;
     if (btRigidBody* b = live()) {
         switch (mode) {
-            case ForceMode::Force: b->applyTorque(detail::toBt(torque)); break;
-            case ForceMode::Impulse: b->applyTorqueImpulse(detail::toBt(torque)); break;
+            case ForceMode::Force:
+                b->applyTorque(detail::toBt(torque));
+                break;
+            case ForceMode::Impulse:
+                b->applyTorqueImpulse(detail::toBt(torque));
+                break;
             case ForceMode::Acceleration:
                 b->applyTorque(b->getInvInertiaTensorWorld().inverse() * detail::toBt(torque));
                 break;
-            case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + detail::toBt(torque)); break;
+            case ForceMode::VelocityChange:
+                b->setAngularVelocity(b->getAngularVelocity() + detail::toBt(torque));
+                break;
         }
         b->activate(true);
         return;
     }
     // Not in the simulation yet: kept as a torque (or a change of spin) for when it joins.
-    if (mode == ForceMode::VelocityChange) angularVelocity_ += torque;
-    else pendingTorque_ += torque;
+    if (mode == ForceMode::VelocityChange)
+        angularVelocity_ += torque;
+    else
+        pendingTorque_ += torque;
 }
 
 void Rigidbody::movePosition(const glm::vec3& position) {

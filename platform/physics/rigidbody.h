@@ -20,7 +20,7 @@ namespace hb {
 namespace detail {
 struct BodyState;
 struct PhysicsImpl;
-}
+}  // namespace detail
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 

@@ -1,7 +1,7 @@
+#include "platform/physics/static_proxies.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "platform/physics/static_proxies.h"
 
 namespace hb::detail {
 
@@ -58,7 +58,8 @@ btDbvtNode* build(Item* first, Item* last, btDbvtNode* parent) {
     }
     const int axis = (hi - lo).maxAxis();
     Item* mid = first + (last - first) / 2;
-    std::nth_element(first, mid, last, [axis](const Item& a, const Item& b) { return a.centre[axis] < b.centre[axis]; });
+    std::nth_element(first, mid, last,
+                     [axis](const Item& a, const Item& b) { return a.centre[axis] < b.centre[axis]; });
     node->childs[0] = build(first, mid, node);
     node->childs[1] = build(mid, last, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);

@@ -12,9 +12,9 @@
 // taken down with Bullet's destroyProxy; one never settled with `freeUnsettledProxy`.
 #pragma once
 
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 namespace hb::detail {
 

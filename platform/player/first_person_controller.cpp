@@ -100,8 +100,10 @@ void FirstPersonController::fixedUpdate() {
     const float dt = world().time().deltaTime();
     const Physics* physics = world().service<Physics>();
     const float g = physics ? physics->gravity().y : -9.81f;
-    if (cc->isGrounded()) fallSpeed_ = -stickToGroundForce;
-    else fallSpeed_ += g * gravityMultiplier * dt;
+    if (cc->isGrounded())
+        fallSpeed_ = -stickToGroundForce;
+    else
+        fallSpeed_ += g * gravityMultiplier * dt;
     cc->move(glm::vec3(walk.x, fallSpeed_, walk.z) * dt);
 }
 

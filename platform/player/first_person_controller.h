@@ -34,9 +34,9 @@ struct MouseLook {
 
 class FirstPersonController : public Component {
 public:
-    float walkSpeed = 5;           // metres per second at full axis
-    float gravityMultiplier = 2;   // times the world's gravity while airborne
-    float stickToGroundForce = 10; // downward speed kept while grounded
+    float walkSpeed = 5;            // metres per second at full axis
+    float gravityMultiplier = 2;    // times the world's gravity while airborne
+    float stickToGroundForce = 10;  // downward speed kept while grounded
     MouseLook mouseLook;
     bool mouseLookEnabled = true;
     bool movementEnabled = true;

@@ -1,8 +1,8 @@
 #include "platform/prefs/preferences.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,8 +51,8 @@ double jsonNumberFor(float value) {
     auto written = std::to_chars(buf, buf + sizeof buf, value);
     double shortest = 0;
     auto read = std::from_chars(buf, written.ptr, shortest);
-    if (read.ec == std::errc() && std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) ==
-                                      std::bit_cast<std::uint32_t>(value))
+    if (read.ec == std::errc() &&
+        std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) == std::bit_cast<std::uint32_t>(value))
         return shortest;
     return static_cast<double>(value);
 }
@@ -117,8 +117,7 @@ std::string readValues(const json& doc, std::map<std::string, std::variant<std::
             if (!std::isfinite(d)) return where + " is not a finite number";
             // Past this a double no longer rounds to a finite float (half an ulp above the largest).
             static const double floatLimit = double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
-            if (std::fabs(d) >= floatLimit)
-                return where + " is out of the 32-bit float range";
+            if (std::fabs(d) >= floatLimit) return where + " is out of the 32-bit float range";
             if (out.count(it.key())) return where + " is a key that is also in ints";
             out[it.key()] = static_cast<float>(d);
         }
@@ -166,8 +165,8 @@ void Preferences::takeLock() {
     }
     // Saving without the lock could interleave with another copy's saves: this run does not.
     unlockable_ = true;
-    log_.error("preferences: cannot lock " + lock.string() + " (" + (err == EISDIR ? "it is a folder" : errnoText(err)) +
-               "); this copy saves no preferences");
+    log_.error("preferences: cannot lock " + lock.string() + " (" +
+               (err == EISDIR ? "it is a folder" : errnoText(err)) + "); this copy saves no preferences");
 }
 
 void Preferences::removeUnfinishedSaves() {
@@ -182,7 +181,8 @@ void Preferences::removeUnfinishedSaves() {
         const std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         std::error_code removed;
-        if (fs::remove(it->path(), removed)) log_.info("preferences: removed an unfinished save " + it->path().string());
+        if (fs::remove(it->path(), removed))
+            log_.info("preferences: removed an unfinished save " + it->path().string());
     }
 }
 
@@ -194,9 +194,14 @@ void Preferences::load() {
     std::string text;
     const ReadResult read = readRegularFile(file_, kMaxFileBytes, text);
     switch (read.status) {
-        case ReadStatus::Ok: break;
-        case ReadStatus::Missing: onlyDefaultsOnDisk_ = true; return;
-        case ReadStatus::TooLarge: keepAside(read.reason); return;
+        case ReadStatus::Ok:
+            break;
+        case ReadStatus::Missing:
+            onlyDefaultsOnDisk_ = true;
+            return;
+        case ReadStatus::TooLarge:
+            keepAside(read.reason);
+            return;
         case ReadStatus::Unopenable:
         case ReadStatus::NotRegular:
         case ReadStatus::Failed:

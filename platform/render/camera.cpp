@@ -1,7 +1,6 @@
 #include "platform/render/camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/world.h"
@@ -28,7 +27,8 @@ void Camera::awake() {
 }
 
 glm::vec2 Camera::targetSize() const {
-    if (targetTexture && targetTexture->renderTarget) return {float(targetTexture->width), float(targetTexture->height)};
+    if (targetTexture && targetTexture->renderTarget)
+        return {float(targetTexture->width), float(targetTexture->height)};
     const Screen& s = screenOf(world());
     return {float(s.width()), float(s.height())};
 }
@@ -57,7 +57,9 @@ Ray Camera::viewportPointToRay(const glm::vec3& viewport) const {
     return Ray{origin, glm::normalize(q * dir)};
 }
 
-Ray Camera::screenPointToRay(const glm::vec3& screen) const { return viewportPointToRay(screenToViewportPoint(screen)); }
+Ray Camera::screenPointToRay(const glm::vec3& screen) const {
+    return viewportPointToRay(screenToViewportPoint(screen));
+}
 
 glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
     return transform().position() + transform().rotation() * cameraPoint(viewport);
@@ -100,7 +102,8 @@ glm::vec3 Camera::viewportToScreenPoint(const glm::vec3& viewport) const {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     // Our frame looks along +Z; the GL camera space looks along −Z: flip Z.
-    const glm::mat4 world = glm::translate(glm::mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(world);
 }
 

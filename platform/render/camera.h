@@ -14,9 +14,8 @@
 // the order the cameras first became active; none when there is no such camera.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
@@ -40,8 +39,8 @@ public:
     float orthographicSize = 5;  // half the view's height, in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    float depth = 0;                      // drawing order among cameras, lower first
-    glm::vec4 rect{0, 0, 1, 1};           // viewport rectangle: x, y, width, height in 0..1
+    float depth = 0;             // drawing order among cameras, lower first
+    glm::vec4 rect{0, 0, 1, 1};  // viewport rectangle: x, y, width, height in 0..1
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 0};
     int cullingMask = -1;
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
@@ -72,7 +71,7 @@ public:
 
 private:
     glm::vec3 cameraPoint(const glm::vec3& viewport) const;  // viewport → camera frame (+Z ahead)
-    glm::vec2 targetSize() const;                             // pixels of the screen or the target texture
+    glm::vec2 targetSize() const;                            // pixels of the screen or the target texture
 };
 
 }  // namespace hb

@@ -29,7 +29,7 @@ public:
 
 class ScreenDistortion : public Component {
 public:
-    float distortion = 1;         // strength of the horizontal displacement, 0..1
+    float distortion = 1;          // strength of the horizontal displacement, 0..1
     float chromaticShift = 0.01f;  // how far the colour channels are pulled apart, in screen widths
     float scanlines = 0.5f;        // darkness of the scan lines, 0..1
     float speed = 1;               // how fast the bands roll

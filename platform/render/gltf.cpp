@@ -47,8 +47,12 @@ bool readFloats(const tinygltf::Model& m, int index, int components, std::vector
             const unsigned char* p = &data[start + i * stride + std::size_t(c * size)];
             float f = 0;
             switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, p, 4); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: f = a.normalized ? float(*p) / 255.0f : float(*p); break;
+                case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                    std::memcpy(&f, p, 4);
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    f = a.normalized ? float(*p) / 255.0f : float(*p);
+                    break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                     std::uint16_t u;
                     std::memcpy(&u, p, 2);
@@ -61,7 +65,9 @@ bool readFloats(const tinygltf::Model& m, int index, int components, std::vector
                     f = float(u);
                     break;
                 }
-                default: error = "an accessor has an unsupported component type"; return false;
+                default:
+                    error = "an accessor has an unsupported component type";
+                    return false;
             }
             out[i * std::size_t(components) + std::size_t(c)] = f;
         }
@@ -117,26 +123,32 @@ bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& err
         const std::size_t n = f.size() / 3;
         for (std::size_t i = 0; i < n; ++i) out.vertices.emplace_back(-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]);
         if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
-            if (!readFloats(model, it->second, 3, f, error) || f.size() != n * 3) return error.empty() ? (error = "normals and positions differ in count", false) : false;
+            if (!readFloats(model, it->second, 3, f, error) || f.size() != n * 3)
+                return error.empty() ? (error = "normals and positions differ in count", false) : false;
             for (std::size_t i = 0; i < n; ++i) out.normals.emplace_back(-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]);
         }
         if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) {
-            if (!readFloats(model, it->second, 2, f, error) || f.size() != n * 2) return error.empty() ? (error = "texture coordinates and positions differ in count", false) : false;
+            if (!readFloats(model, it->second, 2, f, error) || f.size() != n * 2)
+                return error.empty() ? (error = "texture coordinates and positions differ in count", false) : false;
             for (std::size_t i = 0; i < n; ++i) out.uv.emplace_back(f[i * 2], 1.0f - f[i * 2 + 1]);
         }
         if (auto it = prim.attributes.find("TEXCOORD_1"); it != prim.attributes.end()) {
-            if (!readFloats(model, it->second, 2, f, error) || f.size() != n * 2) return error.empty() ? (error = "lightmap coordinates and positions differ in count", false) : false;
+            if (!readFloats(model, it->second, 2, f, error) || f.size() != n * 2)
+                return error.empty() ? (error = "lightmap coordinates and positions differ in count", false) : false;
             for (std::size_t i = 0; i < n; ++i) out.uv2.emplace_back(f[i * 2], 1.0f - f[i * 2 + 1]);
         }
         if (auto it = prim.attributes.find("TANGENT"); it != prim.attributes.end()) {
             // Mirroring X turns the frame's handedness: the bitangent's side (w) changes sign.
-            if (!readFloats(model, it->second, 4, f, error) || f.size() != n * 4) return error.empty() ? (error = "tangents and positions differ in count", false) : false;
-            for (std::size_t i = 0; i < n; ++i) out.tangents.emplace_back(-f[i * 4], f[i * 4 + 1], f[i * 4 + 2], f[i * 4 + 3] < 0 ? 1.0f : -1.0f);
+            if (!readFloats(model, it->second, 4, f, error) || f.size() != n * 4)
+                return error.empty() ? (error = "tangents and positions differ in count", false) : false;
+            for (std::size_t i = 0; i < n; ++i)
+                out.tangents.emplace_back(-f[i * 4], f[i * 4 + 1], f[i * 4 + 2], f[i * 4 + 3] < 0 ? 1.0f : -1.0f);
         }
         auto joints = prim.attributes.find("JOINTS_0"), weights = prim.attributes.find("WEIGHTS_0");
         if (joints != prim.attributes.end() && weights != prim.attributes.end()) {
             std::vector<float> w;
-            if (!readFloats(model, joints->second, 4, f, error) || !readFloats(model, weights->second, 4, w, error)) return false;
+            if (!readFloats(model, joints->second, 4, f, error) || !readFloats(model, weights->second, 4, w, error))
+                return false;
             for (std::size_t i = 0; i < n; ++i) {
                 out.boneIndices.emplace_back(int(f[i * 4]), int(f[i * 4 + 1]), int(f[i * 4 + 2]), int(f[i * 4 + 3]));
                 out.boneWeights.emplace_back(w[i * 4], w[i * 4 + 1], w[i * 4 + 2], w[i * 4 + 3]);
@@ -173,7 +185,8 @@ bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& err
     for (const tinygltf::Node& node : model.nodes) {
         if (node.mesh != 0 || node.skin < 0 || std::size_t(node.skin) >= model.skins.size()) continue;
         const tinygltf::Skin& skin = model.skins[std::size_t(node.skin)];
-        const glm::mat4 mirror(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+        const glm::mat4 mirror(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0),
+                               glm::vec4(0, 0, 0, 1));
         out.bindposes.assign(skin.joints.size(), glm::mat4(1));
         if (skin.inverseBindMatrices >= 0) {
             if (!readFloats(model, skin.inverseBindMatrices, 16, f, error) || f.size() != skin.joints.size() * 16) {

@@ -51,8 +51,10 @@ void Material::setColor(std::string_view property, const glm::vec4& value) {
         return;
     }
     auto it = colors.find(property);
-    if (it != colors.end()) it->second = value;
-    else colors.emplace(std::string(property), value);
+    if (it != colors.end())
+        it->second = value;
+    else
+        colors.emplace(std::string(property), value);
 }
 
 glm::vec4 Material::getColor(std::string_view property) const {
@@ -63,8 +65,10 @@ glm::vec4 Material::getColor(std::string_view property) const {
 
 void Material::setFloat(std::string_view property, float value) {
     auto it = floats.find(property);
-    if (it != floats.end()) it->second = value;
-    else floats.emplace(std::string(property), value);
+    if (it != floats.end())
+        it->second = value;
+    else
+        floats.emplace(std::string(property), value);
 }
 
 float Material::getFloat(std::string_view property) const {
@@ -78,8 +82,10 @@ void Material::setTexture(std::string_view property, std::shared_ptr<Texture> te
         return;
     }
     auto it = textures.find(property);
-    if (it != textures.end()) it->second = std::move(texture);
-    else textures.emplace(std::string(property), std::move(texture));
+    if (it != textures.end())
+        it->second = std::move(texture);
+    else
+        textures.emplace(std::string(property), std::move(texture));
 }
 
 std::shared_ptr<Texture> Material::getTexture(std::string_view property) const {
@@ -100,14 +106,17 @@ void readMaterial(const Json& j, Material& out, AssetStore* assets, std::vector<
     }
     for (const auto& [key, value] : j.items()) {
         if (key == "shader") {
-            if (value.is_string()) out.shader = value.get<std::string>();
-            else errors.push_back("shader: expected a string");
+            if (value.is_string())
+                out.shader = value.get<std::string>();
+            else
+                errors.push_back("shader: expected a string");
         } else if (key == "color") {
             if (!readColor(value, out.color)) errors.push_back("color: expected 3 or 4 finite numbers");
         } else if (key == "mainTexture") {
             out.mainTexture = readTexture(value, assets, key, errors);
         } else if (key == "mainTextureOffset") {
-            if (!readVec2(value, out.mainTextureOffset)) errors.push_back("mainTextureOffset: expected 2 finite numbers");
+            if (!readVec2(value, out.mainTextureOffset))
+                errors.push_back("mainTextureOffset: expected 2 finite numbers");
         } else if (key == "mainTextureScale") {
             if (!readVec2(value, out.mainTextureScale)) errors.push_back("mainTextureScale: expected 2 finite numbers");
         } else if (key == "colors" || key == "floats" || key == "textures") {
@@ -119,11 +128,15 @@ void readMaterial(const Json& j, Material& out, AssetStore* assets, std::vector<
                 const std::string where = key + "." + prop;
                 if (key == "colors") {
                     glm::vec4 c;
-                    if (readColor(v, c)) out.setColor(prop, c);
-                    else errors.push_back(where + ": expected 3 or 4 finite numbers");
+                    if (readColor(v, c))
+                        out.setColor(prop, c);
+                    else
+                        errors.push_back(where + ": expected 3 or 4 finite numbers");
                 } else if (key == "floats") {
-                    if (v.is_number() && std::isfinite(v.get<double>())) out.setFloat(prop, v.get<float>());
-                    else errors.push_back(where + ": expected a finite number");
+                    if (v.is_number() && std::isfinite(v.get<double>()))
+                        out.setFloat(prop, v.get<float>());
+                    else
+                        errors.push_back(where + ": expected a finite number");
                 } else {
                     out.setTexture(prop, readTexture(v, assets, where, errors));
                 }
@@ -134,8 +147,8 @@ void readMaterial(const Json& j, Material& out, AssetStore* assets, std::vector<
     }
 }
 
-std::shared_ptr<Material> loadMaterial(const std::filesystem::path& contentDir, const std::string& name, AssetStore& assets,
-                                       std::string& error) {
+std::shared_ptr<Material> loadMaterial(const std::filesystem::path& contentDir, const std::string& name,
+                                       AssetStore& assets, std::string& error) {
     const auto file = contentDir / "materials" / (name + ".json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {

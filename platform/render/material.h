@@ -14,13 +14,12 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/data/registry.h"
@@ -59,8 +58,8 @@ private:
 // Textures are named assets of `assets` (may be null: then naming one is a fault).
 void readMaterial(const Json& j, Material& out, AssetStore* assets, std::vector<std::string>& errors);
 // The material `name` from `<contentDir>/materials/<name>.json`.
-std::shared_ptr<Material> loadMaterial(const std::filesystem::path& contentDir, const std::string& name, AssetStore& assets,
-                                       std::string& error);
+std::shared_ptr<Material> loadMaterial(const std::filesystem::path& contentDir, const std::string& name,
+                                       AssetStore& assets, std::string& error);
 
 // A material field in scene data: an asset name, an inline description, or null.
 template <>

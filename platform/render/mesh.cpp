@@ -1,13 +1,12 @@
 #include "platform/render/mesh.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
-#include "platform/render/gltf.h"
 #include "platform/data/scene_loader.h"
+#include "platform/render/gltf.h"
 
 namespace hb {
 
@@ -109,7 +108,8 @@ void roundShape(Mesh& m, float halfHeight, int rings = 16, int segments = 24) {
             cur.push_back(b.add(p, n, {float(j) / float(segments), 1.0f - float(i) / float(ringCount)}));
         }
         if (!prev.empty())
-            for (int j = 0; j < segments; ++j) b.quad(prev[std::size_t(j)], prev[std::size_t(j) + 1], cur[std::size_t(j)], cur[std::size_t(j) + 1]);
+            for (int j = 0; j < segments; ++j)
+                b.quad(prev[std::size_t(j)], prev[std::size_t(j) + 1], cur[std::size_t(j)], cur[std::size_t(j) + 1]);
         prev = cur;
     }
 }
@@ -125,7 +125,8 @@ void cylinder(Mesh& m) {
         top.push_back(b.add(n * 0.5f + glm::vec3(0, 1, 0), n, {u, 1}));
         bottom.push_back(b.add(n * 0.5f - glm::vec3(0, 1, 0), n, {u, 0}));
     }
-    for (int j = 0; j < segments; ++j) b.quad(top[std::size_t(j)], top[std::size_t(j) + 1], bottom[std::size_t(j)], bottom[std::size_t(j) + 1]);
+    for (int j = 0; j < segments; ++j)
+        b.quad(top[std::size_t(j)], top[std::size_t(j) + 1], bottom[std::size_t(j)], bottom[std::size_t(j) + 1]);
     for (float y : {1.0f, -1.0f}) {
         const glm::vec3 n(0, y, 0);
         const int centre = b.add({0, y, 0}, n, {0.5f, 0.5f});
@@ -168,8 +169,8 @@ void grid(Mesh& m, int cells, float size, bool plane) {
     const int row = cells + 1;
     for (int i = 0; i < cells; ++i)
         for (int j = 0; j < cells; ++j)
-            b.quad(idx[std::size_t(i * row + j)], idx[std::size_t(i * row + j + 1)], idx[std::size_t((i + 1) * row + j)],
-                   idx[std::size_t((i + 1) * row + j + 1)]);
+            b.quad(idx[std::size_t(i * row + j)], idx[std::size_t(i * row + j + 1)],
+                   idx[std::size_t((i + 1) * row + j)], idx[std::size_t((i + 1) * row + j + 1)]);
 }
 
 const char* const kPrimitiveNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
@@ -224,12 +225,24 @@ std::shared_ptr<Mesh> makePrimitive(PrimitiveType type) {
     auto m = std::make_shared<Mesh>();
     m->name = kPrimitiveNames[int(type)];
     switch (type) {
-        case PrimitiveType::Sphere: roundLevels(*m, 0); break;
-        case PrimitiveType::Capsule: roundLevels(*m, 0.5f); break;
-        case PrimitiveType::Cylinder: cylinder(*m); break;
-        case PrimitiveType::Cube: cube(*m); break;
-        case PrimitiveType::Plane: grid(*m, 10, 10, true); break;
-        case PrimitiveType::Quad: grid(*m, 1, 1, false); break;
+        case PrimitiveType::Sphere:
+            roundLevels(*m, 0);
+            break;
+        case PrimitiveType::Capsule:
+            roundLevels(*m, 0.5f);
+            break;
+        case PrimitiveType::Cylinder:
+            cylinder(*m);
+            break;
+        case PrimitiveType::Cube:
+            cube(*m);
+            break;
+        case PrimitiveType::Plane:
+            grid(*m, 10, 10, true);
+            break;
+        case PrimitiveType::Quad:
+            grid(*m, 1, 1, false);
+            break;
     }
     m->recalculateBounds();
     return m;
@@ -247,9 +260,11 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
     }
     for (const auto& [key, value] : j.items()) {
         if (key == "vertices") {
-            if (!readVecs<3>(value, out.vertices)) errors.push_back("vertices: expected a list of [x,y,z] finite numbers");
+            if (!readVecs<3>(value, out.vertices))
+                errors.push_back("vertices: expected a list of [x,y,z] finite numbers");
         } else if (key == "normals") {
-            if (!readVecs<3>(value, out.normals)) errors.push_back("normals: expected a list of [x,y,z] finite numbers");
+            if (!readVecs<3>(value, out.normals))
+                errors.push_back("normals: expected a list of [x,y,z] finite numbers");
         } else if (key == "uv") {
             if (!readVecs<2>(value, out.uv)) errors.push_back("uv: expected a list of [u,v] finite numbers");
         } else if (key == "uv2") {
@@ -260,13 +275,17 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
             out.boneIndices.clear();
             for (const glm::vec4& b : v) out.boneIndices.emplace_back(b);
         } else if (key == "boneWeights") {
-            if (!readVecs<4>(value, out.boneWeights)) errors.push_back("boneWeights: expected a list of [w0,w1,w2,w3] numbers");
+            if (!readVecs<4>(value, out.boneWeights))
+                errors.push_back("boneWeights: expected a list of [w0,w1,w2,w3] numbers");
         } else if (key == "bindposes") {
             out.bindposes.clear();
             bool ok = value.is_array();
             if (ok)
                 for (const Json& e : value) {
-                    if (!e.is_array() || e.size() != 16) { ok = false; break; }
+                    if (!e.is_array() || e.size() != 16) {
+                        ok = false;
+                        break;
+                    }
                     glm::mat4 m;
                     for (int i = 0; i < 16 && ok; ++i) {
                         ok = e[std::size_t(i)].is_number() && std::isfinite(e[std::size_t(i)].get<double>());
@@ -300,20 +319,24 @@ void readMesh(const Json& j, Mesh& out, std::vector<std::string>& errors) {
             break;
         }
     if (!out.normals.empty() && out.normals.size() != out.vertices.size())
-        errors.push_back("normals: " + std::to_string(out.normals.size()) + " for " + std::to_string(out.vertices.size()) +
-                         " vertices");
+        errors.push_back("normals: " + std::to_string(out.normals.size()) + " for " +
+                         std::to_string(out.vertices.size()) + " vertices");
     if (!out.uv.empty() && out.uv.size() != out.vertices.size())
-        errors.push_back("uv: " + std::to_string(out.uv.size()) + " for " + std::to_string(out.vertices.size()) + " vertices");
+        errors.push_back("uv: " + std::to_string(out.uv.size()) + " for " + std::to_string(out.vertices.size()) +
+                         " vertices");
     if (!out.uv2.empty() && out.uv2.size() != out.vertices.size())
-        errors.push_back("uv2: " + std::to_string(out.uv2.size()) + " for " + std::to_string(out.vertices.size()) + " vertices");
+        errors.push_back("uv2: " + std::to_string(out.uv2.size()) + " for " + std::to_string(out.vertices.size()) +
+                         " vertices");
     const bool skinned = !out.boneIndices.empty() || !out.boneWeights.empty() || !out.bindposes.empty();
     if (skinned) {
         if (out.boneIndices.size() != out.vertices.size() || out.boneWeights.size() != out.vertices.size())
-            errors.push_back("boneIndices and boneWeights need one entry per vertex (" + std::to_string(out.vertices.size()) +
-                             ")");
+            errors.push_back("boneIndices and boneWeights need one entry per vertex (" +
+                             std::to_string(out.vertices.size()) + ")");
         for (const glm::ivec4& b : out.boneIndices)
-            if (glm::any(glm::lessThan(b, glm::ivec4(0))) || glm::any(glm::greaterThanEqual(b, glm::ivec4(int(out.bindposes.size()))))) {
-                errors.push_back("boneIndices: a bone index is outside the " + std::to_string(out.bindposes.size()) + " bind poses");
+            if (glm::any(glm::lessThan(b, glm::ivec4(0))) ||
+                glm::any(glm::greaterThanEqual(b, glm::ivec4(int(out.bindposes.size()))))) {
+                errors.push_back("boneIndices: a bone index is outside the " + std::to_string(out.bindposes.size()) +
+                                 " bind poses");
                 break;
             }
     }
@@ -355,7 +378,8 @@ std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& contentDir, const st
     readMesh(doc, *m, errors);
     if (!errors.empty()) {
         error.clear();
-        for (const auto& e : errors) error += (error.empty() ? "" : "; ") + file.string() + ": mesh \"" + name + "\": " + e;
+        for (const auto& e : errors)
+            error += (error.empty() ? "" : "; ") + file.string() + ": mesh \"" + name + "\": " + e;
         return nullptr;
     }
     return m;
@@ -390,8 +414,7 @@ void Codec<std::shared_ptr<Mesh>>::read(const Json& j, std::shared_ptr<Mesh>& ou
 
 void MeshFilter::reflect(TypeBuilder<MeshFilter>& t) {
     t.field("mesh", &MeshFilter::mesh).check([](const MeshFilter& f, LoadContext& ctx) {
-        if (f.mesh && f.mesh->vertices.empty())
-            ctx.error("mesh \"" + f.mesh->name + "\" has no vertices");
+        if (f.mesh && f.mesh->vertices.empty()) ctx.error("mesh \"" + f.mesh->name + "\" has no vertices");
     });
 }
 

@@ -10,8 +10,8 @@
 // ("uv2" is the lightmap's own set, optional: without it a lightmap is laid by "uv"; the
 // skin keys are optional: up to four bones per vertex, indices into a skinned
 // renderer's bones, and each bone's bind pose, the matrix from mesh space into that
-// bone's space when the mesh was bound, 16 numbers column by column) or written inline in scene data as such an object. A mesh without vertices, with
-// triangle indices out of range, or with normal/uv lists of another length is a load
+// bone's space when the mesh was bound, 16 numbers column by column) or written inline in scene data as such an object.
+// A mesh without vertices, with triangle indices out of range, or with normal/uv lists of another length is a load
 // error naming the asset (or, inline, the object). Bounds are recalculated from the
 // vertices by recalculateBounds(); loading and the primitives do it once.
 // MeshFilter gives an object its mesh; a mesh filter whose mesh has no vertices (a
@@ -19,11 +19,10 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
@@ -50,14 +49,14 @@ struct Mesh {
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
-    std::vector<glm::vec2> uv2;      // where a lightmap is sampled; empty: uv
+    std::vector<glm::vec2> uv2;  // where a lightmap is sampled; empty: uv
     // Per vertex: the direction of growing u on the surface (xyz) and the side v grows to
     // (w, ±1), for normal maps; empty when the file has none (the renderer computes them).
     std::vector<glm::vec4> tangents;
-    std::vector<int> triangles;  // three vertex indices per triangle
+    std::vector<int> triangles;           // three vertex indices per triangle
     std::vector<glm::ivec4> boneIndices;  // skin: per vertex, empty when not skinned
     std::vector<glm::vec4> boneWeights;
-    std::vector<glm::mat4> bindposes;     // per bone
+    std::vector<glm::mat4> bindposes;  // per bone
     Bounds bounds;
     bool placeholder = false;  // stands in for an asset that could not be read: drawn magenta
     // The same shape with fewer triangles, drawn instead where the mesh's bounds cover

@@ -22,9 +22,8 @@ Render::Render(World& world, AssetStore& assets) : world_(world), assets_(assets
     assets.setLoader<Material>([store](const std::string& name, std::string& error) {
         return loadMaterial(store->contentDir(), name, *store, error);
     });
-    assets.setLoader<Texture>([store](const std::string& name, std::string& error) {
-        return loadTexture(store->contentDir(), name, error);
-    });
+    assets.setLoader<Texture>(
+        [store](const std::string& name, std::string& error) { return loadTexture(store->contentDir(), name, error); });
     assets.setLoader<Mesh>([store, log](const std::string& name, std::string& error) {
         return loadMesh(store->contentDir(), name, error, log);
     });
@@ -35,7 +34,8 @@ std::shared_ptr<Texture> Render::lightmap(const std::string& name) {
     auto t = assets_.get<Texture>(name, error);
     if (!t && std::find(missingLightmaps_.begin(), missingLightmaps_.end(), name) == missingLightmaps_.end()) {
         missingLightmaps_.push_back(name);
-        world_.log().warning("lightmap \"" + name + "\" cannot be loaded (" + error + "); what names it is lit without it");
+        world_.log().warning("lightmap \"" + name + "\" cannot be loaded (" + error +
+                             "); what names it is lit without it");
     }
     return t;
 }
@@ -94,8 +94,8 @@ void registerRenderTypes(Registry& r) {
     r.enumeration<DepthTextureMode>("DepthTextureMode",
                                     {{"None", 0}, {"Depth", 1}, {"DepthNormals", 2}, {"MotionVectors", 4}});
     r.enumeration<FogMode>("FogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
-    r.enumeration<PrimitiveType>("PrimitiveType",
-                                 {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
+    r.enumeration<PrimitiveType>(
+        "PrimitiveType", {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
     r.component<MeshFilter>("MeshFilter");
     r.component<MeshRenderer>("MeshRenderer");
     r.component<SkinnedMeshRenderer>("SkinnedMeshRenderer");

@@ -9,11 +9,10 @@
 // so that game code loads resources by name with assets().get<T>(name).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/data/registry.h"
@@ -80,11 +79,17 @@ public:
     template <class Fn>
     void forEachCamera(Fn&& fn);
     template <class Fn>
-    void forEachRenderer(Fn&& fn) { visit(renderers_, fn); }
+    void forEachRenderer(Fn&& fn) {
+        visit(renderers_, fn);
+    }
     template <class Fn>
-    void forEachLight(Fn&& fn) { visit(lights_, fn); }
+    void forEachLight(Fn&& fn) {
+        visit(lights_, fn);
+    }
     template <class Fn>
-    void forEachParticleSystem(Fn&& fn) { visit(particles_, fn); }
+    void forEachParticleSystem(Fn&& fn) {
+        visit(particles_, fn);
+    }
 
 private:
     template <class T, class Fn>

@@ -4,15 +4,14 @@
 // draw (a mesh renderer with a mesh, a skinned renderer with a mesh, a sprite renderer
 // with a sprite), once per material slot — a renderer with more slots than its mesh has
 // parts draws the whole mesh again with each extra material (the highlight of an
-// interactable) — with the world-space box of its mesh, and every enabled light and playing particle system. Each camera then
-// draws the items whose layer its culling mask holds. The lists keep their storage from
-// frame to frame: a steady scene gathers without allocating.
+// interactable) — with the world-space box of its mesh, and every enabled light and playing particle system. Each
+// camera then draws the items whose layer its culling mask holds. The lists keep their storage from frame to frame: a
+// steady scene gathers without allocating.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/light.h"
 
@@ -30,15 +29,15 @@ struct Texture;
 struct DrawItem {
     const Renderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;            // null: the renderer has no material (drawn as the placeholder)
-    const SkinnedMeshRenderer* skin = nullptr;     // posed by its bones
-    const Sprite* sprite = nullptr;                // a sprite renderer's picture
-    glm::vec4 tint{1, 1, 1, 1};                    // a sprite renderer's colour
+    const Material* material = nullptr;         // null: the renderer has no material (drawn as the placeholder)
+    const SkinnedMeshRenderer* skin = nullptr;  // posed by its bones
+    const Sprite* sprite = nullptr;             // a sprite renderer's picture
+    glm::vec4 tint{1, 1, 1, 1};                 // a sprite renderer's colour
     glm::mat4 model{1};
     const std::shared_ptr<Texture>* lightmap = nullptr;  // a mesh renderer's baked light (its own pointer)
-    glm::vec4 lightmapST{1, 1, 0, 0};              // its scale (xy) and offset (zw)
+    glm::vec4 lightmapST{1, 1, 0, 0};                    // its scale (xy) and offset (zw)
     int layer = 0;
-    int slot = 0;                                  // material slot of the renderer
+    int slot = 0;  // material slot of the renderer
     // The world-space box around what it draws (from the mesh's bounds), for culling;
     // skinned meshes and sprites have none (bounded false) and are always drawn.
     bool bounded = false;
@@ -54,7 +53,7 @@ struct LightItem {
     float range = 10;
     float spotAngle = 30;
     LightShadows shadows = LightShadows::None;
-    int shadowCasterMask = -1;     // the layers whose renderers cast its shadow
+    int shadowCasterMask = -1;  // the layers whose renderers cast its shadow
 };
 
 struct ParticleItem {

@@ -24,8 +24,10 @@ const std::vector<std::shared_ptr<Material>>& Renderer::instanceMaterials() {
 }
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials[0] = std::move(m);
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials[0] = std::move(m);
 }
 
 void Renderer::awake() {
@@ -37,7 +39,8 @@ Bounds Renderer::bounds() const { return Bounds{transform().position(), glm::vec
 Bounds transformBounds(const Bounds& local, const glm::mat4& m) {
     Bounds out{glm::vec3(m * glm::vec4(local.center, 1)), glm::vec3(0)};
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const glm::vec3 corner =
+            local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
         out.encapsulate(glm::vec3(m * glm::vec4(corner, 1)));
     }
     return out;

@@ -9,18 +9,17 @@
 // reads these values; kind() tells it which renderer it has without a type test.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/data/registry.h"
+#include "platform/image/sprite.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/image/sprite.h"
 
 namespace hb {
 

@@ -1,15 +1,16 @@
 #include "platform/render/texture.h"
 
-#include <algorithm>
-
 #include <stb/stb_image_write.h>
+
+#include <algorithm>
 
 #include "platform/data/scene_loader.h"
 #include "platform/image/sprite.h"
 
 namespace hb {
 
-std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
+std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, const std::string& name,
+                                         std::string& error) {
     std::vector<char> bytes;
     auto t = std::make_shared<Texture>();
     std::string why;
@@ -37,7 +38,8 @@ std::shared_ptr<Texture> makeRenderTexture(int width, int height, std::string na
 namespace {
 
 // content/textures/<name>.json: {"width": W, "height": H}.
-std::shared_ptr<Texture> loadRenderTexture(const std::filesystem::path& file, const std::string& name, std::string& error) {
+std::shared_ptr<Texture> loadRenderTexture(const std::filesystem::path& file, const std::string& name,
+                                           std::string& error) {
     const std::string where = "texture \"" + name + "\": " + file.string() + ": ";
     Json doc;
     if (std::string why; !readJsonFile(file, doc, why)) {
@@ -73,7 +75,8 @@ std::shared_ptr<Texture> loadRenderTexture(const std::filesystem::path& file, co
 
 }  // namespace
 
-std::shared_ptr<Texture> loadTexture(const std::filesystem::path& contentDir, const std::string& name, std::string& error) {
+std::shared_ptr<Texture> loadTexture(const std::filesystem::path& contentDir, const std::string& name,
+                                     std::string& error) {
     static const char* const extensions[] = {".png", ".jpg", ".jpeg"};
     std::error_code ec;
     for (const char* ext : extensions) {

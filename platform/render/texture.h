@@ -32,12 +32,14 @@ struct Texture {
 std::shared_ptr<Texture> makeRenderTexture(int width, int height, std::string name = {});
 
 // Decodes an image file; nullptr with `error` naming the file when it cannot.
-std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, const std::string& name, std::string& error);
+std::shared_ptr<Texture> loadTextureFile(const std::filesystem::path& file, const std::string& name,
+                                         std::string& error);
 // Writes RGBA pixels (rows from the top) as a PNG; false with `error` naming the file.
 bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba,
               std::string& error);
 // The texture `name` from `<contentDir>/textures/`.
-std::shared_ptr<Texture> loadTexture(const std::filesystem::path& contentDir, const std::string& name, std::string& error);
+std::shared_ptr<Texture> loadTexture(const std::filesystem::path& contentDir, const std::string& name,
+                                     std::string& error);
 
 // Scene data: a texture name (a picture or a render texture) or null.
 template <>

@@ -46,7 +46,8 @@ int openQueue(const fs::path& file, int flags, std::string& error) {
 std::string newInstallationId() {
     std::random_device rd;
     char text[33];
-    std::snprintf(text, sizeof text, "%08x%08x%08x%08x", unsigned(rd()), unsigned(rd()), unsigned(rd()), unsigned(rd()));
+    std::snprintf(text, sizeof text, "%08x%08x%08x%08x", unsigned(rd()), unsigned(rd()), unsigned(rd()),
+                  unsigned(rd()));
     return text;
 }
 
@@ -184,7 +185,8 @@ void Analytics::flush() {
     if (error.empty()) {
         for (std::size_t index : queue_) {
             const AnalyticsEvent& e = events_[index];
-            json line = {{"event", e.name}, {"params", json::object()}, {"installation", installation_}, {"seq", nextSeq_++}};
+            json line = {
+                {"event", e.name}, {"params", json::object()}, {"installation", installation_}, {"seq", nextSeq_++}};
             for (const auto& [key, value] : e.parameters) line["params"][key] = value;
             // Game text is not always valid UTF-8; a replaced byte beats a lost event.
             text += line.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -200,8 +202,10 @@ void Analytics::flush() {
         ssize_t n;
         do n = ::write(fd, text.data(), text.size());
         while (n < 0 && errno == EINTR);
-        if (n < 0) error = "cannot write it: " + errnoText();
-        else if (std::size_t(n) != text.size()) error = "cannot write it: the disk took only part of it";
+        if (n < 0)
+            error = "cannot write it: " + errnoText();
+        else if (std::size_t(n) != text.size())
+            error = "cannot write it: the disk took only part of it";
         // All or nothing: the events stay queued, so half of them must not stay in the file.
         if (!error.empty() && before >= 0) (void)::ftruncate(fd, before);
         if (::close(fd) != 0 && error.empty()) error = "cannot write it: " + errnoText();

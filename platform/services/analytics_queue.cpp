@@ -33,8 +33,10 @@ void QueueLineReader::feed(std::string_view bytes) {
             skipped_ = current_.size();
             current_.clear();
         }
-        if (skipping_) skipped_ += piece.size();
-        else current_.append(piece);
+        if (skipping_)
+            skipped_ += piece.size();
+        else
+            current_.append(piece);
         if (nl == std::string_view::npos) return;
         if (skipping_) {
             ++oversized;
@@ -170,7 +172,8 @@ bool replaceFile(const fs::path& file, const std::string& text, bool durable, st
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error = "cannot write " + tmp.string() + ": " + (n < 0 ? errnoText(errno) : std::string("the disk is full"));
+            error =
+                "cannot write " + tmp.string() + ": " + (n < 0 ? errnoText(errno) : std::string("the disk is full"));
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;

@@ -32,7 +32,7 @@ public:
     std::vector<std::string> lines;  // whole lines of at most the cap, without '\n'; empty ones skipped
     std::size_t oversized = 0;       // lines over the cap, skipped
     std::uintmax_t oversizedBytes = 0;
-    std::uintmax_t tornBytes = 0;    // bytes after the last newline
+    std::uintmax_t tornBytes = 0;  // bytes after the last newline
 
 private:
     std::size_t maxLineBytes_;

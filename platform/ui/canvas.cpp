@@ -5,8 +5,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/window/screen.h"
 #include "platform/ui/ui.h"
+#include "platform/window/screen.h"
 
 namespace hb {
 

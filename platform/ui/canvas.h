@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"

@@ -6,21 +6,21 @@
 // clicks). The elements hold state only: drawing reads it, the Ui service drives it.
 #pragma once
 
+#include "platform/image/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
-#include "platform/window/rect.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/window/screen.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
-#include "platform/image/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui.h"
+#include "platform/window/rect.h"
+#include "platform/window/screen.h"
 
 namespace hb {
 

@@ -7,9 +7,8 @@
 // collapse to anchorMin and sizeDelta becomes the sprite's size.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"

@@ -16,9 +16,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"

@@ -17,7 +17,8 @@ void Selectable::guarded(const char* what, const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        world().log().error(std::string(kind().name) + " " + gameObject().path() + ": " + what + " failed: " + e.what());
+        world().log().error(std::string(kind().name) + " " + gameObject().path() + ": " + what +
+                            " failed: " + e.what());
     } catch (...) {
         world().log().error(std::string(kind().name) + " " + gameObject().path() + ": " + what + " failed");
     }

@@ -9,10 +9,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-
-#include <cstdio>
 
 namespace hb {
 
@@ -49,9 +48,7 @@ void Slider::setValue(float v) {
     });
 }
 
-float Slider::normalizedValue() const {
-    return maxValue == minValue ? 0 : (value - minValue) / (maxValue - minValue);
-}
+float Slider::normalizedValue() const { return maxValue == minValue ? 0 : (value - minValue) / (maxValue - minValue); }
 
 void Slider::setNormalizedValue(float t) { setValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue)); }
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/data/binding.h"
 #include "platform/core/handle.h"
+#include "platform/data/binding.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -6,9 +6,8 @@
 // a panel does not swallow the clicks meant for what lies under it.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"

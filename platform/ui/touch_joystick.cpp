@@ -52,8 +52,10 @@ void TouchJoystick::follow(glm::vec2 position) {
 void TouchJoystick::pointerDown(const PointerEvent& e) {
     if (pointer_ != kNone) return;  // one finger steers at a time
     pointer_ = e.pointerId;
-    if (auto space = uiSpaceOf(gameObject())) centre_ = space->toScreen(space->rect.center());
-    else centre_ = e.position;
+    if (auto space = uiSpaceOf(gameObject()))
+        centre_ = space->toScreen(space->rect.center());
+    else
+        centre_ = e.position;
     follow(e.position);
 }
 

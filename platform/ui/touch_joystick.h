@@ -8,9 +8,8 @@
 // offset (its anchoredPosition, in canvas units).
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"

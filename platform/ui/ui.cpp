@@ -11,10 +11,10 @@
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/window/screen.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/touch_joystick.h"
+#include "platform/window/screen.h"
 
 namespace hb {
 
@@ -130,9 +130,12 @@ bool Ui::hitNode(GameObject& o, const PlacedSpace& parentSpace, GroupState group
         } else if (!c->enabled()) {
             if (!isRoot && (role & kCanvas)) return false;  // a disabled inner canvas hides its subtree
         } else if (!catcher) {
-            if ((role & kImage) && static_cast<Image*>(c)->raycastTarget) catcher = c;
-            else if ((role & kText) && static_cast<Text*>(c)->raycastTarget) catcher = c;
-            else if ((role & kControl) && static_cast<Selectable*>(c)->interactable) catcher = c;
+            if ((role & kImage) && static_cast<Image*>(c)->raycastTarget)
+                catcher = c;
+            else if ((role & kText) && static_cast<Text*>(c)->raycastTarget)
+                catcher = c;
+            else if ((role & kControl) && static_cast<Selectable*>(c)->interactable)
+                catcher = c;
         }
     }
     const PlacedSpace& space = (rt && !isRoot) ? rt->placedIn(parentSpace) : parentSpace;
@@ -150,7 +153,8 @@ UiHit Ui::hitTest(glm::vec2 p) {
     UiHit hit;
     sortedCanvases();
     for (Canvas* c : drawOrder_) {
-        const GroupState above = c->gameObject().parentObject() ? groupStateOf(*c->gameObject().parentObject()) : GroupState{};
+        const GroupState above =
+            c->gameObject().parentObject() ? groupStateOf(*c->gameObject().parentObject()) : GroupState{};
         if (hitNode(c->gameObject(), c->placed(), above, true, p, hit)) break;
     }
     return hit;
@@ -219,7 +223,8 @@ ClickResult Ui::clickPath(std::string_view path) {
     const glm::vec2 centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
     const UiHit hit = hitTest(centre);
     if (hit.receiver != s) {
-        if (hit.target) return {false, where + " is covered by \"" + hit.target->gameObject().path() + "\" at " + point(centre)};
+        if (hit.target)
+            return {false, where + " is covered by \"" + hit.target->gameObject().path() + "\" at " + point(centre)};
         return {false, where + " catches no pointer at " + point(centre)};
     }
     press(*s, {kAutomationPointer, centre, {0, 0}});
@@ -252,7 +257,8 @@ void Ui::processPointers() {
     if (!mouse) hovered_ = Handle<Selectable>();
     for (const Pointer& p : input_.pointers()) {
         const PointerEvent e{p.id, p.position, p.delta};
-        auto cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
+        auto cap =
+            std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
         if (p.down) {
             const UiHit hit = hitTest(p.position);
             Selectable* s = hit.accepted ? hit.receiver : nullptr;

@@ -28,12 +28,10 @@
 #pragma once
 
 #include <array>
-
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/ui/canvas_group.h"
@@ -49,9 +47,9 @@ class TouchJoystick;
 class World;
 
 struct UiHit {
-    Component* target = nullptr;    // what caught the pointer (a picture or a control)
-    Selectable* receiver = nullptr; // the control it goes to, if any
-    bool accepted = false;          // the receiver reacts (it is interactable)
+    Component* target = nullptr;     // what caught the pointer (a picture or a control)
+    Selectable* receiver = nullptr;  // the control it goes to, if any
+    bool accepted = false;           // the receiver reacts (it is interactable)
 };
 
 enum class ControlLook { Normal, Highlighted, Pressed, Focused, Disabled };

@@ -2,8 +2,8 @@
 // controls a pointer could reach and press the focused one.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -112,10 +112,14 @@ void Ui::processFocus() {
     if (input_.cursorLocked()) return;
     auto pressed = [&](int key, const char* button) { return input_.getKeyDown(key) || input_.getButtonDown(button); };
     glm::vec2 dir{0};
-    if (pressed(key::UpArrow, "Gamepad Up")) dir = {0, 1};
-    else if (pressed(key::DownArrow, "Gamepad Down")) dir = {0, -1};
-    else if (pressed(key::LeftArrow, "Gamepad Left")) dir = {-1, 0};
-    else if (pressed(key::RightArrow, "Gamepad Right")) dir = {1, 0};
+    if (pressed(key::UpArrow, "Gamepad Up"))
+        dir = {0, 1};
+    else if (pressed(key::DownArrow, "Gamepad Down"))
+        dir = {0, -1};
+    else if (pressed(key::LeftArrow, "Gamepad Left"))
+        dir = {-1, 0};
+    else if (pressed(key::RightArrow, "Gamepad Right"))
+        dir = {1, 0};
     if (dir != glm::vec2(0)) {
         auto* slider = dynamic_cast<Slider*>(focused_.get());
         if (slider && dir.y == 0 && slider->isInteractable()) {

@@ -9,9 +9,12 @@ void Screen::setSize(int width, int height) {
     height_ = std::max(height, 1);
     const float w = float(width_), h = float(height_);
     const float depth = notch_ * std::max(w, h);
-    if (depth <= 0) safeArea_ = {0, 0, w, h};
-    else if (width_ >= height_) safeArea_ = {depth, 0, w - depth, h};
-    else safeArea_ = {0, 0, w, h - depth};
+    if (depth <= 0)
+        safeArea_ = {0, 0, w, h};
+    else if (width_ >= height_)
+        safeArea_ = {depth, 0, w - depth, h};
+    else
+        safeArea_ = {0, 0, w, h - depth};
 }
 
 void Screen::setSimulatedNotch(float share) {

@@ -1,6 +1,6 @@
 // The input backend of an SDL window: SDL events into the input service's sample.
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <map>
 
@@ -14,22 +14,39 @@ namespace {
 int gameKey(SDL_Keycode k) {
     if (k >= 32 && k < 127) return int(k);  // printable keys are their lower-case ASCII
     switch (k) {
-        case SDLK_BACKSPACE: return key::Backspace;
-        case SDLK_TAB: return key::Tab;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return key::Return;
-        case SDLK_ESCAPE: return key::Escape;
-        case SDLK_DELETE: return key::Delete;
-        case SDLK_UP: return key::UpArrow;
-        case SDLK_DOWN: return key::DownArrow;
-        case SDLK_RIGHT: return key::RightArrow;
-        case SDLK_LEFT: return key::LeftArrow;
-        case SDLK_RSHIFT: return key::RightShift;
-        case SDLK_LSHIFT: return key::LeftShift;
-        case SDLK_RCTRL: return key::RightControl;
-        case SDLK_LCTRL: return key::LeftControl;
-        case SDLK_RALT: return key::RightAlt;
-        case SDLK_LALT: return key::LeftAlt;
-        default: break;
+        case SDLK_BACKSPACE:
+            return key::Backspace;
+        case SDLK_TAB:
+            return key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return key::Return;
+        case SDLK_ESCAPE:
+            return key::Escape;
+        case SDLK_DELETE:
+            return key::Delete;
+        case SDLK_UP:
+            return key::UpArrow;
+        case SDLK_DOWN:
+            return key::DownArrow;
+        case SDLK_RIGHT:
+            return key::RightArrow;
+        case SDLK_LEFT:
+            return key::LeftArrow;
+        case SDLK_RSHIFT:
+            return key::RightShift;
+        case SDLK_LSHIFT:
+            return key::LeftShift;
+        case SDLK_RCTRL:
+            return key::RightControl;
+        case SDLK_LCTRL:
+            return key::LeftControl;
+        case SDLK_RALT:
+            return key::RightAlt;
+        case SDLK_LALT:
+            return key::LeftAlt;
+        default:
+            break;
     }
     if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + int(k - SDLK_F1);
     return -1;
@@ -77,14 +94,18 @@ public:
                     if (e.key.keysym.sym == SDLK_AC_BACK) {
                         // A phone's back key is the named button "Cancel" (the menus' back),
                         // not Escape, which pauses a desktop game.
-                        if (e.type == SDL_KEYDOWN) s.button("Cancel").press();
-                        else s.button("Cancel").release();
+                        if (e.type == SDL_KEYDOWN)
+                            s.button("Cancel").press();
+                        else
+                            s.button("Cancel").release();
                         break;
                     }
                     const int code = gameKey(e.key.keysym.sym);
                     if (code < 0 || code >= key::Count) break;
-                    if (e.type == SDL_KEYDOWN) s.key(code).press();
-                    else s.key(code).release();
+                    if (e.type == SDL_KEYDOWN)
+                        s.key(code).press();
+                    else
+                        s.key(code).release();
                     break;
                 }
                 case SDL_MOUSEMOTION: {
@@ -99,18 +120,26 @@ public:
                 }
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
-                    const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                    const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                         : -1;
                     if (b < 0) break;
                     s.mousePosition = {float(e.button.x) * sx, h - float(e.button.y) * sy};
-                    if (e.type == SDL_MOUSEBUTTONDOWN) s.mouseButtons[std::size_t(b)].press();
-                    else s.mouseButtons[std::size_t(b)].release();
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        s.mouseButtons[std::size_t(b)].press();
+                    else
+                        s.mouseButtons[std::size_t(b)].release();
                     break;
                 }
-                case SDL_MOUSEWHEEL: s.scrollDelta += glm::vec2(e.wheel.preciseX, e.wheel.preciseY); break;
+                case SDL_MOUSEWHEEL:
+                    s.scrollDelta += glm::vec2(e.wheel.preciseX, e.wheel.preciseY);
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: finger(s, e.tfinger, e.type, h); break;
+                case SDL_FINGERUP:
+                    finger(s, e.tfinger, e.type, h);
+                    break;
                 case SDL_CONTROLLERDEVICEADDED:
                     if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
                         pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
@@ -142,7 +171,8 @@ public:
                             s.axis(a.name) = glm::clamp(v, -1.0f, 1.0f);
                         }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         window_.pendingInput().clear();

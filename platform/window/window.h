@@ -27,7 +27,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    bool gles = false;    // an OpenGL ES 3.0 context instead of OpenGL 3.3 core
+    bool gles = false;  // an OpenGL ES 3.0 context instead of OpenGL 3.3 core
     bool vsync = true;
     bool hidden = false;  // render tests and benchmarks: draw without showing the window
 };

@@ -18,9 +18,9 @@ bool parse(std::vector<const char*> args, app::Options& o, std::string& error) {
 TEST(AutoplayOptionsTest, TheBotsOptionsAreTakenTogether) {
     app::Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--autoplay", "--screenshot-every-task", "/tmp/shots", "--stall-seconds", "12.5", "--careless",
-                       "4294967295"},
-                      o, error))
+    ASSERT_TRUE(parse(
+        {"--autoplay", "--screenshot-every-task", "/tmp/shots", "--stall-seconds", "12.5", "--careless", "4294967295"},
+        o, error))
         << error;
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.shotsDir, "/tmp/shots");

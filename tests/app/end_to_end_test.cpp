@@ -1,16 +1,14 @@
 // The built game, run as a player's automation would: a headless level and the
 // content check.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/platform/test_support.h"
 
@@ -37,7 +35,8 @@ GameRun runGame(const std::string& arguments, const test::TempDir& dir) {
 
 TEST(GameAppEndToEndTest, PlaysTheChosenLevelHeadlessAndQueuesItsStartEvent) {
     test::TempDir dir;
-    const GameRun r = runGame("--headless --data-dir '" + dir.path().string() + "' --scene 2 --level 3 --seconds 6", dir);
+    const GameRun r =
+        runGame("--headless --data-dir '" + dir.path().string() + "' --scene 2 --level 3 --seconds 6", dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     std::ifstream queue(dir.path() / "analytics.jsonl");

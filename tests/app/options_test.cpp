@@ -1,8 +1,9 @@
 // The command line of hushabye: options and their values, the usage error with exit
 // code 2, the content check, and settings overridden from the command line.
-#include <gtest/gtest.h>
+#include "app/options.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
 #include "tests/platform/test_support.h"
@@ -29,7 +29,8 @@ struct GoodOptions {
 
 TEST(AppOptionsTest, GoodValuesAreTaken) {
     const GoodOptions cases[] = {
-        {{}, [](const app::Options& o) {
+        {{},
+         [](const app::Options& o) {
              EXPECT_FALSE(o.help || o.version || o.headless || o.offline || o.checkContent);
              EXPECT_FALSE(o.scene || o.level || o.frames || o.seconds);
          }},
@@ -51,7 +52,9 @@ TEST(AppOptionsTest, GoodValuesAreTaken) {
         {{"--seconds", "2.5"}, [](const app::Options& o) { EXPECT_EQ(o.seconds, 2.5); }},
         {{"--seconds", "0"}, [](const app::Options& o) { EXPECT_EQ(o.seconds, 0.0); }},
         {{"--set", "storeHost=https://x", "--set", "a=1"},
-         [](const app::Options& o) { EXPECT_EQ(o.settings, (std::vector<std::string>{"storeHost=https://x", "a=1"})); }},
+         [](const app::Options& o) {
+             EXPECT_EQ(o.settings, (std::vector<std::string>{"storeHost=https://x", "a=1"}));
+         }},
         {{"--frames", "1", "--frames", "7"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 7); }},
         {{"--window", "800x600", "--fullscreen", "--gles", "--screenshot", "shot.png"},
          [](const app::Options& o) {
@@ -210,9 +213,9 @@ TEST_F(AppProgramTest, HelpAndVersionExitZero) {
 TEST_F(AppProgramTest, SceneOutsideTheBuildListExitsTwo) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
     write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
-    const AppRun r = runApp({"--headless", "--content", content.path().string(), "--data-dir", data.path().string(),
-                             "--scene", "4"},
-                            scratch.path());
+    const AppRun r =
+        runApp({"--headless", "--content", content.path().string(), "--data-dir", data.path().string(), "--scene", "4"},
+               scratch.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("hushabye: --scene 4: no scene with that build index\nusage: hushabye"), std::string::npos)
         << r.err;
@@ -220,10 +223,11 @@ TEST_F(AppProgramTest, SceneOutsideTheBuildListExitsTwo) {
 
 TEST_F(AppProgramTest, RunsTheGivenFramesHeadlessAndExitsZero) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
-    write("scenes/a.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Text", "fields": {"text": "hi"}}]}]})");
+    write("scenes/a.json",
+          R"({"objects": [{"name": "Lamp", "components": [{"type": "Text", "fields": {"text": "hi"}}]}]})");
     const AppRun r = runApp({"--content", content.path().string(), "--data-dir", data.path().string(), "--headless",
-                          "--offline", "--frames", "30"},
-                         scratch.path());
+                             "--offline", "--frames", "30"},
+                            scratch.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("ran 30 frame(s), 0.50 s of game time, scene \"A\""), std::string::npos) << r.out;
 }
@@ -231,11 +235,12 @@ TEST_F(AppProgramTest, RunsTheGivenFramesHeadlessAndExitsZero) {
 TEST_F(AppProgramTest, ContentCheckPrintsEveryFaultAndFails) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"},
                                         {"index": 1, "file": "scenes/b.json", "name": "B"}]})");
-    write("scenes/a.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Text", "fields": {"text": 5}}]}]})");
+    write("scenes/a.json",
+          R"({"objects": [{"name": "Lamp", "components": [{"type": "Text", "fields": {"text": 5}}]}]})");
     write("scenes/b.json", R"({"objects": [{"name": "Door", "layer": "Nowhere"}]})");
     write("templates/t.json", R"({"template": "T", "object": {"name": "T", "components": [{"type": "Ghost"}]}})");
-    const AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
-                         scratch.path());
+    const AppRun r = runApp(
+        {"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()}, scratch.path());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("scenes/a.json: Lamp: Text.text: expected a string, got an integer\n"), std::string::npos)
         << r.out;
@@ -278,15 +283,16 @@ TEST_F(AppProgramTest, CountsAndIndicesOutOfTheirRangeAreFaultsOfTheirField) {
         {"name": "Good", "components": [{"type": "AdsCallingScript", "fields": {"success": 1000000, "fails": 0}},
                                         {"type": "DroneAI", "fields": {"state": 1}}]}
     ]})");
-    const AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
-                            scratch.path());
+    const AppRun r = runApp(
+        {"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()}, scratch.path());
     EXPECT_EQ(r.exitCode, 1);
-    for (const char* fault : {"scenes/store.json: Store: VehicleSelection.Items: must be from 0 to 1000, got -2147483648\n",
-                              "scenes/store.json: Store: VehicleSelection.arrayIndex: must be from 0 to 1000, got 1001\n",
-                              "scenes/store.json: Slides: Demo.DemoNum: must be from 0 to 1000, got -1\n",
-                              "scenes/store.json: Icons: ServerIconAD.waitTime: must be from 1 to 3600, got 0\n",
-                              "scenes/store.json: Ads: AdsCallingScript.success: must be from 0 to 1000000, got 2147483647\n",
-                              "scenes/store.json: Drone: DroneAI.state: must be from 0 to 1, got 2\n"})
+    for (const char* fault :
+         {"scenes/store.json: Store: VehicleSelection.Items: must be from 0 to 1000, got -2147483648\n",
+          "scenes/store.json: Store: VehicleSelection.arrayIndex: must be from 0 to 1000, got 1001\n",
+          "scenes/store.json: Slides: Demo.DemoNum: must be from 0 to 1000, got -1\n",
+          "scenes/store.json: Icons: ServerIconAD.waitTime: must be from 1 to 3600, got 0\n",
+          "scenes/store.json: Ads: AdsCallingScript.success: must be from 0 to 1000000, got 2147483647\n",
+          "scenes/store.json: Drone: DroneAI.state: must be from 0 to 1, got 2\n"})
         EXPECT_NE(r.out.find(fault), std::string::npos) << fault << r.out;
     EXPECT_EQ(r.out.find("Good"), std::string::npos) << "the ends of a range are in it\n" << r.out;
     EXPECT_NE(r.out.find("content check: 1 scene(s), 0 template(s), 6 fault(s)"), std::string::npos) << r.out;
@@ -295,8 +301,8 @@ TEST_F(AppProgramTest, CountsAndIndicesOutOfTheirRangeAreFaultsOfTheirField) {
 TEST_F(AppProgramTest, SoundContentPassesTheCheck) {
     write("build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
     write("scenes/a.json", R"({"objects": [{"name": "Lamp"}]})");
-    const AppRun r = runApp({"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()},
-                         scratch.path());
+    const AppRun r = runApp(
+        {"--check-content", "--content", content.path().string(), "--data-dir", data.path().string()}, scratch.path());
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("content check: 1 scene(s), 0 template(s), 0 fault(s)"), std::string::npos) << r.out;
 }
@@ -342,7 +348,8 @@ TEST(AppScriptTest, TheSameScriptTwiceGivesTheSameDigest) {
                                  "--level", "3", "--script", script.string(), "--record", record.string(), "--digest"},
                                 scratch.path());
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.out.find("ran 122 frame(s)"), std::string::npos) << "the script plays out, then one second\n" << r.out;
+        EXPECT_NE(r.out.find("ran 122 frame(s)"), std::string::npos) << "the script plays out, then one second\n"
+                                                                     << r.out;
         const auto at = r.out.find("digest ");
         ASSERT_NE(at, std::string::npos) << r.out;
         digests[i] = r.out.substr(at, r.out.find('\n', at) - at);
@@ -361,8 +368,8 @@ TEST(AppScriptTest, AFaultyScriptNamesItsLineAndNoFrameRuns) {
     std::ofstream(script) << "{\"frame\": 1, \"key\": \"W\", \"down\": true}\n"
                              "# a comment\n"
                              "{\"frame\": 3, \"key\": \"Jump\", \"down\": true}\n";
-    const AppRun r = runApp({"--headless", "--data-dir", data.path().string(), "--script", script.string()},
-                            scratch.path());
+    const AppRun r =
+        runApp({"--headless", "--data-dir", data.path().string(), "--script", script.string()}, scratch.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("bad.jsonl:3: unknown key \"Jump\""), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("ran "), std::string::npos) << "stopped before the first frame";
@@ -381,7 +388,7 @@ TEST(AppScriptTest, AScriptThatIsNoRegularFileOrTooLargeIsOneErrorLineBeforeAnyF
         std::string file, why;
     };
     const Case cases[] = {
-        {"/dev/zero", "it is not a regular file"},  // endless: it must not be read at all
+        {"/dev/zero", "it is not a regular file"},    // endless: it must not be read at all
         {fifo.string(), "it is not a regular file"},  // nobody writes: opening must not wait
         {folder.string(), "it is a folder"},
         {huge.string(), "it is larger than " + std::to_string(kMaxInputScriptBytes) + " bytes"},
@@ -389,8 +396,8 @@ TEST(AppScriptTest, AScriptThatIsNoRegularFileOrTooLargeIsOneErrorLineBeforeAnyF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const AppRun r = runApp({"--headless", "--offline", "--data-dir", data.path().string(), "--script", c.file},
-                                scratch.path());
+        const AppRun r =
+            runApp({"--headless", "--offline", "--data-dir", data.path().string(), "--script", c.file}, scratch.path());
         EXPECT_EQ(r.exitCode, 2);
         const std::string line = "hushabye: --script: " + c.file + ": cannot be read (" + c.why + ")\n";
         EXPECT_NE(r.err.find(line), std::string::npos) << r.err;

@@ -16,7 +16,6 @@
 #include "bot/autoplay.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/game_manager.h"
-#include "platform/input/key_codes.h"
 #include "gameplay/loading.h"
 #include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
@@ -61,10 +60,14 @@ protected:
         if (showing && !wasShowing_) {
             gameManager* mgr = gameManager::instance.get();
             Loading* loading = Loading::instance.get();
-            if (loading && loading->LoadingObj && loading->LoadingObj->activeInHierarchy()) shownAt.insert("loading");
-            else if (mgr && mgr->gameStatus == GameStatus::Pause) shownAt.insert("pause");
-            else if (mgr && mgr->gameStatus == GameStatus::LevelComplete) shownAt.insert("complete");
-            else shownAt.insert("elsewhere");
+            if (loading && loading->LoadingObj && loading->LoadingObj->activeInHierarchy())
+                shownAt.insert("loading");
+            else if (mgr && mgr->gameStatus == GameStatus::Pause)
+                shownAt.insert("pause");
+            else if (mgr && mgr->gameStatus == GameStatus::LevelComplete)
+                shownAt.insert("complete");
+            else
+                shownAt.insert("elsewhere");
         }
         wasShowing_ = showing;
     }
@@ -97,7 +100,8 @@ protected:
         const glm::vec2 centre{r->x + r->width / 2, r->y + r->height / 2};
         const UiHit hit = engine.ui().hitTest(centre);
         ASSERT_TRUE(hit.receiver && &hit.receiver->gameObject() == o)
-            << path << " is covered there by " << (hit.target ? hit.target->gameObject().path() : std::string("nothing"));
+            << path << " is covered there by "
+            << (hit.target ? hit.target->gameObject().path() : std::string("nothing"));
         engine.input().scripted().setPointer(centre);
         engine.input().scripted().tap(Control::mouse(0));
         run(0.1);

@@ -4,7 +4,6 @@
 // screen and on the complete panel, and the "Interstitial" event of the completion
 // reaches the analytics queue on disk.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

@@ -1,12 +1,13 @@
 // The autoplay bot end to end, headless at fixed steps, on the shipped content: from a
 // fresh data folder through the splash and the menu, every level in order by input
 // alone; and a bot on broken content gives up within its bound, naming where it was.
+#include "bot/autoplay.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bot/autoplay.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
@@ -120,9 +121,9 @@ TEST_F(AutoplayTest, ABotStuckOnBrokenContentGivesUpWithinItsBound) {
         const glm::vec3 p = glm::vec3(at.x, 0.7f, at.z) + s;
         const bool alongX = s.x == 0;
         const std::string size = s.y != 0 ? "[1.4, 0.1, 1.4]" : alongX ? "[1.4, 1.4, 0.1]" : "[0.1, 1.4, 1.4]";
-        walls += std::string(walls.empty() ? "" : ", ") + R"({"name": "Cage", "position": [)" + std::to_string(p.x) + ", " +
-                 std::to_string(p.y) + ", " + std::to_string(p.z) + R"(], "components": [{"type": "BoxCollider", "fields": {"size": )" +
-                 size + "}}]}";
+        walls += std::string(walls.empty() ? "" : ", ") + R"({"name": "Cage", "position": [)" + std::to_string(p.x) +
+                 ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+                 R"(], "components": [{"type": "BoxCollider", "fields": {"size": )" + size + "}}]}";
     }
     buildScene(engine, R"({"objects": [)" + walls + "]}");
 

@@ -82,11 +82,12 @@ TEST(CarelessBotTest, ACarelessBotThatCannotFinishNamesItsSeedLevelTaskAndLastAc
     const glm::vec3 at = start->transform().position();
     std::string walls;
     const float d = 0.6f;
-    for (const glm::vec3& s : {glm::vec3(d, 0, 0), glm::vec3(-d, 0, 0), glm::vec3(0, 0, d), glm::vec3(0, 0, -d), glm::vec3(0, 1.4f, 0)}) {
+    for (const glm::vec3& s :
+         {glm::vec3(d, 0, 0), glm::vec3(-d, 0, 0), glm::vec3(0, 0, d), glm::vec3(0, 0, -d), glm::vec3(0, 1.4f, 0)}) {
         const glm::vec3 p = glm::vec3(at.x, 0.7f, at.z) + s;
         const std::string size = s.y != 0 ? "[1.4, 0.1, 1.4]" : s.x == 0 ? "[1.4, 1.4, 0.1]" : "[0.1, 1.4, 1.4]";
-        walls += std::string(walls.empty() ? "" : ", ") + R"({"name": "Cage", "position": [)" + std::to_string(p.x) + ", " +
-                 std::to_string(p.y) + ", " + std::to_string(p.z) +
+        walls += std::string(walls.empty() ? "" : ", ") + R"({"name": "Cage", "position": [)" + std::to_string(p.x) +
+                 ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
                  R"(], "components": [{"type": "BoxCollider", "fields": {"size": )" + size + "}}]}";
     }
     buildScene(run.engine, R"({"objects": [)" + walls + "]}");
@@ -94,7 +95,8 @@ TEST(CarelessBotTest, ACarelessBotThatCannotFinishNamesItsSeedLevelTaskAndLastAc
     Autoplay bot(run.engine, careless(7, 20));
     EXPECT_EQ(run.play(bot, 200 * 60), Autoplay::State::Failed) << joined(run.lines);
     const std::string& why = bot.error();
-    for (const char* says : {"no progress for 20.0 s", "level 0, task 0", "careless seed 7", "its last careless act (level 0, task 0, at "})
+    for (const char* says : {"no progress for 20.0 s", "level 0, task 0", "careless seed 7",
+                             "its last careless act (level 0, task 0, at "})
         EXPECT_NE(why.find(says), std::string::npos) << says << "\n" << why;
 }
 

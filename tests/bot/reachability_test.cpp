@@ -1,13 +1,14 @@
 // The content check's walk: every task object of every shipped level can be reached on
 // the navigation mesh from its level's start, and one moved out of reach is named with
 // its file, object and field.
+#include "bot/reachability.h"
+
 #include <gtest/gtest.h>
 
-#include "bot/reachability.h"
 #include "gameplay/game_logic.h"
 #include "gameplay/scene_build.h"
-#include "platform/nav/nav_mesh.h"
 #include "platform/engine/engine.h"
+#include "platform/nav/nav_mesh.h"
 #include "tests/platform/test_support.h"
 #include "tests/shipped_content_types.h"
 
@@ -75,8 +76,9 @@ TEST_P(UnreachableTaskTest, IsNamedWithItsFileObjectAndField) {
         const glm::vec3 sides[] = {{0.6f, 0, 0}, {-0.6f, 0, 0}, {0, 0, 0.6f}, {0, 0, -0.6f}};
         for (const glm::vec3& s : sides) {
             const glm::vec3 p = glm::vec3(to.x, 1.0f, to.z) + s;
-            walls += std::string(walls.empty() ? "" : ", ") + R"({"name": "Cage", "position": [)" + std::to_string(p.x) + ", " +
-                     std::to_string(p.y) + ", " + std::to_string(p.z) + R"(], "components": [{"type": "BoxCollider", "fields": {"size": )" +
+            walls += std::string(walls.empty() ? "" : ", ") + R"({"name": "Cage", "position": [)" +
+                     std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+                     R"(], "components": [{"type": "BoxCollider", "fields": {"size": )" +
                      (s.x == 0 ? "[1.4, 2.0, 0.1]" : "[0.1, 2.0, 1.4]") + "}}]}";
         }
         buildScene(engine, R"({"objects": [)" + walls + "]}");
@@ -86,7 +88,8 @@ TEST_P(UnreachableTaskTest, IsNamedWithItsFileObjectAndField) {
     ASSERT_FALSE(faults.empty());
     const std::string expected = "scenes/gameplay.json: " + logic->gameObject().path() + ": GameLogic.Levels[" +
                                  std::to_string(level) + "].AssignTask[" + std::to_string(task) + "] (\"" +
-                                 logic->Levels.back().textValue.back() + "\"): the task object \"" + object->path() + "\"";
+                                 logic->Levels.back().textValue.back() + "\"): the task object \"" + object->path() +
+                                 "\"";
     bool named = false;
     for (const auto& f : faults) {
         EXPECT_NE(f.find("the task object \"" + object->path() + "\""), std::string::npos) << f;
@@ -96,10 +99,11 @@ TEST_P(UnreachableTaskTest, IsNamedWithItsFileObjectAndField) {
     EXPECT_TRUE(named) << faults[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Moved, UnreachableTaskTest,
-                         ::testing::Values(Moved{"OutsideTheHouse", {40, 0.5f, 40}, false, "has no walkable floor near it"},
-                                           Moved{"ShutInAWalledCorner", {11.5f, 0.5f, 4.2f}, true, "is out of sight behind \"Cage\""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moved, UnreachableTaskTest,
+    ::testing::Values(Moved{"OutsideTheHouse", {40, 0.5f, 40}, false, "has no walkable floor near it"},
+                      Moved{"ShutInAWalledCorner", {11.5f, 0.5f, 4.2f}, true, "is out of sight behind \"Cage\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hb::test

@@ -58,7 +58,8 @@ ReplayRun play(const std::string& script, const std::filesystem::path& record = 
         return run;
     }
     engine.input().setBackend(std::make_unique<InputScriptBackend>(std::move(events), engine.input().releaseBackend()));
-    if (!record.empty()) engine.input().setBackend(std::make_unique<InputRecorder>(engine.input().releaseBackend(), record.string()));
+    if (!record.empty())
+        engine.input().setBackend(std::make_unique<InputRecorder>(engine.input().releaseBackend(), record.string()));
     engine.runFrames(200);
     run.failed = mgr->gameStatus == GameStatus::GameOver;
     run.player = engine.world().findByPath("Player")->transform().position();
@@ -74,10 +75,11 @@ std::string readAll(const std::filesystem::path& file) {
 TEST(ReplayTest, WalkingIntoTheFailVolumeFailsAndTheRecordingReplaysToOneDigest) {
     TempDir scratch;
     const auto recording = scratch.path() / "recorded.jsonl";
-    const ReplayRun first = play("{\"frame\": 10, \"key\": \"W\", \"down\": true}\n"
-                           "{\"frame\": 40, \"move\": [3, 0]}\n"
-                           "{\"frame\": 150, \"key\": \"W\", \"down\": false}\n",
-                           recording);
+    const ReplayRun first = play(
+        "{\"frame\": 10, \"key\": \"W\", \"down\": true}\n"
+        "{\"frame\": 40, \"move\": [3, 0]}\n"
+        "{\"frame\": 150, \"key\": \"W\", \"down\": false}\n",
+        recording);
     EXPECT_TRUE(first.failed) << "the player walked into the pit";
     const std::string recorded = readAll(recording);
     ASSERT_NE(recorded.find("\"key\": \"W\""), std::string::npos) << recorded;

@@ -20,7 +20,8 @@ protected:
         build(R"({"objects": [
             {"id": "t", "name": "Target"},
             {"name": "Cam", "components": [{"type": "Camera"},
-                {"type": "CameraController", "fields": {"target": "@t")" + fields + R"(}}]}
+                {"type": "CameraController", "fields": {"target": "@t")" +
+              fields + R"(}}]}
         ]})");
     }
     // One frame of exactly one physics step.

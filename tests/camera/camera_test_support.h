@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "camera/camera_types.h"
 #include "platform/engine/engine.h"
@@ -40,12 +39,12 @@ protected:
     Engine engine{quietOptions()};
 };
 
-#define EXPECT_VEC3_NEAR(actual, expected, tol)                                 \
-    do {                                                                        \
-        const glm::vec3 a_ = (actual), e_ = (expected);                         \
-        EXPECT_NEAR(a_.x, e_.x, tol) << "x";                                    \
-        EXPECT_NEAR(a_.y, e_.y, tol) << "y";                                    \
-        EXPECT_NEAR(a_.z, e_.z, tol) << "z";                                    \
+#define EXPECT_VEC3_NEAR(actual, expected, tol)         \
+    do {                                                \
+        const glm::vec3 a_ = (actual), e_ = (expected); \
+        EXPECT_NEAR(a_.x, e_.x, tol) << "x";            \
+        EXPECT_NEAR(a_.y, e_.y, tol) << "y";            \
+        EXPECT_NEAR(a_.z, e_.z, tol) << "z";            \
     } while (0)
 
 }  // namespace hb::test

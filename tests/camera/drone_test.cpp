@@ -27,7 +27,8 @@ protected:
 };
 
 TEST_F(DroneTest, DecisionsDrawFromTheBoxWithTheirWholeOffsets) {
-    build(R"({"objects": [{"name": "Drone", "tag": "Drone", "components": [{"type": "CharacterController"}, {"type": "DroneAI"}]}]})");
+    build(
+        R"({"objects": [{"name": "Drone", "tag": "Drone", "components": [{"type": "CharacterController"}, {"type": "DroneAI"}]}]})");
     struct Case {
         float draw;  // every draw of the decision
         glm::vec3 target;
@@ -35,7 +36,8 @@ TEST_F(DroneTest, DecisionsDrawFromTheBoxWithTheirWholeOffsets) {
         int state;
     };
     // The default box: x and z 200 (+2..4), y 30..100 (+1..3), delays 1..10.
-    for (const Case& c : {Case{0, {202, 31, 202}, 1, 0}, Case{1, {204, 103, 204}, 10, 1}, Case{0.5f, {203, 67, 203}, 5.5f, 1}}) {
+    for (const Case& c :
+         {Case{0, {202, 31, 202}, 1, 0}, Case{1, {204, 103, 204}, 10, 1}, Case{0.5f, {203, 67, 203}, 5.5f, 1}}) {
         SCOPED_TRACE(c.draw);
         drone().setRandomSource([v = c.draw] { return v; });
         drone().Decide();

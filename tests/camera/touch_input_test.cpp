@@ -123,10 +123,8 @@ TEST_F(RayCastTest, TheCrosshairShowsWhatLiesAheadWithinRange) {
         glm::vec4 colour;
     };
     const Case cases[] = {
-        {"a drone in range", 1.5f, "Drone", 0, red},
-        {"a drone out of range", 2.5f, "Drone", 0, green},
-        {"a wall in range", 1.0f, "Untagged", 0, white},
-        {"a thing on layer 13", 1.0f, "Untagged", 13, red},
+        {"a drone in range", 1.5f, "Drone", 0, red},     {"a drone out of range", 2.5f, "Drone", 0, green},
+        {"a wall in range", 1.0f, "Untagged", 0, white}, {"a thing on layer 13", 1.0f, "Untagged", 13, red},
         {"a drone on layer 13", 1.0f, "Drone", 13, red},
     };
     for (const Case& c : cases) {
@@ -134,8 +132,9 @@ TEST_F(RayCastTest, TheCrosshairShowsWhatLiesAheadWithinRange) {
         build(R"({"objects": [
             {"id": "x", "name": "Crosshair", "components": [{"type": "Image", "fields": {"color": [0, 1, 0, 1]}}]},
             {"name": "Eye", "components": [{"type": "RayCast", "fields": {"CrossHair": "@x"}}]},
-            {"name": "Thing", "tag": ")" + std::string(c.tag) + R"(", "layer": )" + std::to_string(c.layer) +
-              R"(, "position": [0, 0, )" + std::to_string(c.distance + 0.25f) +
+            {"name": "Thing", "tag": ")" +
+              std::string(c.tag) + R"(", "layer": )" + std::to_string(c.layer) + R"(, "position": [0, 0, )" +
+              std::to_string(c.distance + 0.25f) +
               R"(], "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}}]}
         ]})");
         engine.runSeconds(0.1);

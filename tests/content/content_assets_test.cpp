@@ -32,15 +32,13 @@ struct MeshCase {
 
 // The triangle budgets: a whole room stays in the low thousands.
 const MeshCase kMeshes[] = {
-    {"wall", 20, true},          {"wall_door", 60, true},    {"wall_window", 60, true},
-    {"floor_tile", 2, true},     {"ceiling_tile", 2, true},  {"stairs", 200, true},
-    {"door", 100, true},         {"bed", 300, true},         {"crib", 400, true},
-    {"wardrobe", 300, true},     {"cabinet", 200, true},     {"table", 200, true},
-    {"chair", 200, true},        {"sofa", 300, true},        {"bathtub", 300, true},
-    {"toilet", 300, true},       {"sink", 200, true},        {"lamp", 200, false},
-    {"radio", 200, true},        {"shelf", 200, true},       {"hammer", 150, true},
-    {"feeding_bottle", 150, true}, {"frock", 150, true},     {"nappy", 100, true},
-    {"key_card", 50, true},      {"card_scanner", 100, true}, {"baby", 1000, true},
+    {"wall", 20, true},        {"wall_door", 60, true},       {"wall_window", 60, true}, {"floor_tile", 2, true},
+    {"ceiling_tile", 2, true}, {"stairs", 200, true},         {"door", 100, true},       {"bed", 300, true},
+    {"crib", 400, true},       {"wardrobe", 300, true},       {"cabinet", 200, true},    {"table", 200, true},
+    {"chair", 200, true},      {"sofa", 300, true},           {"bathtub", 300, true},    {"toilet", 300, true},
+    {"sink", 200, true},       {"lamp", 200, false},          {"radio", 200, true},      {"shelf", 200, true},
+    {"hammer", 150, true},     {"feeding_bottle", 150, true}, {"frock", 150, true},      {"nappy", 100, true},
+    {"key_card", 50, true},    {"card_scanner", 100, true},   {"baby", 1000, true},
 };
 
 bool loadGlb(const fs::path& file, tinygltf::Model& model, std::string& why) {
@@ -137,7 +135,8 @@ TEST(ContentMeshes, MovingPartsAreTheirOwnNodes) {
         std::vector<std::string> names;
         for (const auto& n : model.nodes) names.push_back(n.name);
         EXPECT_EQ(names.size(), nodes.size()) << file;
-        for (const auto& n : nodes) EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << file << " " << n;
+        for (const auto& n : nodes)
+            EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << file << " " << n;
         EXPECT_EQ(model.scenes.at(0).nodes.size(), 1u) << file << ": one root, the parts are its children";
     }
 }
@@ -245,7 +244,9 @@ TEST_P(TextureTest, DecodesSmallDarkAndTileable) {
     if (!c.tiles) return;
     // Across the wrap the picture changes no more than between any two neighbouring columns
     // or rows inside it.
-    auto at = [&](int x, int y, int ch) { return double(px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(ch)]); };
+    auto at = [&](int x, int y, int ch) {
+        return double(px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(ch)]);
+    };
     auto columnStep = [&](int a, int b) {
         double d = 0;
         for (int y = 0; y < h; ++y) d += std::abs(at(a, y, 0) - at(b, y, 0)) + std::abs(at(a, y, 1) - at(b, y, 1));
@@ -278,18 +279,29 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"sfx/baby_crying", 2, 8, Mix::Effect, false},        {"sfx/knock", 0.5f, 3, Mix::Effect, false},
-    {"sfx/sting", 1, 5, Mix::Effect, false},              {"sfx/baby_laugh", 0.6f, 3, Mix::Effect, false},
-    {"sfx/throw_thud", 0.3f, 2, Mix::Effect, false},      {"sfx/door_creak_open", 0.5f, 3, Mix::Effect, false},
-    {"sfx/door_creak_close", 0.5f, 3, Mix::Effect, false}, {"sfx/locked_rattle", 0.4f, 3, Mix::Effect, false},
-    {"sfx/toilet_flush", 2, 6, Mix::Effect, false},       {"sfx/radio_static", 2, 6, Mix::Bed, true},
-    {"sfx/footsteps", 1, 4, Mix::Effect, false},          {"sfx/footstep", 0.1f, 1, Mix::Effect, false},
+    {"sfx/baby_crying", 2, 8, Mix::Effect, false},
+    {"sfx/knock", 0.5f, 3, Mix::Effect, false},
+    {"sfx/sting", 1, 5, Mix::Effect, false},
+    {"sfx/baby_laugh", 0.6f, 3, Mix::Effect, false},
+    {"sfx/throw_thud", 0.3f, 2, Mix::Effect, false},
+    {"sfx/door_creak_open", 0.5f, 3, Mix::Effect, false},
+    {"sfx/door_creak_close", 0.5f, 3, Mix::Effect, false},
+    {"sfx/locked_rattle", 0.4f, 3, Mix::Effect, false},
+    {"sfx/toilet_flush", 2, 6, Mix::Effect, false},
+    {"sfx/radio_static", 2, 6, Mix::Bed, true},
+    {"sfx/footsteps", 1, 4, Mix::Effect, false},
+    {"sfx/footstep", 0.1f, 1, Mix::Effect, false},
     {"sfx/frock", 0.5f, 3, Mix::Effect, false},
-    {"sfx/pickup", 0.1f, 1, Mix::Effect, false},          {"sfx/horror_swell", 2, 8, Mix::Effect, false},
-    {"sfx/button_click", 0.03f, 0.5f, Mix::Effect, false}, {"sfx/play_button", 0.3f, 3, Mix::Effect, false},
-    {"sfx/page_turn", 0.05f, 1, Mix::Effect, false},      {"ambience/night_loop", 20, 40, Mix::Bed, true},
-    {"music/menu_loop", 20, 40, Mix::Bed, true},          {"music/gameplay_loop", 20, 40, Mix::Bed, true},
-    {"music/level_complete", 1, 6, Mix::Effect, false},   {"music/level_fail", 1, 6, Mix::Effect, false},
+    {"sfx/pickup", 0.1f, 1, Mix::Effect, false},
+    {"sfx/horror_swell", 2, 8, Mix::Effect, false},
+    {"sfx/button_click", 0.03f, 0.5f, Mix::Effect, false},
+    {"sfx/play_button", 0.3f, 3, Mix::Effect, false},
+    {"sfx/page_turn", 0.05f, 1, Mix::Effect, false},
+    {"ambience/night_loop", 20, 40, Mix::Bed, true},
+    {"music/menu_loop", 20, 40, Mix::Bed, true},
+    {"music/gameplay_loop", 20, 40, Mix::Bed, true},
+    {"music/level_complete", 1, 6, Mix::Effect, false},
+    {"music/level_fail", 1, 6, Mix::Effect, false},
 };
 
 // dBFS of the loudest 0.4 s (hop 0.1 s; the whole clip when shorter), as tools/gen_sounds.py

@@ -7,12 +7,11 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/render/gltf.h"
 #include "platform/render/mesh.h"
@@ -48,7 +47,8 @@ TEST(HouseContent, EveryHouseMeshIsPlacedLoadsAndTheHouseKeepsItsBudgets) {
     std::size_t triangles = 0;
     for (const auto& [mesh, material] : pairs) {
         placed.insert(mesh);
-        EXPECT_TRUE(fs::is_regular_file(kContent / "materials" / (material + ".json"))) << mesh << " draws with " << material;
+        EXPECT_TRUE(fs::is_regular_file(kContent / "materials" / (material + ".json")))
+            << mesh << " draws with " << material;
         hb::Mesh m;
         std::string why;
         ASSERT_TRUE(hb::readGltfMesh(kContent / "meshes" / (mesh + ".glb"), m, why)) << mesh << ": " << why;
@@ -99,8 +99,8 @@ TEST(HouseContent, TheShellIsLitByItsLightmapEachMeshInAPlaceOfTheAtlasOfItsOwn)
         EXPECT_GE(st[3], -1e-5f) << mesh;
         EXPECT_LE(st[1] + st[3], 1.0f + 1e-5f) << mesh;
         for (const auto& o : places) {
-            const bool apart = st[2] >= o[2] + o[0] - 1e-5f || o[2] >= st[2] + st[0] - 1e-5f || st[3] >= o[3] + o[1] - 1e-5f ||
-                               o[3] >= st[3] + st[1] - 1e-5f;
+            const bool apart = st[2] >= o[2] + o[0] - 1e-5f || o[2] >= st[2] + st[0] - 1e-5f ||
+                               st[3] >= o[3] + o[1] - 1e-5f || o[3] >= st[3] + st[1] - 1e-5f;
             EXPECT_TRUE(apart) << mesh << " overlaps another mesh's place in the atlas";
         }
         places.push_back(st);

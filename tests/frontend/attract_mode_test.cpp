@@ -11,7 +11,8 @@ const std::string Layer = "Attract/AttractLayer";
 class AttractModeTest : public FrontendFixture {
 protected:
     void openMenu(int demo) {
-        startAt(sceneBuild::MainMenu, {{keys::Privacy, 1}, {keys::ConsentSet, 1}, {keys::FirstTime, 1}, {keys::Demo, demo}});
+        startAt(sceneBuild::MainMenu,
+                {{keys::Privacy, 1}, {keys::ConsentSet, 1}, {keys::FirstTime, 1}, {keys::Demo, demo}});
         engine.runFrames(2);
     }
 };

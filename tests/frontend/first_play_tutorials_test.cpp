@@ -44,8 +44,12 @@ TEST_F(FirstPlayTutorialsTest, ShownOnTheFirstPlayUntilSeen) {
 }
 
 TEST_F(FirstPlayTutorialsTest, SeenOnceThenNeverAgain) {
-    loadGameplay({{keys::FirstPlay, 1}, {keys::Level_Number, 0}, {keys::Level_Completed, 1}, {keys::Demo, 1},
-                  {keys::CarTutorial, 1}, {keys::RoboTutorial, 1}});
+    loadGameplay({{keys::FirstPlay, 1},
+                  {keys::Level_Number, 0},
+                  {keys::Level_Completed, 1},
+                  {keys::Demo, 1},
+                  {keys::CarTutorial, 1},
+                  {keys::RoboTutorial, 1}});
     engine.runFrames(1);
     ASSERT_TRUE(runUntilStory());
     engine.runSeconds(1.5);

@@ -13,9 +13,9 @@
 #include "frontend/consent.h"
 #include "frontend/main_menu.h"
 #include "frontend/rate_us.h"
+#include "gameplay/ad_mediator.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
-#include "gameplay/ad_mediator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/key_codes.h"
 #include "tests/platform/test_support.h"
@@ -33,7 +33,8 @@ public:
     void showBanner() override {}
     void HideBanner() override {}
     void ShowInterstitial() override {}
-    void ShowRewardedAd(std::function<void()>, std::function<void()>, Handle<GameObject>, Handle<GameObject>) override {}
+    void ShowRewardedAd(std::function<void()>, std::function<void()>, Handle<GameObject>, Handle<GameObject>) override {
+    }
     void ShowRewardedVideo() override {}
 };
 

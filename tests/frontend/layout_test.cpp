@@ -96,9 +96,11 @@ TEST_F(LayoutTest, EveryMainMenuStateFits) {
 }
 
 TEST_F(LayoutTest, SelectionStoreAndTutorialScreensFit) {
-    const std::pair<const char*, std::size_t> screens[] = {
-        {"ModeSelectionScreen", 4}, {"LevelSelectionScreen", 2}, {"VehicleSelectionScreen", 4},
-        {"StoreScreen", 3}, {"TutorialScreens", 0}};
+    const std::pair<const char*, std::size_t> screens[] = {{"ModeSelectionScreen", 4},
+                                                           {"LevelSelectionScreen", 2},
+                                                           {"VehicleSelectionScreen", 4},
+                                                           {"StoreScreen", 3},
+                                                           {"TutorialScreens", 0}};
     for (const auto& [name, controls] : screens) {
         SCOPED_TRACE(name);
         GameObject* root = engine.instantiate(name);

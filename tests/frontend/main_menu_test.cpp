@@ -239,7 +239,6 @@ TEST_F(MainMenuTest, SecondControllerPlaysDirectlyAndKeepsItsOwnFlags) {
     EXPECT_TRUE(engine.analytics().events().empty());
 }
 
-
 // The privacy policy opened from the menu has a way back to it; the one a fresh install
 // meets has none (it asks for the policy to be accepted).
 TEST_F(MainMenuTest, ThePolicyOpenedFromTheMenuGoesBack) {

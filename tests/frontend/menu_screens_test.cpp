@@ -21,8 +21,8 @@ const std::string Prams = Screens + "/PramSelection";
 class MenuScreensTest : public FrontendFixture {
 protected:
     void openMenu(std::map<std::string, int> keys = {}) {
-        for (const auto& [k, v] : std::map<std::string, int>{{keys::Privacy, 1}, {keys::ConsentSet, 1},
-                                                             {keys::FirstTime, 1}, {keys::FirstPlay, 1}})
+        for (const auto& [k, v] : std::map<std::string, int>{
+                 {keys::Privacy, 1}, {keys::ConsentSet, 1}, {keys::FirstTime, 1}, {keys::FirstPlay, 1}})
             keys.emplace(k, v);
         startAt(sceneBuild::MainMenu, keys);
         engine.runFrames(2);
@@ -55,7 +55,8 @@ TEST_F(MenuScreensTest, ALevelChosenOnTheLevelScreenIsTheOnePlayedAndALockedOneC
     EXPECT_EQ(key(keys::Level_Number), 1);
     bool reported = false;
     for (const auto& e : engine.analytics().events())
-        reported |= e.name == "LevelsSelection" && e.parameters.count("LevelsSelected") && e.parameters.at("LevelsSelected") == "2";
+        reported |= e.name == "LevelsSelection" && e.parameters.count("LevelsSelected") &&
+                    e.parameters.at("LevelsSelected") == "2";
     EXPECT_TRUE(reported) << "the choice is reported";
     click(LevelPage + "/SafeArea/Play");
     engine.runFrames(2);
@@ -148,8 +149,8 @@ TEST_F(MenuScreensTest, TheFreeCashVideoOfThePramShopPaysAndBuysAPram) {
 TEST(MenuScreensRestartTest, APurchaseOutlivesTheRun) {
     test::registerShippedContentTypes();
     TempDir dir;
-    const std::map<std::string, int> returning = {{keys::Privacy, 1}, {keys::ConsentSet, 1}, {keys::FirstTime, 1},
-                                                  {keys::Cash, 300}};
+    const std::map<std::string, int> returning = {
+        {keys::Privacy, 1}, {keys::ConsentSet, 1}, {keys::FirstTime, 1}, {keys::Cash, 300}};
     auto click = [](Engine& engine, const std::string& path) {
         const ClickResult r = engine.ui().clickPath(path);
         ASSERT_TRUE(r.clicked) << path << ": " << r.reason;

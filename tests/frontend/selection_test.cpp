@@ -1,5 +1,6 @@
 // The mode and level screens: open and locked buttons, the saved choices, bad saved numbers.
 #include "frontend/selection.h"
+
 #include "tests/frontend/frontend_fixture.h"
 
 namespace hb::test {

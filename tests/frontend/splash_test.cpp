@@ -1,5 +1,6 @@
 // The splash's typed text and its scene change, and the silent typing effect.
 #include "frontend/splash.h"
+
 #include "tests/frontend/frontend_fixture.h"
 
 namespace hb::test {
@@ -46,13 +47,14 @@ TEST_F(SplashTest, TextTyperTypesSilentlyAndAnEmptyTextClearsTheElement) {
         const char* text;
         std::vector<std::string> steps;  // the element after each 0.1 s
     } cases[] = {
-        {"", {"", ""}},
-        {"Hé!", {"H", "Hé", "Hé!", "Hé!"}},  // whole characters, never half of one
+        {"", {"", ""}}, {"Hé!", {"H", "Hé", "Hé!", "Hé!"}},  // whole characters, never half of one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string scene = R"({"objects": [{"name": "T", "components": [{"type": "Text", "fields": {"text": "old"}},
-            {"type": "TextTyper", "fields": {"objective_text": ")" + std::string(c.text) + R"("}}]}]})";
+        const std::string scene =
+            R"({"objects": [{"name": "T", "components": [{"type": "Text", "fields": {"text": "old"}},
+            {"type": "TextTyper", "fields": {"objective_text": ")" +
+            std::string(c.text) + R"("}}]}]})";
         Engine e{quietOptions()};
         buildScene(e, scene);
         Text* t = e.world().findByPath("T")->getComponent<Text>();
@@ -63,7 +65,6 @@ TEST_F(SplashTest, TextTyperTypesSilentlyAndAnEmptyTextClearsTheElement) {
         }
     }
 }
-
 
 // Long frames (a slow machine's first ones) type every letter due at once: the whole
 // text is on screen before the menu loads, whatever the frame rate.

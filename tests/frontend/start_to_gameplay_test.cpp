@@ -34,14 +34,14 @@ TEST_F(StartToGameplayTest, FreshInstallReachesLevelZeroByClicks) {
     engine.analytics().flush();
     const nlohmann::json saved = nlohmann::json::parse(savedFile());
     const std::map<std::string, int> expected = {
-        {keys::FirstTime, 1},      // the settings defaults, written once
+        {keys::FirstTime, 1},  // the settings defaults, written once
         {keys::Music, 1},
         {keys::Sound, 1},
         {keys::Vibration, 1},
-        {keys::Privacy, 1},        // the policy accepted
-        {keys::ConsentSet, 1},     // personalised ads accepted
+        {keys::Privacy, 1},                    // the policy accepted
+        {keys::ConsentSet, 1},                 // personalised ads accepted
         {keys::PlayParticleOnlyFirstTime, 1},  // the bats were showing when play was pressed
-        {keys::FirstPlay, 1},      // the first entry into gameplay
+        {keys::FirstPlay, 1},                  // the first entry into gameplay
         {keys::Level_Number, 0},
         {keys::Level_Completed, 1},
     };

@@ -1,5 +1,6 @@
 // The two stores: buying with cash after a confirmation, owning, equipping, selecting.
 #include "frontend/store.h"
+
 #include "tests/frontend/frontend_fixture.h"
 
 namespace hb::test {
@@ -51,8 +52,10 @@ TEST_F(StoreTest, APurchaseWithoutEnoughCashChangesNothingSaved) {
         EXPECT_TRUE(active(c.message));
         EXPECT_FALSE(active(std::string(c.screen) + "/ConfirmBuy"));
         // The confirmation reached another way still spends nothing.
-        if (auto* v = engine.world().findObjectOfType<VehicleSelection>()) v->Yes();
-        else engine.world().findObjectOfType<playerStoreManager>()->YNButton("Yes");
+        if (auto* v = engine.world().findObjectOfType<VehicleSelection>())
+            v->Yes();
+        else
+            engine.world().findObjectOfType<playerStoreManager>()->YNButton("Yes");
         EXPECT_EQ(savedFile(), before);
         EXPECT_EQ(key(keys::Cash), 100);
         EXPECT_FALSE(has(keys::BuyItem_(1)));

@@ -1,5 +1,6 @@
 // First-run help: the slide sequence, the demo play and its pop-up, the timed hints.
 #include "frontend/tutorials.h"
+
 #include "tests/frontend/frontend_fixture.h"
 
 namespace hb::test {
@@ -85,9 +86,10 @@ TEST_F(TutorialsTest, TimedHintsShowOnceForTenSecondsAndLeaveOtherValuesAlone) {
         SCOPED_TRACE(c.saved);
         Engine e{quietOptions()};
         if (c.saved >= 0) e.prefs().setInt(keys::CarTutorial, c.saved);
-        buildScene(e, std::string(R"({"objects": [{"id": "h", "name": "Hint", "active": )") +
-                          (c.hintActiveInScene ? "true" : "false") +
-                          R"(}, {"name": "C", "components": [{"type": "CarTutorial", "fields": {"Tutorial": "@h"}}]}]})");
+        buildScene(e,
+                   std::string(R"({"objects": [{"id": "h", "name": "Hint", "active": )") +
+                       (c.hintActiveInScene ? "true" : "false") +
+                       R"(}, {"name": "C", "components": [{"type": "CarTutorial", "fields": {"Tutorial": "@h"}}]}]})");
         e.runFrames(2);
         EXPECT_EQ(e.world().findByPath("Hint")->activeSelf(), c.shownAtStart);
         e.runSeconds(10.0);

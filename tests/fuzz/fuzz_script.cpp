@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written;
     for (const hb::ScriptEvent& e : events) written += hb::scriptLine(e) + "\n";
     std::vector<hb::ScriptEvent> again;
-    if (!hb::readInputScript(written, "written.jsonl", input, again, error) || again.size() != events.size()) std::abort();
+    if (!hb::readInputScript(written, "written.jsonl", input, again, error) || again.size() != events.size())
+        std::abort();
     for (std::size_t i = 0; i < events.size(); ++i)
         if (hb::scriptLine(again[i]) != hb::scriptLine(events[i])) std::abort();
     hb::InputScriptBackend player(std::move(events), nullptr);

@@ -1,12 +1,13 @@
 // The analytics events as the service receives them: name, the one parameter, the
 // start-up log line, and the flush after every event.
+#include "gameplay/analytics_reporter.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
 
-#include "gameplay/analytics_reporter.h"
 #include "gameplay/gameplay_types.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
@@ -56,19 +57,30 @@ TEST_P(AnalyticsReporterTest, SendsOneEventWithOneParameterAndFlushes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, AnalyticsReporterTest,
-    ::testing::Values(
-        ReportCase{"GameEventWithValue",
-                   [] { AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted, "=0"); },
-                   true, "GamePlay", "LevelRestarted", "=0", "Initialize on Startup"},
-        ReportCase{"GameEventWithoutValue",
-                   [] { AnalyticsReporter::EventReport(analyticsScenes::MainMenu, analyticsGameEvents::QuitedGame); },
-                   true, "MainMenu", "QuitedGame", "None", nullptr},
-        ReportCase{"AdEvent",
-                   [] { AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Pause"); },
-                   true, "GamePlay", "Interstitial", "Pause", "Initialize on Startup"},
-        ReportCase{"NotStartedWithTheApplication",
-                   [] { AnalyticsReporter::EventReport(analyticsScenes::LevelsSelection, analyticsGameEvents::LevelsSelected, "=2"); },
-                   false, "LevelsSelection", "LevelsSelected", "=2", "Not Initialize on Startup"}),
+    ::testing::Values(ReportCase{"GameEventWithValue",
+                                 [] {
+                                     AnalyticsReporter::EventReport(analyticsScenes::GamePlay,
+                                                                    analyticsGameEvents::LevelRestarted, "=0");
+                                 },
+                                 true, "GamePlay", "LevelRestarted", "=0", "Initialize on Startup"},
+                      ReportCase{"GameEventWithoutValue",
+                                 [] {
+                                     AnalyticsReporter::EventReport(analyticsScenes::MainMenu,
+                                                                    analyticsGameEvents::QuitedGame);
+                                 },
+                                 true, "MainMenu", "QuitedGame", "None", nullptr},
+                      ReportCase{"AdEvent",
+                                 [] {
+                                     AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay,
+                                                                       analyticsAdsEvents::Interstitial, "Pause");
+                                 },
+                                 true, "GamePlay", "Interstitial", "Pause", "Initialize on Startup"},
+                      ReportCase{"NotStartedWithTheApplication",
+                                 [] {
+                                     AnalyticsReporter::EventReport(analyticsScenes::LevelsSelection,
+                                                                    analyticsGameEvents::LevelsSelected, "=2");
+                                 },
+                                 false, "LevelsSelection", "LevelsSelected", "=2", "Not Initialize on Startup"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

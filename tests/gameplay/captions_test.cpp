@@ -1,9 +1,10 @@
 // Captions of the story's sounds, through the shipped scenes: off on a fresh install, the
 // toggle of the settings panel (the menu's, which the gameplay scene opens too), a line
 // per story cue at the bottom of the screen that goes again, and the choice kept.
+#include "gameplay/captions.h"
+
 #include <gtest/gtest.h>
 
-#include "gameplay/captions.h"
 #include "gameplay/sounds_manager.h"
 #include "tests/gameplay/gameplay_fixture.h"
 #include "tests/shipped_content_types.h"
@@ -135,7 +136,8 @@ TEST(CaptionsSaved, TheChoiceIsRestoredAtTheNextStart) {
         EXPECT_EQ(next.prefs().getInt(keys::Captions), on ? 1 : 0);
         ASSERT_TRUE(next.scenes().loadFirst(sceneBuild::MainMenu));
         next.runFrames(2);
-        EXPECT_EQ(next.world().findByPath(kToggle)->getComponent<Toggle>()->isOn, on) << "the toggle shows the saved choice";
+        EXPECT_EQ(next.world().findByPath(kToggle)->getComponent<Toggle>()->isOn, on)
+            << "the toggle shows the saved choice";
     }
 }
 

@@ -50,21 +50,38 @@ TEST_P(GameLogicTaskListTest, ShowsFinishedTasksGreyAndTheCurrentOneRed) {
         EXPECT_EQ(markers[m]->activeSelf(), int(m) == c.reports) << "marker " << m;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, GameLogicTaskListTest,
-    ::testing::Values(
-        TaskListCase{"FirstOfTwo", 0, 0, {"Pick up the crying baby in the living room", kRed}, {"", kDesigned}, {"", kDesigned}},
-        TaskListCase{"SecondOfThree", 1, 1, {"Find the baby upstairs in the nursery", kGrey},
-                     {"Put the baby on the bed in the ground-floor bedroom", kRed},
-                     {"", kDesigned}},
-        TaskListCase{"ThirdOfFive", 3, 2, {"Pick up the baby in the living room", kGrey},
-                     {"Give the baby a bath in the ground-floor washroom", kGrey}, {"Find the key card on the kitchen table", kRed}},
-        TaskListCase{"FourthOfFour", 2, 3, {"Change the baby's frock in the nursery", kGrey},
-                     {"Pick up the baby in the nursery", kGrey}, {"Give the baby a bath in the ground-floor washroom", kRed}},
-        TaskListCase{"FifthOfFive", 3, 4, {"Find the key card on the kitchen table", kGrey},
-                     {"Fetch the hammer from the storage room upstairs", kGrey},
-                     {"Give the hammer to the baby in the nursery", kRed}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Levels, GameLogicTaskListTest,
+                         ::testing::Values(TaskListCase{"FirstOfTwo",
+                                                        0,
+                                                        0,
+                                                        {"Pick up the crying baby in the living room", kRed},
+                                                        {"", kDesigned},
+                                                        {"", kDesigned}},
+                                           TaskListCase{"SecondOfThree",
+                                                        1,
+                                                        1,
+                                                        {"Find the baby upstairs in the nursery", kGrey},
+                                                        {"Put the baby on the bed in the ground-floor bedroom", kRed},
+                                                        {"", kDesigned}},
+                                           TaskListCase{"ThirdOfFive",
+                                                        3,
+                                                        2,
+                                                        {"Pick up the baby in the living room", kGrey},
+                                                        {"Give the baby a bath in the ground-floor washroom", kGrey},
+                                                        {"Find the key card on the kitchen table", kRed}},
+                                           TaskListCase{"FourthOfFour",
+                                                        2,
+                                                        3,
+                                                        {"Change the baby's frock in the nursery", kGrey},
+                                                        {"Pick up the baby in the nursery", kGrey},
+                                                        {"Give the baby a bath in the ground-floor washroom", kRed}},
+                                           TaskListCase{"FifthOfFive",
+                                                        3,
+                                                        4,
+                                                        {"Find the key card on the kitchen table", kGrey},
+                                                        {"Fetch the hammer from the storage room upstairs", kGrey},
+                                                        {"Give the hammer to the baby in the nursery", kRed}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class GameLogicSetupTest : public GameplayFixture {};
 
@@ -232,8 +249,7 @@ TEST_P(GameLogicCabinetTest, TheScaryCabinetStopsWithTheBabyPickedUpAndStartsWit
     EXPECT_EQ(particles.activeSelf(), levelOne);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GameLogicCabinetTest,
-                         ::testing::Values(CabinetCase{1, true}, CabinetCase{3, false}),
+INSTANTIATE_TEST_SUITE_P(Levels, GameLogicCabinetTest, ::testing::Values(CabinetCase{1, true}, CabinetCase{3, false}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 class GameLogicThirdLevelCutSceneTest : public GameplayFixture {};

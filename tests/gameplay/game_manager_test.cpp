@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/sounds_manager.h"
+#include "gameplay/utf8.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/input/key_codes.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "gameplay/utf8.h"
-#include "platform/audio/audio_clip.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -330,12 +330,11 @@ TEST_P(GameManagerRetryTest, UndoesOnlyTheProgressJustSavedAndReloadsTheScene) {
     EXPECT_EQ(engine.scenes().activeSceneIndex(), sceneBuild::Gameplay);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Progress, GameManagerRetryTest,
-    ::testing::Values(RetryCase{"FurthestLevelCompleted", true, 2, 3, 2, 3},
-                      RetryCase{"EarlierLevelReplayed", true, 2, 5, 2, 5},
-                      RetryCase{"FromPauseOrFail", false, 2, 3, 2, 3}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Progress, GameManagerRetryTest,
+                         ::testing::Values(RetryCase{"FurthestLevelCompleted", true, 2, 3, 2, 3},
+                                           RetryCase{"EarlierLevelReplayed", true, 2, 5, 2, 5},
+                                           RetryCase{"FromPauseOrFail", false, 2, 3, 2, 3}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class GameManagerRetryReportTest : public GameplayFixture {};
 
@@ -389,7 +388,6 @@ TEST_F(GameManagerButtonsTest, OpenUrlOpensTheStorePageOfThisApplication) {
     ASSERT_EQ(engine.device().openedUrls().size(), 1u);
     EXPECT_EQ(engine.device().openedUrls()[0], "https://play.google.com/store/apps/details?id=com.hushabye.game");
 }
-
 
 class GameManagerDesktopTest : public GameplayFixture {
 protected:

@@ -1,11 +1,11 @@
 // Scene-data faults of the gameplay scene: the content check reports them at load, and
 // a bad level index or short lists that get past it are logged at run time, never read
 // past.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <gmock/gmock.h>
 
 #include "monetisation/monetisation_types.h"
 #include "platform/physics/physics.h"
@@ -56,7 +56,8 @@ TEST_F(GameplayContentTest, ABrokenSceneReportsEachFaultWithFileObjectAndField) 
             "broken.json: Managers: gameManager.levelArray[4]: the level root is not set",
             "broken.json: Logic: GameLogic.Levels: holds 4 record(s); each level index 0 to 4 needs one",
             "broken.json: Logic: GameLogic.Levels[0].AssignTask: holds 1 objective(s) for 2 task(s) in textValue",
-            "broken.json: Logic: GameLogic.Levels[1].AssignTask[0]: objective FindKey has no task object at taskArray[8]",
+            "broken.json: Logic: GameLogic.Levels[1].AssignTask[0]: objective FindKey has no task object at "
+            "taskArray[8]",
             "broken.json: Logic: GameLogic.Levels[2].Indication: has 2 marker child(ren) for 3 task(s)",
             "broken.json: Logic: GameLogic.Levels[3].textValue: the level has no task"));
     EXPECT_EQ(engine.world().objectCount(), before);  // nothing of the faulty build is left
@@ -112,7 +113,8 @@ TEST_F(GameplayContentTest, EveryTaskSaysWhereToGoAndItsMarkerIsSeenFromAcrossAR
                                     [&](const char* p) { return task.find(p) != std::string::npos; }))
                 << "level " << l << " task " << t << ": \"" << task << "\" says nowhere";
             ASSERT_TRUE(level.Indication);
-            GameObject* beacon = engine.world().findByPath(level.Indication->path() + "/Marker" + std::to_string(t) + "/Beacon");
+            GameObject* beacon =
+                engine.world().findByPath(level.Indication->path() + "/Marker" + std::to_string(t) + "/Beacon");
             ASSERT_NE(beacon, nullptr) << "level " << l << " task " << t;
             const float pixels = beacon->transform().lossyScale().y / (2 * 5 * std::tan(glm::radians(30.0f))) * 720;
             EXPECT_GE(pixels, 18) << "level " << l << " task " << t;

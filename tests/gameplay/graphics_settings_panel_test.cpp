@@ -37,7 +37,8 @@ TEST_F(GraphicsSettingsPanelTest, TheQualityButtonStepsThroughTheQualitiesAndThe
     const struct {
         GraphicsQuality quality;
         const char* label;
-    } steps[] = {{GraphicsQuality::Low, "Quality: Low"}, {GraphicsQuality::Medium, "Quality: Medium"},
+    } steps[] = {{GraphicsQuality::Low, "Quality: Low"},
+                 {GraphicsQuality::Medium, "Quality: Medium"},
                  {GraphicsQuality::High, "Quality: High"}};
     for (const auto& s : steps) {
         ASSERT_TRUE(engine.ui().clickPath(kQuality).clicked);
@@ -77,7 +78,8 @@ TEST(GraphicsSettingsSaved, TheChoiceIsRestoredAtTheNextStart) {
     next.runFrames(2);
     EXPECT_EQ(next.render().settings().quality, GraphicsQuality::Low);
     EXPECT_TRUE(next.render().settings().reduceFlashing);
-    EXPECT_TRUE(next.world().findByPath(kFlashing)->getComponent<Toggle>()->isOn) << "the toggle shows the saved choice";
+    EXPECT_TRUE(next.world().findByPath(kFlashing)->getComponent<Toggle>()->isOn)
+        << "the toggle shows the saved choice";
     EXPECT_EQ(next.world().findByPath(std::string(kQuality) + "/Label")->getComponent<Text>()->text, "Quality: Low");
 }
 

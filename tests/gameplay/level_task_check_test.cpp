@@ -2,11 +2,10 @@
 // object and the field: a task object that is missing, that can never be switched on,
 // that carries another tag than the one its report needs, or that stays inactive while
 // its level plays, and an objective that nothing reports.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/gameplay/gameplay_fixture.h"
@@ -45,19 +44,21 @@ const char* kScene = R"({"objects": [
 TEST_F(LevelTaskCheckTest, ATaskThatCouldNeverBeFinishedIsAFaultWithFileObjectAndField) {
     const BuildResult r = engine.sceneLoader().buildText(engine.world(), kScene, "levels.json");
     EXPECT_FALSE(r.ok);
-    EXPECT_THAT(
-        r.errors,
-        UnorderedElementsAre(
-            "levels.json: Logic: GameLogic.Levels[1].AssignTask[0]: objective DollPlacedInWashroom has no task object at "
-            "taskArray[2]",
-            "levels.json: Logic: GameLogic.Levels[2].AssignTask[0]: objective GetCloth: its task object 'Frock' is tagged "
-            "\"Untagged\", but only an object tagged \"nappy\" reports it",
-            "levels.json: Logic: GameLogic.Levels[3].AssignTask[0]: objective ChillScene: its task object 'MusicBox' has "
-            "neither an interactable nor a box collider to switch on",
-            "levels.json: Logic: GameLogic.Levels[3].AssignTask[1]: objective FindKey: its task object 'Levels/Level4/Props/Key' "
-            "stays inactive while the level plays ('Levels/Level4' is inactive)",
-            "levels.json: Logic: GameLogic.Levels[4].AssignTask[0]: objective isDownStairs: nothing reports it, so the level "
-            "would never get past it"));
+    EXPECT_THAT(r.errors, UnorderedElementsAre("levels.json: Logic: GameLogic.Levels[1].AssignTask[0]: objective "
+                                               "DollPlacedInWashroom has no task object at "
+                                               "taskArray[2]",
+                                               "levels.json: Logic: GameLogic.Levels[2].AssignTask[0]: objective "
+                                               "GetCloth: its task object 'Frock' is tagged "
+                                               "\"Untagged\", but only an object tagged \"nappy\" reports it",
+                                               "levels.json: Logic: GameLogic.Levels[3].AssignTask[0]: objective "
+                                               "ChillScene: its task object 'MusicBox' has "
+                                               "neither an interactable nor a box collider to switch on",
+                                               "levels.json: Logic: GameLogic.Levels[3].AssignTask[1]: objective "
+                                               "FindKey: its task object 'Levels/Level4/Props/Key' "
+                                               "stays inactive while the level plays ('Levels/Level4' is inactive)",
+                                               "levels.json: Logic: GameLogic.Levels[4].AssignTask[0]: objective "
+                                               "isDownStairs: nothing reports it, so the level "
+                                               "would never get past it"));
 }
 
 TEST_F(LevelTaskCheckTest, TheContentCheckNamesABrokenLevelOfTheShippedScene) {
@@ -68,14 +69,15 @@ TEST_F(LevelTaskCheckTest, TheContentCheckNamesABrokenLevelOfTheShippedScene) {
         if (o.value("id", "") == "logic") o["components"][0]["fields"]["taskArray"][8] = nullptr;
     const BuildResult r = engine.sceneLoader().buildText(engine.world(), scene.dump(), "gameplay.json");
     EXPECT_FALSE(r.ok);
-    EXPECT_THAT(r.errors,
-                UnorderedElementsAre(
-                    "gameplay.json: GameLogic: GameLogic.Levels[1].AssignTask[2]: objective FindKey has no task object at "
-                    "taskArray[8]",
-                    "gameplay.json: GameLogic: GameLogic.Levels[3].AssignTask[2]: objective FindKey has no task object at "
-                    "taskArray[8]",
-                    "gameplay.json: GameLogic: GameLogic.Levels[4].AssignTask[1]: objective FindKey has no task object at "
-                    "taskArray[8]"));
+    EXPECT_THAT(
+        r.errors,
+        UnorderedElementsAre(
+            "gameplay.json: GameLogic: GameLogic.Levels[1].AssignTask[2]: objective FindKey has no task object at "
+            "taskArray[8]",
+            "gameplay.json: GameLogic: GameLogic.Levels[3].AssignTask[2]: objective FindKey has no task object at "
+            "taskArray[8]",
+            "gameplay.json: GameLogic: GameLogic.Levels[4].AssignTask[1]: objective FindKey has no task object at "
+            "taskArray[8]"));
 }
 
 }  // namespace

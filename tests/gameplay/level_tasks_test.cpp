@@ -30,23 +30,31 @@ std::optional<Step> stepFor(levelObjectives objective) {
     using O = levelObjectives;
     switch (objective) {
         // Picking up needs empty hands.
-        case O::HaveDoll: return Step{Held::Nothing, "baby", Held::Baby, &GameLogic::doneWithHoldDoll};
-        case O::GetCloth: return Step{Held::Nothing, "nappy", Held::Frock, &GameLogic::doneWithGetFrok};
-        case O::TakeHammer: return Step{Held::Nothing, "MagicalStick", Held::Hammer, &GameLogic::doneWithGetHammer};
+        case O::HaveDoll:
+            return Step{Held::Nothing, "baby", Held::Baby, &GameLogic::doneWithHoldDoll};
+        case O::GetCloth:
+            return Step{Held::Nothing, "nappy", Held::Frock, &GameLogic::doneWithGetFrok};
+        case O::TakeHammer:
+            return Step{Held::Nothing, "MagicalStick", Held::Hammer, &GameLogic::doneWithGetHammer};
         // Using a held object on the baby needs the baby's interactable on.
-        case O::ClothChanged: return Step{Held::Frock, "baby", Held::Nothing, &GameLogic::doneWithClothChanged};
-        case O::HammerGiven: return Step{Held::Hammer, "baby", Held::Nothing, &GameLogic::doneWithHamerGivenToBaby};
+        case O::ClothChanged:
+            return Step{Held::Frock, "baby", Held::Nothing, &GameLogic::doneWithClothChanged};
+        case O::HammerGiven:
+            return Step{Held::Hammer, "baby", Held::Nothing, &GameLogic::doneWithHamerGivenToBaby};
         // Putting the carried baby down at a spot.
         case O::DollPlacedOnBed:
             return Step{Held::Baby, "BedPutBack", Held::Nothing, &GameLogic::doneWithdollPlacedOnBed};
         case O::DollPlacedInWashroom:
             return Step{Held::Baby, "WashroomPutBack", Held::Nothing, &GameLogic::doneWithdollPlacedInWashRoom};
         // Interacting with a static object or collecting an item, with empty hands.
-        case O::ChillScene: return Step{Held::Nothing, "chillBoy", Held::Nothing, &GameLogic::doneWithChillScene};
-        case O::FindKey: return Step{Held::Nothing, nullptr, Held::Nothing, &GameLogic::doneWithFindKey};
+        case O::ChillScene:
+            return Step{Held::Nothing, "chillBoy", Held::Nothing, &GameLogic::doneWithChillScene};
+        case O::FindKey:
+            return Step{Held::Nothing, nullptr, Held::Nothing, &GameLogic::doneWithFindKey};
         // Nothing reports these.
         case O::isDownStairs:
-        case O::killedMonster: return std::nullopt;
+        case O::killedMonster:
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -1,8 +1,9 @@
 // The loading screen: the panel at once, the scene load 2 + TimeToLoad seconds after
 // the call (with or without an interstitial request), the ad title picture online.
+#include "gameplay/loading.h"
+
 #include <gtest/gtest.h>
 
-#include "gameplay/loading.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
@@ -93,11 +94,12 @@ TEST_P(LoadingScreenTitleTest, ShowsTheAdPictureOnlyWithANetwork) {
     EXPECT_EQ(title->nativeSize, GetParam().nativeSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reachability, LoadingScreenTitleTest,
-                         ::testing::Values(TitleCase{Reachability::NotReachable, "Logo", {0, 0}},
-                                           TitleCase{Reachability::ReachableViaCarrierDataNetwork, "AdPicture", {320, 50}},
-                                           TitleCase{Reachability::ReachableViaLocalAreaNetwork, "AdPicture", {320, 50}}),
-                         titleCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Reachability, LoadingScreenTitleTest,
+    ::testing::Values(TitleCase{Reachability::NotReachable, "Logo", {0, 0}},
+                      TitleCase{Reachability::ReachableViaCarrierDataNetwork, "AdPicture", {320, 50}},
+                      TitleCase{Reachability::ReachableViaLocalAreaNetwork, "AdPicture", {320, 50}}),
+    titleCaseName);
 
 }  // namespace
 }  // namespace hb

@@ -2,9 +2,9 @@
 // the calls at half a second, the fail, the revive countdown and the rewarded video.
 #include <gtest/gtest.h>
 
+#include "gameplay/ad_mediator.h"
 #include "gameplay/revive_timer.h"
 #include "gameplay/sounds_manager.h"
-#include "gameplay/ad_mediator.h"
 #include "platform/audio/audio_clip.h"
 #include "tests/gameplay/gameplay_fixture.h"
 

@@ -1,12 +1,13 @@
 // The progress rules on their own (a store in memory), and the repairs seen from the
 // gameplay scene and from --level.
+#include "gameplay/progress.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "gameplay/progress.h"
 #include "platform/ui/ui.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
@@ -53,16 +54,15 @@ TEST_P(ProgressRepairTest, RepairsAtTheGameplaySceneCreation) {
     EXPECT_EQ(log.contains("Level_Number"), c.warned);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saved, ProgressRepairTest,
-    ::testing::Values(RepairCase{"FreshInstall", {}, 0, 1, false},
-                      RepairCase{"FirstPlayOverridesAnyLevel", {0, 3, 4}, 0, 1, false},
-                      RepairCase{"ReturningPlayerKeepsHisLevel", {1, 2, 3}, 2, 3, false},
-                      RepairCase{"LastLevelDoneStartsOver", {1, 5, 6}, 0, 1, false},
-                      RepairCase{"AboveFiveIsLeft", {1, 7, 3}, 7, 3, false},
-                      RepairCase{"BelowZeroPlaysLevelZero", {1, -1, 0}, 0, 1, true},
-                      RepairCase{"BelowZeroKeepsOpenLevels", {1, -3, 4}, 0, 4, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Saved, ProgressRepairTest,
+                         ::testing::Values(RepairCase{"FreshInstall", {}, 0, 1, false},
+                                           RepairCase{"FirstPlayOverridesAnyLevel", {0, 3, 4}, 0, 1, false},
+                                           RepairCase{"ReturningPlayerKeepsHisLevel", {1, 2, 3}, 2, 3, false},
+                                           RepairCase{"LastLevelDoneStartsOver", {1, 5, 6}, 0, 1, false},
+                                           RepairCase{"AboveFiveIsLeft", {1, 7, 3}, 7, 3, false},
+                                           RepairCase{"BelowZeroPlaysLevelZero", {1, -1, 0}, 0, 1, true},
+                                           RepairCase{"BelowZeroKeepsOpenLevels", {1, -3, 4}, 0, 4, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct CompleteCase {
     const char* label;
@@ -164,8 +164,7 @@ TEST_F(ProgressSceneTest, ASavedLevelBelowZeroIsRepairedBeforeTheLevelStarts) {
     EXPECT_EQ(mgr().LevelNumber, 0);
     EXPECT_EQ(key(keys::Level_Number), 0);
     EXPECT_EQ(key(keys::Level_Completed), 1);
-    EXPECT_EQ(engine.log().count(LogLevel::Warning,
-                                 "progress: the saved Level_Number -1 is below 0; level 0 plays"),
+    EXPECT_EQ(engine.log().count(LogLevel::Warning, "progress: the saved Level_Number -1 is below 0; level 0 plays"),
               1);
     EXPECT_EQ(engine.analytics().events().back().parameters,
               (std::map<std::string, std::string>{{"GamePlayStartWithLevel", "=0"}}));

@@ -10,7 +10,9 @@ namespace {
 
 class SceneFlowTest : public GameplayFixture {
 protected:
-    AudioSource& music(const char* id) { return *object(std::string("SoundsManager/") + id).getComponent<AudioSource>(); }
+    AudioSource& music(const char* id) {
+        return *object(std::string("SoundsManager/") + id).getComponent<AudioSource>();
+    }
 };
 
 TEST_F(SceneFlowTest, MusicAndSettingsFollowThePlayerFromTheMenuIntoALevel) {

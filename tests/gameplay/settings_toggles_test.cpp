@@ -22,9 +22,12 @@ std::string toggle(const char* name, const char* op, bool on, int y) {
                                               "anchoredPosition": [0, )" +
            std::to_string(y) + R"(]}},
          {"type": "Image"},
-         {"type": "Toggle", "fields": {"isOn": )" + (on ? "true" : "false") + R"(, "graphic": "@)" + id + R"(Mark",
-            "onValueChanged": [{"target": "@sounds", "component": "SoundsManager", "op": ")" + op + R"("}]}}],
-       "children": [{"id": ")" + id + R"(Mark", "name": "Mark", "components": [
+         {"type": "Toggle", "fields": {"isOn": )" +
+           (on ? "true" : "false") + R"(, "graphic": "@)" + id + R"(Mark",
+            "onValueChanged": [{"target": "@sounds", "component": "SoundsManager", "op": ")" +
+           op + R"("}]}}],
+       "children": [{"id": ")" +
+           id + R"(Mark", "name": "Mark", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
          {"type": "Image", "fields": {"raycastTarget": false}}]}]})";
 }
@@ -60,7 +63,9 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
-    Toggle& toggleAt(const char* name) { return *object(std::string("Canvas/Settings/") + name).getComponent<Toggle>(); }
+    Toggle& toggleAt(const char* name) {
+        return *object(std::string("Canvas/Settings/") + name).getComponent<Toggle>();
+    }
     bool markShown(const char* name) {
         return object(std::string("Canvas/Settings/") + name + "/Mark").getComponent<Image>()->enabled();
     }

@@ -1,18 +1,18 @@
 // The sound manager: first-start defaults, the saved settings, the cue table, the
 // settings panel, and survival across scene loads (a build list of small scenes in a
 // temp content folder).
+#include "gameplay/sounds_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "gameplay/saved_keys.h"
 #include "gameplay/gameplay_types.h"
-#include "gameplay/sounds_manager.h"
+#include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 
@@ -47,7 +47,8 @@ const std::vector<CueSource> kCueSources = {
 Json source(const std::string& id, const char* clip, bool loop) {
     return {{"id", id},
             {"name", id},
-            {"components", {{{"type", "AudioSource"}, {"fields", {{"clip", clip}, {"loop", loop}, {"playOnAwake", false}}}}}}};
+            {"components",
+             {{{"type", "AudioSource"}, {"fields", {{"clip", clip}, {"loop", loop}, {"playOnAwake", false}}}}}}};
 }
 
 Json handler(const std::string& managerId, const char* op) {
@@ -73,16 +74,20 @@ Json managerObject(const std::string& p, const std::string& without = "", bool t
         children.push_back(source(p + c.field, "cue", false));
     }
     auto toggle = [&](const char* id, const char* op) {
-        return Json{{"id", p + id},
-                    {"name", id},
-                    {"components", {{{"type", "Toggle"}, {"fields", {{"isOn", togglesOn}, {"onValueChanged", handler(p + "sounds", op)}}}}}}};
+        return Json{
+            {"id", p + id},
+            {"name", id},
+            {"components",
+             {{{"type", "Toggle"}, {"fields", {{"isOn", togglesOn}, {"onValueChanged", handler(p + "sounds", op)}}}}}}};
     };
     auto slider = [&](const char* id, const char* op) {
-        return Json{{"id", p + id},
-                    {"name", id},
-                    {"components",
-                     {{{"type", "Slider"},
-                       {"fields", {{"minValue", -80}, {"maxValue", 0}, {"value", 0}, {"onValueChanged", handler(p + "sounds", op)}}}}}}};
+        return Json{
+            {"id", p + id},
+            {"name", id},
+            {"components",
+             {{{"type", "Slider"},
+               {"fields",
+                {{"minValue", -80}, {"maxValue", 0}, {"value", 0}, {"onValueChanged", handler(p + "sounds", op)}}}}}}};
     };
     children.push_back({{"id", p + "settings"},
                         {"name", "Settings"},
@@ -131,8 +136,8 @@ protected:
     }
 
     // Presets the saved keys, then opens `scene` first and runs its start.
-    void open(int scene, const std::vector<std::pair<const char*, int>>& keys = {{keys::FirstTime, 1}, {keys::Music, 1},
-                                                                                {keys::Sound, 1}, {keys::Vibration, 1}}) {
+    void open(int scene, const std::vector<std::pair<const char*, int>>& keys = {
+                             {keys::FirstTime, 1}, {keys::Music, 1}, {keys::Sound, 1}, {keys::Vibration, 1}}) {
         if (!engine_) {
             writeContent(Json::array({managerObject("a_")}), Json::array({marker("GameplayMarker")}),
                          Json::array({marker("OtherMarker")}));
@@ -204,10 +209,12 @@ TEST_F(SoundsManagerTest, SavedSettingsDriveMusicListenerAndToggles_OtherValuesA
     struct Case {
         int value;
         bool musicPlays;
-        std::optional<bool> togglesOn;   // nothing: the scene's state (off) stays
-        float listener;                  // preset 0.5 stays for other values
+        std::optional<bool> togglesOn;  // nothing: the scene's state (off) stays
+        float listener;                 // preset 0.5 stays for other values
     };
-    const Case cases[] = {{1, true, true, 1.0f}, {0, false, false, 0.0f}, {2, false, std::nullopt, 0.5f},
+    const Case cases[] = {{1, true, true, 1.0f},
+                          {0, false, false, 0.0f},
+                          {2, false, std::nullopt, 0.5f},
                           {-1, false, std::nullopt, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -274,21 +281,31 @@ TEST_F(SoundsManagerTest, EachCuePlaysExactlyItsSourceAndOnlyTheListedOnesPause)
     open(0);
     struct Case {
         int cue;
-        const char* plays;     // nullptr: no cue source
-        bool pausesMusic;      // on Play_Sound
-        bool pausable;         // PauseSound pauses `plays`
+        const char* plays;  // nullptr: no cue source
+        bool pausesMusic;   // on Play_Sound
+        bool pausable;      // PauseSound pauses `plays`
     };
     const Case cases[] = {
-        {0, nullptr, false, false},          {1, nullptr, false, false},
-        {2, nullptr, true, false},           {3, "LevelComplete_DS", true, false},
-        {4, "LevelFail_DS", true, false},    {5, "PickupSound", false, false},
-        {6, "ButtonSound", false, false},    {7, "PlayButtonSound", false, false},
-        {8, "N_P_ButtonSound", false, false}, {9, nullptr, false, false},
-        {10, "BabyCryingSound", false, false}, {11, "anyThingThroughSound", false, false},
-        {12, "findCryingBaby", false, true}, {13, "HorrorCutSceneSound", false, true},
-        {14, "DoorKnocking", false, true},   {15, "Shooking", false, true},
-        {16, "Frok", false, false},          {17, "LockedDoor", false, true},
-        {-1, nullptr, false, false},         {18, nullptr, false, false},
+        {0, nullptr, false, false},
+        {1, nullptr, false, false},
+        {2, nullptr, true, false},
+        {3, "LevelComplete_DS", true, false},
+        {4, "LevelFail_DS", true, false},
+        {5, "PickupSound", false, false},
+        {6, "ButtonSound", false, false},
+        {7, "PlayButtonSound", false, false},
+        {8, "N_P_ButtonSound", false, false},
+        {9, nullptr, false, false},
+        {10, "BabyCryingSound", false, false},
+        {11, "anyThingThroughSound", false, false},
+        {12, "findCryingBaby", false, true},
+        {13, "HorrorCutSceneSound", false, true},
+        {14, "DoorKnocking", false, true},
+        {15, "Shooking", false, true},
+        {16, "Frok", false, false},
+        {17, "LockedDoor", false, true},
+        {-1, nullptr, false, false},
+        {18, nullptr, false, false},
         {1000, nullptr, false, false},
     };
     AudioSource& music = src("a_menuMusic");

@@ -23,9 +23,11 @@ std::string baby(int bones = 3) {
     for (int i = 0; i < bones; ++i) {
         if (i) rig += ",";
         rig += R"({"id": ")" + std::string(names[i]) + R"(", "name": ")" + names[i] + R"(", "position": [0, 0, )" +
-               std::to_string(0.2 * i) + R"(], "components": [{"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "Rigidbody"})";
-        if (i) rig += R"(, {"type": "ConeTwistJoint", "fields": {"connectedBody": "@)" + std::string(names[i - 1]) +
-                      R"(", "anchor": [0, 0, -0.1], "axis": [0, 0, 1], "swingSpan1": 40, "swingSpan2": 40}})";
+               std::to_string(0.2 * i) +
+               R"(], "components": [{"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "Rigidbody"})";
+        if (i)
+            rig += R"(, {"type": "ConeTwistJoint", "fields": {"connectedBody": "@)" + std::string(names[i - 1]) +
+                   R"(", "anchor": [0, 0, -0.1], "axis": [0, 0, 1], "swingSpan1": 40, "swingSpan2": 40}})";
         rig += "]}";
     }
     return R"({"name": "Grab1", "id": "grab1", "components": [{"type": "RectTransform"}, {"type": "TouchButton", "fields": {"buttonName": "Gamepad Interact"}}]},
@@ -60,7 +62,8 @@ TEST_F(BabyTest, StartsAnimatedAndGoesLimpWhenPickedUp) {
     EXPECT_FLOAT_EQ(r.radius, 0.15f);
     auto* capsule = object("Baby").getComponent<CapsuleCollider>();
     auto* animator = object("Baby").getComponent<Animator>();
-    for (const char* bone : {"Baby/Rig/Pelvis", "Baby/Rig/Spine", "Baby/Rig/Head"}) EXPECT_TRUE(kinematic(bone)) << bone;
+    for (const char* bone : {"Baby/Rig/Pelvis", "Baby/Rig/Spine", "Baby/Rig/Head"})
+        EXPECT_TRUE(kinematic(bone)) << bone;
     EXPECT_TRUE(capsule->enabled());
     EXPECT_EQ(capsule->direction(), 2);
     EXPECT_FALSE(kinematic("Baby"));
@@ -89,7 +92,8 @@ TEST_F(BabyTest, StartsAnimatedAndGoesLimpWhenPickedUp) {
     r.ragDollModeOff();
     engine.runFrames(2);
     EXPECT_TRUE(animator->isInState("Lying"));
-    for (const char* bone : {"Baby/Rig/Pelvis", "Baby/Rig/Spine", "Baby/Rig/Head"}) EXPECT_TRUE(kinematic(bone)) << bone;
+    for (const char* bone : {"Baby/Rig/Pelvis", "Baby/Rig/Spine", "Baby/Rig/Head"})
+        EXPECT_TRUE(kinematic(bone)) << bone;
 }
 
 TEST_F(BabyTest, ASingleBodyRagdollGoesAllLimp) {
@@ -235,8 +239,10 @@ TEST_P(StateSoundTest, EnteringTheStatePlaysTheNamedSource) {
 INSTANTIATE_TEST_SUITE_P(Voices, StateSoundTest,
                          ::testing::Values(VoiceCase{"own_source", "{}", false, false, true, false},
                                            VoiceCase{"child_voice", R"({"voice": "Voice"})", false, false, false, true},
-                                           VoiceCase{"child_voice_on_exit_too", R"({"voice": "Voice", "onExit": true})", false, true, false, true},
-                                           VoiceCase{"missing_child_is_silent", R"({"voice": "Nobody"})", false, false, false, false}),
+                                           VoiceCase{"child_voice_on_exit_too", R"({"voice": "Voice", "onExit": true})",
+                                                     false, true, false, true},
+                                           VoiceCase{"missing_child_is_silent", R"({"voice": "Nobody"})", false, false,
+                                                     false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST_F(DoorSpamTest, ADoorPressedAgainAndAgainRestsOpenOrShutAndSaysSo) {
             }
             engine.runSeconds(3);
             const glm::quat now = leaf.transform().localRotation();
-            const bool isShut = std::abs(glm::dot(now, shut)) > 0.9999f, isOpen = std::abs(glm::dot(now, open)) > 0.9999f;
+            const bool isShut = std::abs(glm::dot(now, shut)) > 0.9999f,
+                       isOpen = std::abs(glm::dot(now, open)) > 0.9999f;
             const std::string offer = object(handle).getComponent<VeskInteractableBaseScript>()->interactionString;
             EXPECT_TRUE(isShut || isOpen) << gap << " " << presses;
             EXPECT_EQ(offer, door.isCabinetOpen() ? "Close Door" : "Open Door") << gap << " " << presses;

@@ -1,9 +1,10 @@
 // Doors and cabinets: used through the interaction manager, swung by their animator,
 // open only once their animation says so; the locked door and its key card.
+#include "interaction/doors.h"
+
 #include <gtest/gtest.h>
 
 #include "gameplay/sounds_manager.h"
-#include "interaction/doors.h"
 #include "interaction/inventory.h"
 #include "platform/anim/animator.h"
 #include "tests/interaction/interaction_test_support.h"
@@ -15,43 +16,61 @@ namespace {
 // `events` the clips end in setCabinetOpen / setCabinetClosed.
 std::string controller(const std::string& open, const std::string& close, bool events) {
     auto clip = [&](int from, int to, const char* op) {
-        std::string c = R"({"length": 1, "tracks": [{"path": "", "property": "localRotation", "keys": [{"t": 0, "v": [0, )" +
-                        std::to_string(from) + R"(, 0]}, {"t": 1, "v": [0, )" + std::to_string(to) + R"(, 0]}]}])";
+        std::string c =
+            R"({"length": 1, "tracks": [{"path": "", "property": "localRotation", "keys": [{"t": 0, "v": [0, )" +
+            std::to_string(from) + R"(, 0]}, {"t": 1, "v": [0, )" + std::to_string(to) + R"(, 0]}]}])";
         if (events) c += std::string(R"(, "events": [{"time": 1, "op": ")") + op + R"("}])";
         return c + "}";
     };
-    return R"({"parameters": [{"name": ")" + open + R"(", "type": "Trigger"}, {"name": ")" + close + R"(", "type": "Trigger"}],
+    return R"({"parameters": [{"name": ")" + open + R"(", "type": "Trigger"}, {"name": ")" + close +
+           R"(", "type": "Trigger"}],
         "defaultState": "Closed", "states": [
-        {"name": "Closed", "transitions": [{"to": "Opening", "conditions": [{"parameter": ")" + open + R"("}]}]},
-        {"name": "Opening", "clip": )" + clip(0, -90, "setCabinetOpen") + R"(, "transitions": [{"to": "Open", "exitTime": 1}]},
-        {"name": "Open", "transitions": [{"to": "Closing", "conditions": [{"parameter": ")" + close + R"("}]}]},
-        {"name": "Closing", "clip": )" + clip(-90, 0, "setCabinetClosed") + R"(, "transitions": [{"to": "Closed", "exitTime": 1}]}]})";
+        {"name": "Closed", "transitions": [{"to": "Opening", "conditions": [{"parameter": ")" +
+           open + R"("}]}]},
+        {"name": "Opening", "clip": )" +
+           clip(0, -90, "setCabinetOpen") + R"(, "transitions": [{"to": "Open", "exitTime": 1}]},
+        {"name": "Open", "transitions": [{"to": "Closing", "conditions": [{"parameter": ")" +
+           close + R"("}]}]},
+        {"name": "Closing", "clip": )" +
+           clip(-90, 0, "setCabinetClosed") + R"(, "transitions": [{"to": "Closed", "exitTime": 1}]}]})";
 }
 
 // A door 1.5 m ahead of the player, its opener at eye height in the middle of view.
-std::string door(const std::string& doorType, const std::string& openerType, const std::string& extra = "", bool events = true) {
+std::string door(const std::string& doorType, const std::string& openerType, const std::string& extra = "",
+                 bool events = true) {
     return R"({"id": "door", "name": "Door", "position": [0, 1.6, 1.5], "components": [
-        {"type": "Animator", "fields": {"controller": )" + controller("Open", "Close", events) + R"(}},
-        {"type": ")" + doorType + R"(", "fields": {"doorOpener": "@opener"}}],
+        {"type": "Animator", "fields": {"controller": )" +
+           controller("Open", "Close", events) + R"(}},
+        {"type": ")" +
+           doorType + R"(", "fields": {"doorOpener": "@opener"}}],
       "children": [{"id": "opener", "name": "Handle", "components": [
         {"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.1]}},
         {"type": "AudioSource", "fields": {"playOnAwake": false}},
-        {"type": ")" + openerType + R"(", "fields": {"interactionString": "Open Door", "cabinet": "@door",
-            "cabinetOpen": "game/cue", "cabinetClose": "game/menu_music")" + extra + "}}]}]}";
+        {"type": ")" +
+           openerType + R"(", "fields": {"interactionString": "Open Door", "cabinet": "@door",
+            "cabinetOpen": "game/cue", "cabinetClose": "game/menu_music")" +
+           extra + "}}]}]}";
 }
 
 // The sound manager with its locked-door source, as the persistent scene keeps it.
-const char* soundsManager = R"({"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {"LockedDoor": "@rattle"}}],
+const char* soundsManager =
+    R"({"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {"LockedDoor": "@rattle"}}],
     "children": [{"id": "rattle", "name": "Rattle", "components": [{"type": "AudioSource", "fields": {"clip": "game/menu_music", "playOnAwake": false}}]}]})";
 
 class DoorTest : public InteractionFixture {
 protected:
     template <class D>
-    D& leaf() { return *object("Door").getComponent<D>(); }
+    D& leaf() {
+        return *object("Door").getComponent<D>();
+    }
     DoorOpenerBase& opener() { return *object("Door/Handle").getComponent<DoorOpenerBase>(); }
     AudioSource& openerSound() { return *object("Door/Handle").getComponent<AudioSource>(); }
-    std::string openerText() { return object("Door/Handle").getComponent<VeskInteractableBaseScript>()->interactionString; }
-    VeskInventoryManagerScript& inventory() { return *engine.world().findObjectOfType<VeskInventoryManagerScript>(true); }
+    std::string openerText() {
+        return object("Door/Handle").getComponent<VeskInteractableBaseScript>()->interactionString;
+    }
+    VeskInventoryManagerScript& inventory() {
+        return *engine.world().findObjectOfType<VeskInventoryManagerScript>(true);
+    }
 };
 
 TEST_F(DoorTest, OpensAndClosesWhenUsedAndCountsAsOpenOnlyOnceItsAnimationSaysSo) {
@@ -84,7 +103,8 @@ TEST_F(DoorTest, ADoorWhoseClipsHaveNoEventsIsNeverOpenAndEveryUseOpensItAgain) 
 
 TEST_F(DoorTest, TheCabinetChangesTheTextOfBothItsOpeners) {
     buildRoom(R"({"id": "cab", "name": "Cabinet", "components": [
-        {"type": "Animator", "fields": {"controller": )" + controller("OpenCabinet", "CloseCabinet", true) + R"(}},
+        {"type": "Animator", "fields": {"controller": )" +
+              controller("OpenCabinet", "CloseCabinet", true) + R"(}},
         {"type": "DemoCabinetScript", "fields": {"doorOpenerLeft": "@left", "doorOpenerRight": "@right"}}],
       "children": [
         {"id": "left", "name": "Left", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
@@ -106,7 +126,8 @@ TEST_F(DoorTest, TheCabinetChangesTheTextOfBothItsOpeners) {
 }
 
 TEST_F(DoorTest, TheLockedDoorRattlesWithoutAKeyCardAndOpensAnyNumberOfTimesWithOne) {
-    buildRoom(door("LockedDoor", "IntractionLockedDoor", R"(, "IntractionManager": "@interaction")") + ", " + soundsManager);
+    buildRoom(door("LockedDoor", "IntractionLockedDoor", R"(, "IntractionManager": "@interaction")") + ", " +
+              soundsManager);
     AudioSource& rattle = *object("Sounds/Rattle").getComponent<AudioSource>();
 
     interact();
@@ -158,13 +179,17 @@ TEST_P(DoorUnsetTest, AnOpenerWithoutItsDoorLogsTheObjectAndFieldAndDoesNothingW
     ASSERT_NE(type, nullptr);
     auto* opener = static_cast<VeskInteractableActivateScript*>(o.addComponent(type->create(), *type->kind));
     engine.runFrames(1);
-    EXPECT_EQ(logged("DemoCabinetInteractionScript:: Cannot find cabinet object! ('LonelyHandle', " + std::string(GetParam().type) + ".cabinet is not set)"), 1);
+    EXPECT_EQ(logged("DemoCabinetInteractionScript:: Cannot find cabinet object! ('LonelyHandle', " +
+                     std::string(GetParam().type) + ".cabinet is not set)"),
+              1);
     opener->activate();
     engine.runFrames(1);
     EXPECT_FALSE(o.getComponent<AudioSource>()->isPlaying());
 
-    const BuildResult r = engine.sceneLoader().buildText(engine.world(), std::string(R"({"objects": [{"name": "Bad", "components": [
-        {"type": ")") + GetParam().type + R"(", "fields": {"interactionString": "Open"}}]}]})", "bad.json");
+    const BuildResult r =
+        engine.sceneLoader().buildText(engine.world(), std::string(R"({"objects": [{"name": "Bad", "components": [
+        {"type": ")") + GetParam().type + R"(", "fields": {"interactionString": "Open"}}]}]})",
+                                       "bad.json");
     ASSERT_FALSE(r.errors.empty());
     EXPECT_NE(r.errors.front().find("bad.json"), std::string::npos) << r.errors.front();
     EXPECT_NE(r.errors.front().find("cabinet"), std::string::npos) << r.errors.front();

@@ -53,8 +53,8 @@ protected:
 struct WallCase {
     const char* wall;
     glm::vec3 from, towards;
-    int axis;      // 0: x, 2: z
-    float limit;   // the player's centre stays on the near side of this
+    int axis;     // 0: x, 2: z
+    float limit;  // the player's centre stays on the near side of this
 };
 
 // Into each kind of wall head on: outer walls, inner walls, a wall with a window, the

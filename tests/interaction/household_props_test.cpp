@@ -1,8 +1,9 @@
 // Household props on tiny scenes: the toilet's cool-downs, the card scanner and its
 // sliding door, the radio, and props whose parts are missing.
+#include "interaction/household_props.h"
+
 #include <gtest/gtest.h>
 
-#include "interaction/household_props.h"
 #include "interaction/inventory.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
@@ -14,8 +15,12 @@ namespace {
 class PropsTest : public InteractionFixture {
 protected:
     template <class P>
-    P& prop(const std::string& path) { return *object(path).getComponent<P>(); }
-    VeskInventoryManagerScript& inventory() { return *engine.world().findObjectOfType<VeskInventoryManagerScript>(true); }
+    P& prop(const std::string& path) {
+        return *object(path).getComponent<P>();
+    }
+    VeskInventoryManagerScript& inventory() {
+        return *engine.world().findObjectOfType<VeskInventoryManagerScript>(true);
+    }
 };
 
 const char* toilet = R"({"id": "toilet", "name": "toiletRoot", "position": [3, 0, 3], "components": [
@@ -123,7 +128,8 @@ TEST_F(PropsTest, WithACardTheDoorUnlocksASecondLaterOpensNearThePlayerAndReopen
 }
 
 TEST_F(PropsTest, TheSimpleRadioTogglesItsSoundAndLabel) {
-    buildRoom(R"({"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "game/menu_music", "playOnAwake": false}},
+    buildRoom(
+        R"({"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "game/menu_music", "playOnAwake": false}},
         {"type": "DemoRadioSimpleScript", "fields": {"interactionString": "Turn on simple radio"}}]})");
     auto& radio = prop<DemoRadioSimpleScript>("Radio");
     AudioSource& s = *object("Radio").getComponent<AudioSource>();
@@ -136,7 +142,8 @@ TEST_F(PropsTest, TheSimpleRadioTogglesItsSoundAndLabel) {
 }
 
 // The artefact on its trap, with the trap's parts as separate scene objects.
-const char* trap = R"({"name": "Idol", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
+const char* trap =
+    R"({"name": "Idol", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
         {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "AudioSource", "fields": {"playOnAwake": false}},
         {"type": "DemoIdolPickupScript", "fields": {"interactionString": "Take the idol", "putBackString": "Put it back",
             "stoneScrape": "game/cue", "trapStartSound": "game/menu_music", "trapReleaseSound": "game/gameplay_music"}}]},
@@ -182,8 +189,10 @@ struct MissingCase {
 class MissingPartsTest : public PropsTest, public ::testing::WithParamInterface<MissingCase> {};
 
 TEST_P(MissingPartsTest, LogsAndIgnoresUse) {
-    buildRoom(std::string(R"({"name": "Lonely", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
-        {"type": ")") + GetParam().type + R"(", "fields": {"interactionString": "Use"}}]})");
+    buildRoom(
+        std::string(R"({"name": "Lonely", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
+        {"type": ")") +
+        GetParam().type + R"(", "fields": {"interactionString": "Use"}}]})");
     EXPECT_EQ(logged(GetParam().logged), 1);
     auto* prop = object("Lonely").getComponent<VeskInteractableActivateScript>();
     prop->activate();
@@ -193,9 +202,12 @@ TEST_P(MissingPartsTest, LogsAndIgnoresUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Props, MissingPartsTest,
-    ::testing::Values(MissingCase{"DemoToiletFlushScript", "DemoToiletFlushScript:: Cannot find toilet root object! (needed by 'Lonely')"},
-                      MissingCase{"DemoToiletSeatScript", "DemoToiletFlushScript:: Cannot find toilet root object! (needed by 'Lonely')"},
-                      MissingCase{"DemoSwitchActivationScript", "demoSwitchActivationScript:: Cannot find test switch!"}),
+    ::testing::Values(MissingCase{"DemoToiletFlushScript",
+                                  "DemoToiletFlushScript:: Cannot find toilet root object! (needed by 'Lonely')"},
+                      MissingCase{"DemoToiletSeatScript",
+                                  "DemoToiletFlushScript:: Cannot find toilet root object! (needed by 'Lonely')"},
+                      MissingCase{"DemoSwitchActivationScript",
+                                  "demoSwitchActivationScript:: Cannot find test switch!"}),
     [](const auto& info) { return std::string(info.param.type); });
 
 }  // namespace

@@ -2,8 +2,6 @@
 // inventory counts, generated put-back spots and the label checks of the content check.
 #include <gtest/gtest.h>
 
-#include "platform/render/texture.h"
-
 #include "interaction/inventory.h"
 #include "interaction/journal.h"
 #include "interaction/pickup.h"
@@ -11,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderers.h"
+#include "platform/render/texture.h"
 #include "tests/interaction/interaction_test_support.h"
 
 namespace hb::test {
@@ -34,7 +33,7 @@ TEST_F(InteractablesTest, EachKindSetsItsTypeAndWhetherItMayBeUsedWhileHolding) 
         const char* name;
         Kind kind;
         bool whileHolding;
-    } cases[] = {{"S", Kind::STATIC, true},     {"A", Kind::ACTIVATE, true}, {"J", Kind::JOURNAL, false},
+    } cases[] = {{"S", Kind::STATIC, true},     {"A", Kind::ACTIVATE, true},  {"J", Kind::JOURNAL, false},
                  {"D", Kind::AUDIODIARY, true}, {"I", Kind::INVENTORY, true}, {"P", Kind::PICKUP, false},
                  {"Q", Kind::PICKUP, true}};
     for (const Case& c : cases) {
@@ -46,7 +45,8 @@ TEST_F(InteractablesTest, EachKindSetsItsTypeAndWhetherItMayBeUsedWhileHolding) 
     }
     EXPECT_EQ(object("P").layer(), layer("VeskPickupObjects"));
     object("A").getComponent<VeskInteractableActivateScript>()->activate();
-    EXPECT_EQ(logged("VeskInteractableActivateScript.activeate() - looks like you forgot to override in a child class."), 1);
+    EXPECT_EQ(
+        logged("VeskInteractableActivateScript.activeate() - looks like you forgot to override in a child class."), 1);
 }
 
 TEST_F(InteractablesTest, HighlightIsAppendedOnceAndRemovedOnce) {
@@ -166,9 +166,10 @@ TEST_F(InteractablesTest, InventoryCountsAndRefusesWhatItLacks) {
 }
 
 TEST_F(InteractablesTest, ACollectedItemHidesAndIsGoneOnceItsSoundEnds) {
-    buildRoom(R"({"name": "Key", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer"},
+    buildRoom(
+        R"({"name": "Key", "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer"},
         {"type": "AudioSource", "fields": {"playOnAwake": false}}, {"type": "VeskInteractableInventoryItemScript", "fields": {"interactionString": "key"}}]})",
-              false);
+        false);
     auto* key = object("Key").getComponent<VeskInteractableInventoryItemScript>();
     EXPECT_EQ(key->inventoryGetSound->name, "genericInventoryGet");
     key->consumeInventoryItem();
@@ -180,11 +181,12 @@ TEST_F(InteractablesTest, ACollectedItemHidesAndIsGoneOnceItsSoundEnds) {
 }
 
 TEST_F(InteractablesTest, GeneratedPutBackSpotCopiesTheColliderAndAcceptsOnlyItsObject) {
-    buildRoom(R"({"name": "Vase", "position": [1, 0.5, 2], "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.2, "height": 0.8, "direction": 2}},
+    buildRoom(
+        R"({"name": "Vase", "position": [1, 0.5, 2], "components": [{"type": "CapsuleCollider", "fields": {"radius": 0.2, "height": 0.8, "direction": 2}},
         {"type": "AudioSource"}, {"type": "VeskInteractablePickupScript", "fields": {"interactionString": "vase", "autoGeneratePutBackObject": true}}]},
         {"name": "Odd", "components": [{"type": "CharacterController"}, {"type": "AudioSource"},
          {"type": "VeskInteractablePickupScript", "fields": {"interactionString": "odd", "autoGeneratePutBackObject": true}}]})",
-              false);
+        false);
     GameObject* spot = engine.world().find("VasePutBackObject");
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->transform().position(), glm::vec3(1, 0.5f, 2));
@@ -196,21 +198,24 @@ TEST_F(InteractablesTest, GeneratedPutBackSpotCopiesTheColliderAndAcceptsOnlyIts
     EXPECT_EQ(spot->layer(), layer("VeskPutBackObjects"));
     EXPECT_EQ(spot->getComponent<VeskPutBackScript>()->getPickupObjectID(), instanceID(object("Vase")));
     EXPECT_NE(instanceID(object("Vase")), instanceID(object("Odd")));
-    EXPECT_EQ(logged("VeskInteractablePickupScript:: Game Object 'Odd' is attempting to auto-generate a Put Back object "
-                     "for an unhandled Collider Type."),
-              1);
+    EXPECT_EQ(
+        logged("VeskInteractablePickupScript:: Game Object 'Odd' is attempting to auto-generate a Put Back object "
+               "for an unhandled Collider Type."),
+        1);
     GameObject* odd = engine.world().find("OddPutBackObject");
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->getComponent<Collider>(), nullptr);
 }
 
 TEST_F(InteractablesTest, SoundsWithoutAnAudioSourceAreReported) {
-    buildRoom(R"({"name": "Mute", "components": [{"type": "VeskInteractablePickupScript", "fields": {"interactionString": "m"}}]},
+    buildRoom(
+        R"({"name": "Mute", "components": [{"type": "VeskInteractablePickupScript", "fields": {"interactionString": "m"}}]},
         {"name": "Card", "components": [{"type": "VeskInteractableInventoryItemScript", "fields": {"interactionString": "c"}}]})",
-              false);
-    EXPECT_EQ(logged("VeskInteractablePickupScript:: Pickup object 'Mute' has sounds enabled, but has no AudioSource. Add "
-                     "an AudioSource to it or switch its sounds off."),
-              1);
+        false);
+    EXPECT_EQ(
+        logged("VeskInteractablePickupScript:: Pickup object 'Mute' has sounds enabled, but has no AudioSource. Add "
+               "an AudioSource to it or switch its sounds off."),
+        1);
     EXPECT_EQ(logged("VeskInteractableInventoryItemScript:: Inventory object 'Card' has sounds enabled, but has no "
                      "AudioSource. Add an AudioSource to it or switch its sounds off."),
               1);
@@ -235,7 +240,7 @@ TEST_F(InteractablesTest, ContentCheckReportsUnsetLabelsAndSpotsWithoutTheirObje
         {"name": "Empty", "components": [{"type": "VeskInteractableStaticScript", "fields": {"interactionString": ""}}]},
         {"name": "Spot", "components": [{"type": "BoxCollider"}, {"type": "VeskPutBackScript"}]},
         {"name": "Fine", "components": [{"type": "VeskInteractableStaticScript", "fields": {"interactionString": "Look"}}]}]})",
-                                                    "rooms.json", false);
+                                                   "rooms.json", false);
     EXPECT_FALSE(r.ok);
     std::string all;
     for (const auto& e : r.errors) all += e + "\n";

@@ -2,7 +2,6 @@
 // reticle switches, camera zoom with its mouse sensitivity, the journal viewer and the
 // audio-diary title with its skip and fade.
 #include <gtest/gtest.h>
-#include "platform/ui/button.h"
 
 #include "gameplay/game_logic.h"
 #include "interaction/journal.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "tests/interaction/interaction_test_support.h"
 
@@ -94,7 +94,8 @@ TEST_F(InteractionHudTest, TheMouseSlowsOnATargetAndEasesBackWithout) {
 
 TEST_F(InteractionHudTest, AJournalOpensItsPagesAndTurnsThemWithinBounds) {
     engine.assets().add<AudioClip>("turn", makeToneClip("turn", 0.5f, 440, 0.2f, 8000));
-    buildRoom(R"({"name": "Notes", "position": [0, 1.6, 1], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.05]}},
+    buildRoom(
+        R"({"name": "Notes", "position": [0, 1.6, 1], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.05]}},
         {"type": "VeskInteractableJournalScript", "fields": {"interactionString": "Read the notes", "postReadInteractionString": "Read them again"}}]})");
     auto* notes = object("Notes").getComponent<VeskInteractableJournalScript>();
     notes->journalPages = {std::make_shared<Sprite>(), std::make_shared<Sprite>()};
@@ -131,17 +132,20 @@ TEST_F(InteractionHudTest, AJournalOpensItsPagesAndTurnsThemWithinBounds) {
 }
 
 TEST_F(InteractionHudTest, AJournalWithoutPagesIsReported) {
-    buildRoom(R"({"name": "Blank", "position": [0, 1.6, 1], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.05]}},
+    buildRoom(
+        R"({"name": "Blank", "position": [0, 1.6, 1], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.05]}},
         {"type": "VeskInteractableJournalScript", "fields": {"interactionString": "Read"}}]})");
     engine.runFrames(1);
     engine.input().scripted().tap(101);
     engine.runFrames(1);
-    EXPECT_EQ(logged("Journal 'Blank' opened, but was assigned no pages. Assign page pictures to its journalPages."), 1);
+    EXPECT_EQ(logged("Journal 'Blank' opened, but was assigned no pages. Assign page pictures to its journalPages."),
+              1);
 }
 
 TEST_F(InteractionHudTest, SkippingADiaryFadesItsVolumeEveryTenthOfASecond) {
     engine.assets().add<AudioClip>("diary", makeToneClip("diary", 30, 300, 0.2f, 8000));
-    buildRoom(R"({"name": "Tape", "position": [0, 1.6, 1], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.05]}},
+    buildRoom(
+        R"({"name": "Tape", "position": [0, 1.6, 1], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.05]}},
         {"type": "VeskInteractableAudioDiaryScript", "fields": {"interactionString": "Tape", "audioDiaryTitle": "Mother", "audioDiaryClip": "diary",
             "postPlaybackInteractionString": "A played tape"}}]})");
     engine.runFrames(1);
@@ -165,7 +169,6 @@ TEST_F(InteractionHudTest, SkippingADiaryFadesItsVolumeEveryTenthOfASecond) {
     EXPECT_TRUE(object("Tape").getComponent<VeskInteractableAudioDiaryScript>()->hasBeenPlayed);
     EXPECT_FALSE(player->isPlaying()) << "never replayed";
 }
-
 
 // A click or a tap on a HUD control (the pause button, say) presses the control and
 // nothing else: what the player holds stays held. The same click beside the controls is

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/sounds_manager.h"
@@ -48,7 +47,9 @@ protected:
             {"id": "throw", "name": "Throw", "components": [{"type": "AudioSource", "fields": {"clip": "game/cue", "playOnAwake": false}}]},
             {"id": "find", "name": "Find", "components": [{"type": "AudioSource", "fields": {"clip": "game/cue", "playOnAwake": false, "loop": true}}]}]}]})");
     }
-    bool cuePlaying(const char* name) { return object("Sounds/" + std::string(name)).getComponent<AudioSource>()->isPlaying(); }
+    bool cuePlaying(const char* name) {
+        return object("Sounds/" + std::string(name)).getComponent<AudioSource>()->isPlaying();
+    }
 };
 
 TEST_F(InteractionManagerTest, ReachIsStrictAndADisabledInteractableIsNotOffered) {
@@ -100,13 +101,12 @@ TEST_P(BabyLabelTest, TheBabysLabelDependsOnWhatIsHeld) {
     EXPECT_EQ(hint("MouseLMBHelperText"), c.heldTag ? "Drop" : "Pick Up");
 }
 
-INSTANTIATE_TEST_SUITE_P(Held, BabyLabelTest,
-                         ::testing::Values(BabyLabelCase{"feeder", "Feed The Baby"},
-                                           BabyLabelCase{"nappy", "Change the Frock"},
-                                           BabyLabelCase{"MagicalStick", "Give Hammer to Doll"},
-                                           BabyLabelCase{"Untagged", "Hold the baby"},
-                                           BabyLabelCase{nullptr, "Hold the baby"}),
-                         [](const auto& info) { return std::string(info.param.heldTag ? info.param.heldTag : "Nothing"); });
+INSTANTIATE_TEST_SUITE_P(
+    Held, BabyLabelTest,
+    ::testing::Values(BabyLabelCase{"feeder", "Feed The Baby"}, BabyLabelCase{"nappy", "Change the Frock"},
+                      BabyLabelCase{"MagicalStick", "Give Hammer to Doll"}, BabyLabelCase{"Untagged", "Hold the baby"},
+                      BabyLabelCase{nullptr, "Hold the baby"}),
+    [](const auto& info) { return std::string(info.param.heldTag ? info.param.heldTag : "Nothing"); });
 
 TEST_F(InteractionManagerTest, ALockedDoorSaysLockedUntilAKeycardIsHeld) {
     buildRoom(R"({"name": "Door", "tag": "LockedDoor", "position": [0, 1.6, 1.2], "components": [
@@ -123,7 +123,8 @@ void expectHeldState(GameObject& o, bool held, int layer, const char* when) {
     EXPECT_EQ(o.getComponent<Rigidbody>()->isKinematic(), held) << when;
     EXPECT_EQ(o.getComponent<Collider>()->isTrigger(), held) << when;
     EXPECT_EQ(o.layer(), layer) << when;
-    for (Transform* c : o.transform().children()) EXPECT_EQ(c->gameObject().layer(), layer) << when << ": " << c->gameObject().name();
+    for (Transform* c : o.transform().children())
+        EXPECT_EQ(c->gameObject().layer(), layer) << when << ": " << c->gameObject().name();
 }
 
 const char* kSpots = R"(,
@@ -189,12 +190,14 @@ TEST_F(InteractionManagerTest, ThrowingReleasesTheObjectForwardOnItsPickupLayer)
     EXPECT_EQ(held(), nullptr);
     expectHeldState(cup, false, layer("VeskPickupObjects"), "thrown");
     engine.runFrames(1);
-    EXPECT_NEAR(cup.getComponent<Rigidbody>()->velocity().z, 2.5f * 2, 0.05f) << "impulse camera forward x 2.5 x tossStrength";
+    EXPECT_NEAR(cup.getComponent<Rigidbody>()->velocity().z, 2.5f * 2, 0.05f)
+        << "impulse camera forward x 2.5 x tossStrength";
     EXPECT_EQ(label(), "") << "the label keeps its state";
 }
 
 TEST_F(InteractionManagerTest, ACarriedObjectStaysOnThisSideOfAWallAndAThrownOneOnTheFloor) {
-    buildRoom(R"({"name": "Wall", "position": [0, 1.5, 0.6], "components": [{"type": "BoxCollider", "fields": {"size": [4, 3, 0.1]}}]},
+    buildRoom(
+        R"({"name": "Wall", "position": [0, 1.5, 0.6], "components": [{"type": "BoxCollider", "fields": {"size": [4, 3, 0.1]}}]},
         {"name": "Ball", "position": [0, 1.6, 0.35], "components": [{"type": "SphereCollider", "fields": {"radius": 0.08}}, {"type": "Rigidbody", "fields": {"useGravity": false}},
             {"type": "AudioSource"}, {"type": "VeskInteractablePickupScript", "fields": {"interactionString": "ball", "tossStrength": 4}}]})");
     engine.runFrames(1);
@@ -255,7 +258,8 @@ TEST_F(InteractionManagerTest, ExaminingAFreeObjectResumesItsLastRotation) {
     const glm::vec3 examine = engine.world().find("ObjectExamineLocation")->transform().position();
     EXPECT_LT(glm::distance(cup.transform().position(), examine), 1e-4f);
     // Faces the camera on the first examination after a pick-up.
-    const glm::vec3 toCamera = glm::normalize(Camera::main(engine.world())->transform().position() - cup.transform().position());
+    const glm::vec3 toCamera =
+        glm::normalize(Camera::main(engine.world())->transform().position() - cup.transform().position());
     EXPECT_GT(glm::dot(cup.transform().forward(), toCamera), 0.999f);
     engine.input().scripted().movePointer({40, 0});  // Mouse X 4: yaw -23.2 degrees
     engine.runFrames(1);
@@ -309,7 +313,8 @@ TEST_F(InteractionManagerTest, EveryInteractInputWorks) {
 }
 
 TEST_F(InteractionManagerTest, StaticObjectsAreUsedAndAudioDiariesOnlyWarn) {
-    buildRoom(R"({"name": "Diary", "position": [0, 1.6, 1.0], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.1]}},
+    buildRoom(
+        R"({"name": "Diary", "position": [0, 1.6, 1.0], "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.1]}},
         {"type": "VeskInteractableAudioDiaryScript", "fields": {"interactionString": "Listen", "audioDiaryTitle": "Night one", "audioDiaryClip": "game/cue"}}]})");
     engine.runFrames(1);
     EXPECT_EQ(target(), &object("Diary"));
@@ -318,29 +323,37 @@ TEST_F(InteractionManagerTest, StaticObjectsAreUsedAndAudioDiariesOnlyWarn) {
     EXPECT_EQ(object("Player/VeskInteractionManager/InteractionHUD/AudioDiaryTitleLabel").getComponent<Text>()->text,
               "Playing 'Night one' - Press 'X' to Skip");
     interact();
-    EXPECT_EQ(logged("VeskInteractionManagerScript:: Unhandled eInteractionType 'AUDIODIARY'. No case exists to manage this."), 1);
+    EXPECT_EQ(
+        logged(
+            "VeskInteractionManagerScript:: Unhandled eInteractionType 'AUDIODIARY'. No case exists to manage this."),
+        1);
 }
 
 TEST_F(InteractionManagerTest, MissingPlayerAnchorsAndHudAreReportedAndTheGameGoesOn) {
-    buildRoom(R"({"name": "VeskInteractionManager", "components": [{"type": "VeskInteractionManagerScript"}, {"type": "VeskInventoryManagerScript"}]},
+    buildRoom(
+        R"({"name": "VeskInteractionManager", "components": [{"type": "VeskInteractionManagerScript"}, {"type": "VeskInventoryManagerScript"}]},
         {"name": "Cam", "tag": "MainCamera", "position": [0, 1.6, 0], "components": [{"type": "Camera"}]},
         {"name": "Box", "position": [0, 1.6, 1], "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}}, {"type": "Rigidbody", "fields": {"useGravity": false}},
             {"type": "VeskInteractablePickupScript", "fields": {"interactionString": "box", "enableSounds": false}}]})",
-              false);
+        false);
     auto& m = manager();
     m.interactionLayerMask = -1;
-    EXPECT_EQ(logged("VeskInteractionManagerScript:: Player or its components are missing. Was the player template changed, "
-                     "or is the player not tagged 'Player'?"),
-              1);
-    EXPECT_EQ(logged("VeskInteractionManagerScript:: VeskAudioDiaryPlayer and/or VeskJournalSFX are missing from Player "
-                     "Controller. Was the player template broken, or were these two objects not added to it?"),
-              1);
-    EXPECT_EQ(logged("VeskInteractionManagerScript:: UI and/or Journal Components are missing. Was the interaction manager's "
-                     "template changed?"),
-              1);
-    EXPECT_EQ(logged("VeskInteractionManagerScript:: UI Components for Mouse Control hints are missing. Was the interaction "
-                     "manager's template changed?"),
-              1);
+    EXPECT_EQ(
+        logged("VeskInteractionManagerScript:: Player or its components are missing. Was the player template changed, "
+               "or is the player not tagged 'Player'?"),
+        1);
+    EXPECT_EQ(
+        logged("VeskInteractionManagerScript:: VeskAudioDiaryPlayer and/or VeskJournalSFX are missing from Player "
+               "Controller. Was the player template broken, or were these two objects not added to it?"),
+        1);
+    EXPECT_EQ(
+        logged("VeskInteractionManagerScript:: UI and/or Journal Components are missing. Was the interaction manager's "
+               "template changed?"),
+        1);
+    EXPECT_EQ(
+        logged("VeskInteractionManagerScript:: UI Components for Mouse Control hints are missing. Was the interaction "
+               "manager's template changed?"),
+        1);
     engine.runFrames(1);
     EXPECT_EQ(target(), &object("Box"));
     interact();  // no anchors: held where it is

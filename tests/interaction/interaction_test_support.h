@@ -80,7 +80,8 @@ protected:
 // A pick-up box `name` at `z` metres ahead of the player, at eye height, floating.
 inline std::string floatingPickup(const std::string& name, float z, const std::string& tag = "Untagged",
                                   const std::string& extraFields = "") {
-    return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [0, 1.6, )" + std::to_string(z) +
+    return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [0, 1.6, )" +
+           std::to_string(z) +
            R"(], "components": [
         {"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
         {"type": "Rigidbody", "fields": {"useGravity": false}},

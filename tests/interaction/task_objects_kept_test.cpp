@@ -19,8 +19,10 @@ protected:
         const std::string& offer = o.getComponent<VeskInteractableBaseScript>()->interactionString;
         for (int tries = 0; tries < 5 && held() != &o; ++tries) {
             lookAt(o.transform().position() + glm::vec3(0, 0.05f, 0));
-            if (label() == offer) press(kInteract);
-            else engine.runSeconds(0.5);
+            if (label() == offer)
+                press(kInteract);
+            else
+                engine.runSeconds(0.5);
         }
         return held() == &o;
     }
@@ -29,10 +31,10 @@ protected:
 
 struct ThrowCase {
     const char* how;
-    glm::vec3 standAt;  // feet, where the throw is made (level 0, the baby carried)
-    glm::vec3 lookAt;   // where the view points when E is pressed
-    bool atDoor;        // the view is on a door's handle instead
-    glm::vec3 fromRest; // where the player then stands to take it, from where it lies
+    glm::vec3 standAt;   // feet, where the throw is made (level 0, the baby carried)
+    glm::vec3 lookAt;    // where the view points when E is pressed
+    bool atDoor;         // the view is on a door's handle instead
+    glm::vec3 fromRest;  // where the player then stands to take it, from where it lies
 };
 
 const ThrowCase kThrows[] = {
@@ -105,10 +107,14 @@ namespace {
 class OutOfReachTest : public InteractionFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        const std::string below = GetParam() ? R"({"name": "SlotBottom", "position": [0, -1.6, 3.9], "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 6.2]}}]},)" : "";
+        const std::string below =
+            GetParam()
+                ? R"({"name": "SlotBottom", "position": [0, -1.6, 3.9], "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 6.2]}}]},)"
+                : "";
         buildScene(engine, R"({"objects": [
             {"name": "FloorNear", "position": [0, -0.1, -2.1], "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 5.8]}}]},
-            {"name": "FloorFar", "position": [0, -0.1, 4.7], "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 4.6]}}]},)" + below + R"(
+            {"name": "FloorFar", "position": [0, -0.1, 4.7], "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 4.6]}}]},)" +
+                               below + R"(
             {"template": "Player", "id": "player", "name": "Player"},
             {"name": "Box", "position": [0, 0.1, 0.5], "components": [
                 {"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}},
@@ -140,7 +146,9 @@ TEST_P(OutOfReachTest, AThrowThatEndsOutOfReachIsBroughtBackWhereThePlayerTookIt
     EXPECT_LT(box.transform().position().y, -1.0f) << "it fell into the gap";
     engine.runSeconds(2);
     EXPECT_NEAR(glm::distance(box.transform().position(), takenFrom), 0, 0.15f) << "back where the player took it";
-    EXPECT_EQ(logged("VeskInteractionManagerScript: 'Box' came to rest out of the player's reach and is put down within it"), 1);
+    EXPECT_EQ(
+        logged("VeskInteractionManagerScript: 'Box' came to rest out of the player's reach and is put down within it"),
+        1);
     tilt(-72);
     EXPECT_EQ(label(), "Pick up the box");
     interact();

@@ -128,7 +128,9 @@ TEST(IconAdSceneHandlingTest, HoldersFollowTheScene) {
     ASSERT_TRUE(engine.scenes().loadFirst(0));
     auto roots = buildScene(engine, holders);
     engine.world().keepAcrossLoads(*roots[0]);
-    auto icons = [&](const char* holder) { return engine.world().findByPath(std::string("Holders/") + holder + "/Icons")->activeSelf(); };
+    auto icons = [&](const char* holder) {
+        return engine.world().findByPath(std::string("Holders/") + holder + "/Icons")->activeSelf();
+    };
     engine.runFrames(1);
     EXPECT_TRUE(icons("Menu"));
     EXPECT_FALSE(icons("Popups"));

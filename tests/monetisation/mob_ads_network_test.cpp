@@ -1,10 +1,11 @@
 // The ad mediator on the scripted ad SDK: initialisation with consent and its offline
 // retry, the banner, the interstitial rotation and the rewarded video's callbacks.
+#include "monetisation/mob_ads_network.h"
+
 #include <gtest/gtest.h>
 
 #include "gameplay/gameplay_types.h"
 #include "gameplay/saved_keys.h"
-#include "monetisation/mob_ads_network.h"
 #include "monetisation/monetisation_types.h"
 #include "platform/ads/scripted_ad_sdk.h"
 #include "tests/platform/test_support.h"
@@ -268,7 +269,8 @@ TEST(MediatorContent, NeedsAnInterstitialUnit) {
     Engine engine(scriptedOptions(Reachability::NotReachable));
     registerMonetisationTypes();
     BuildResult r = engine.sceneLoader().buildText(engine.world(), R"({"objects": [{"name": "Ads", "components": [
-        {"type": "MobAdsNetwork"}]}]})", "ads.json");
+        {"type": "MobAdsNetwork"}]}]})",
+                                                   "ads.json");
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find("InterstitialIds"), std::string::npos) << r.errors[0];

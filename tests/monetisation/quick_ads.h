@@ -13,8 +13,10 @@ namespace hb::test {
 
 inline void startQuickAds(Engine& engine) {
     engine.device().forceReachability(Reachability::ReachableViaLocalAreaNetwork);
-    for (const auto& [k, v] : {std::pair<const char*, double>{"ads.initLatency", 0}, {"ads.loadLatency", 0.1},
-                               {"ads.interstitialCloseDelay", 0}, {"ads.rewardedDuration", 1}})
+    for (const auto& [k, v] : {std::pair<const char*, double>{"ads.initLatency", 0},
+                               {"ads.loadLatency", 0.1},
+                               {"ads.interstitialCloseDelay", 0},
+                               {"ads.rewardedDuration", 1}})
         engine.settings().set(k, v);
     EXPECT_NE(engine.instantiate("AdServices"), nullptr);
     MobAdsNetwork::instance->InitializeAds();

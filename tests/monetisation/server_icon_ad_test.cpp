@@ -1,7 +1,8 @@
 // The cross-promotion list and its icons against a server on loopback: the list read
 // as JSON, icons decoded under a cap, failures retried at a growing pace, clicks.
-#include "monetisation/monetisation_types.h"
 #include "monetisation/server_icon_ad.h"
+
+#include "monetisation/monetisation_types.h"
 #include "tests/platform/net/loopback.h"
 
 namespace hb::test {
@@ -22,8 +23,11 @@ protected:
             res.status = listStatus;
             res.set_content(listBody, "application/json");
         });
-        s.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(pngBytes(16, 16), "image/png"); });
-        s.Get("/corrupt.png", [](const httplib::Request&, httplib::Response& res) { res.set_content("\x89PNG\r\n\x1a\nbroken", "image/png"); });
+        s.Get("/icon.png",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content(pngBytes(16, 16), "image/png"); });
+        s.Get("/corrupt.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("\x89PNG\r\n\x1a\nbroken", "image/png");
+        });
         s.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(pngHeaderClaiming(10000, 10000), "image/png");
         });
@@ -35,8 +39,10 @@ protected:
         server.start();
     }
     ServerIconAD& start(const std::string& path = "/list") {
-        buildScene(*engine, R"({"objects": [{"name": "Promo", "components": [{"type": "ServerIconAD", "fields": {"fetchURL": ")" +
-                               server.url(path) + R"("}}]}]})");
+        buildScene(
+            *engine,
+            R"({"objects": [{"name": "Promo", "components": [{"type": "ServerIconAD", "fields": {"fetchURL": ")" +
+                server.url(path) + R"("}}]}]})");
         return *ServerIconAD::serverAdInstance;
     }
     std::string entry(int id, const std::string& image, bool active = true, const std::string& extra = "") {
@@ -44,9 +50,7 @@ protected:
                R"(", "image_url": "x", "active": )" + (active ? "true" : "false") + R"(, "image_link": ")" +
                server.url(image) + R"(", "hit_link": ")" + server.url("/hit") + "\"" + extra + "}";
     }
-    bool settled(ServerIconAD& s) {
-        return s.adsFetched && engine->http().pending() == 0;
-    }
+    bool settled(ServerIconAD& s) { return s.adsFetched && engine->http().pending() == 0; }
 
     LoopbackServer server;
     std::mutex mutex;
@@ -73,8 +77,9 @@ TEST_F(ServerIconAdTest, TheListWithItsIconsInServerOrder) {
     EXPECT_EQ(server.hits("/list"), 1);
     EXPECT_EQ(server.hits("/icon.png"), 2);
 
-    buildScene(*engine, R"({"objects": [{"name": "Promo2", "components": [{"type": "ServerIconAD", "fields": {"fetchURL": ")" +
-                           server.url("/list") + R"("}}]}]})");
+    buildScene(*engine,
+               R"({"objects": [{"name": "Promo2", "components": [{"type": "ServerIconAD", "fields": {"fetchURL": ")" +
+                   server.url("/list") + R"("}}]}]})");
     stepSeconds(*engine, 2);
     EXPECT_EQ(engine->world().find("Promo2"), nullptr);
     EXPECT_EQ(server.hits("/list"), 1) << "a second fetcher destroys itself and fetches nothing";
@@ -102,10 +107,13 @@ TEST_F(ServerIconAdTest, AHugeListIsCutToItsBound) {
     for (int i = 0; i < 200; ++i) body += (i ? "," : "") + entry(i, "/icon.png");
     serveList(body + "]");
     ServerIconAD& s = start();
-    ASSERT_TRUE(stepUntil(*engine, [&] { return settled(s); }, 6000));
+    ASSERT_TRUE(stepUntil(
+        *engine, [&] { return settled(s); }, 6000));
     EXPECT_EQ(s.fetchedAds.size(), ServerIconAD::kMaxEntries);
     EXPECT_EQ(server.hits("/icon.png"), int(ServerIconAD::kMaxEntries));
-    EXPECT_EQ(engine->log().count(LogLevel::Warning, "ServerIconAD: the list holds more than 64 entries; the rest are skipped"), 1);
+    EXPECT_EQ(engine->log().count(LogLevel::Warning,
+                                  "ServerIconAD: the list holds more than 64 entries; the rest are skipped"),
+              1);
 }
 
 TEST_F(ServerIconAdTest, AnEmptyListIsFetchedWithNoIconRequests) {
@@ -130,7 +138,8 @@ TEST_F(ServerIconAdTest, FailuresAreRetriedAtAGrowingPace) {
         {"malformed JSON", 200, "[{\"id\": 1,", "/list"},
         {"not an array", 200, "{\"id\": 1}", "/list"},
         {"body over the cap", 200, "", "/big"},
-        {"nested too deep", 200, "[{\"id\": 1, \"hit_link\": " + std::string(20, '[') + std::string(20, ']') + "}]", "/list"},
+        {"nested too deep", 200, "[{\"id\": 1, \"hit_link\": " + std::string(20, '[') + std::string(20, ']') + "}]",
+         "/list"},
     };
     for (const Case& c : cases) {
         engine.reset();
@@ -149,7 +158,9 @@ TEST_F(ServerIconAdTest, FailuresAreRetriedAtAGrowingPace) {
 
         if (std::string(c.path) != "/list") continue;
         serveList("[" + entry(1, "/icon.png") + "]");
-        ASSERT_TRUE(stepUntil(*engine, [&] { return settled(s); }, 60 * 15)) << c.what << ": fetched once the server mends";
+        ASSERT_TRUE(stepUntil(
+            *engine, [&] { return settled(s); }, 60 * 15))
+            << c.what << ": fetched once the server mends";
         EXPECT_EQ(s.fetchedAds.size(), 1u) << c.what;
     }
 }
@@ -213,8 +224,10 @@ TEST_F(ServerIconAdTest, CorruptAndHugeIconsLeaveTheirEntryNotReady) {
 TEST_F(ServerIconAdTest, AnUnreachableServerIsRetriedToo) {
     engine.reset();
     engine = std::make_unique<Engine>(networkOptions());
-    buildScene(*engine, R"({"objects": [{"name": "Promo", "components": [{"type": "ServerIconAD", "fields": {"fetchURL": "http://127.0.0.1:)" +
-                           std::to_string(unusedPort()) + R"(/list"}}]}]})");
+    buildScene(
+        *engine,
+        R"({"objects": [{"name": "Promo", "components": [{"type": "ServerIconAD", "fields": {"fetchURL": "http://127.0.0.1:)" +
+            std::to_string(unusedPort()) + R"(/list"}}]}]})");
     stepSeconds(*engine, 12);
     EXPECT_FALSE(ServerIconAD::serverAdInstance->adsFetched);
     EXPECT_TRUE(engine->log().contains("no connection"));
@@ -231,7 +244,8 @@ TEST_F(ServerIconAdTest, OfflineChecksWaitLongerEachTime) {
     engine->device().forceReachability(Reachability::ReachableViaLocalAreaNetwork);
     stepSeconds(*engine, 0.3);
     EXPECT_EQ(server.hits("/list"), 0) << "the next check is at 21 s";
-    ASSERT_TRUE(stepUntil(*engine, [&] { return settled(s); }, 120));
+    ASSERT_TRUE(stepUntil(
+        *engine, [&] { return settled(s); }, 120));
     EXPECT_EQ(server.hits("/list"), 1);
 }
 
@@ -240,7 +254,8 @@ TEST_F(ServerIconAdTest, AClickOpensTheStorePageAndSendsTheTrackingRequest) {
     ad.CallIcon();
     ASSERT_EQ(engine->device().openedUrls().size(), 1u);
     EXPECT_EQ(engine->device().openedUrls()[0], "https://play.google.com/store/apps/details?id=com.other.app4");
-    ASSERT_TRUE(stepUntil(*engine, [&] { return server.hits("/hit") == 1; }, 600));
+    ASSERT_TRUE(stepUntil(
+        *engine, [&] { return server.hits("/hit") == 1; }, 600));
 }
 
 TEST_F(ServerIconAdTest, UnsafeAddressesFromTheServerAreRefused) {
@@ -251,8 +266,7 @@ TEST_F(ServerIconAdTest, UnsafeAddressesFromTheServerAreRefused) {
         const char* logged;
     };
     const Case cases[] = {
-        {"file click tracking", R"({"bundle_id": "com.a", "hit_link": "file:///etc/passwd"})", true,
-         "IconAd"},
+        {"file click tracking", R"({"bundle_id": "com.a", "hit_link": "file:///etc/passwd"})", true, "IconAd"},
         {"javascript click tracking", R"j({"bundle_id": "com.a", "hit_link": "javascript:alert(1)"})j", true, "IconAd"},
         {"a shell in the package", R"({"bundle_id": "com.a; rm -rf ~", "hit_link": "http://127.0.0.1:1/"})", false,
          "store page refused"},

@@ -4,7 +4,6 @@
 // reads it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,7 +231,10 @@ TEST(BadPreferencesTest, EverySaveWritesATempFileNoOtherWriterShares) {
 TEST(BadAnalyticsTest, ATornLastLineIsCutAtStartAndTheNextEventStaysWhole) {
     test::TempDir data;
     const fs::path file = data.path() / Analytics::kFileName;
-    const std::string whole = R"({"event":"a","params":{},"seq":1})" "\n" R"({"event":"b","params":{},"seq":2})" "\n";
+    const std::string whole = R"({"event":"a","params":{},"seq":1})"
+                              "\n"
+                              R"({"event":"b","params":{},"seq":2})"
+                              "\n";
     writeText(file, whole + R"({"event":"c","par)");
     Engine engine(onData(data.path()));
     EXPECT_EQ(linesAt(engine.log(), LogLevel::Warning), 1);
@@ -273,8 +275,7 @@ class BadContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(content.path() / "scenes");
-        writeText(content.path() / "build.json",
-                  R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
+        writeText(content.path() / "build.json", R"({"scenes": [{"index": 0, "file": "scenes/a.json", "name": "A"}]})");
         options.contentDir = content.path();
     }
     // The faults of --check-content over the content folder.
@@ -333,12 +334,9 @@ TEST(BadTimeScaleTest, AHugeScaleIsClampedWithAWarningAndRepeatingCallsStayBound
         bool warns;
     };
     const Case cases[] = {
-        {0.5f, 0.5f, false},
-        {100, 100, false},
-        {1e30f, 100, true},
-        {std::numeric_limits<float>::infinity(), 100, true},
-        {-2, 0, true},
-        {std::numeric_limits<float>::quiet_NaN(), 0, true},  // refused: the scale stays as it was
+        {0.5f, 0.5f, false}, {100, 100, false},
+        {1e30f, 100, true},  {std::numeric_limits<float>::infinity(), 100, true},
+        {-2, 0, true},       {std::numeric_limits<float>::quiet_NaN(), 0, true},  // refused: the scale stays as it was
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
@@ -364,9 +362,11 @@ TEST(BadTimeScaleTest, AHugeScaleIsClampedWithAWarningAndRepeatingCallsStayBound
 class BadImageTest : public BadContentTest {
 protected:
     BuildResult buildWithSprite(Engine& engine, const std::string& sprite) {
-        return engine.sceneLoader().buildText(engine.world(), R"({"objects": [{"name": "Canvas",
+        return engine.sceneLoader().buildText(engine.world(),
+                                              R"({"objects": [{"name": "Canvas",
             "components": [{"type": "Canvas"}], "children": [{"name": "Icon", "components": [
-              {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": ")" + sprite + R"("}}]}]}]})",
+              {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": ")" +
+                                                  sprite + R"("}}]}]}]})",
                                               "icons.json");
     }
 };

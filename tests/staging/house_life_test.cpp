@@ -28,7 +28,8 @@ class HouseLifeTest : public GameplayFixture {
 protected:
     Transform& eye() { return Camera::main(engine.world())->transform(); }
     float degreesPerPixel() {
-        return engine.input().pointerAxisScale() * object("Player").getComponent<FirstPersonController>()->mouseLook.XSensitivity;
+        return engine.input().pointerAxisScale() *
+               object("Player").getComponent<FirstPersonController>()->mouseLook.XSensitivity;
     }
     // Holds W and steers with the mouse until the player stands within `stop` m of `point`.
     void walkTo(const glm::vec3& point, float stop) {
@@ -54,7 +55,8 @@ protected:
             const float pitch = glm::degrees(std::atan2(local.y, glm::length(glm::vec2(local.x, local.z))));
             if (std::fabs(yaw) < 0.5f && std::fabs(pitch) < 0.5f) break;
             const float step = 0.5f / degreesPerPixel();
-            engine.input().scripted().movePointer({std::clamp(yaw * step, -30.0f, 30.0f), std::clamp(pitch * step, -30.0f, 30.0f)});
+            engine.input().scripted().movePointer(
+                {std::clamp(yaw * step, -30.0f, 30.0f), std::clamp(pitch * step, -30.0f, 30.0f)});
             engine.runFrames(1);
         }
         engine.runFrames(2);
@@ -65,7 +67,9 @@ protected:
         engine.input().scripted().release(key);
         engine.runFrames(1);
     }
-    VeskInteractionManagerScript& manager() { return *engine.world().findObjectOfType<VeskInteractionManagerScript>(true); }
+    VeskInteractionManagerScript& manager() {
+        return *engine.world().findObjectOfType<VeskInteractionManagerScript>(true);
+    }
 };
 
 TEST_F(HouseLifeTest, TheSittersNoteIsReadOnTheHallTableAndItsPagesTurn) {
@@ -73,7 +77,8 @@ TEST_F(HouseLifeTest, TheSittersNoteIsReadOnTheHallTableAndItsPagesTurn) {
     const glm::vec3 note = object("Levels/Level0/BabysittersNote").transform().position();
     walkTo(note, 1.0f);
     lookAt(note);
-    EXPECT_EQ(text("Player/VeskInteractionManager/InteractionHUD/InteractionTextLabel").text, "Read the note left for the sitter");
+    EXPECT_EQ(text("Player/VeskInteractionManager/InteractionHUD/InteractionTextLabel").text,
+              "Read the note left for the sitter");
     tap(key::E);
     ASSERT_EQ(manager().currentJournal.get(), &object("Levels/Level0/BabysittersNote"));
     Image& page = *object("Player/VeskInteractionManager/InteractionHUD/JournalPage").getComponent<Image>();

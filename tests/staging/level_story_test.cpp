@@ -8,9 +8,9 @@
 #include "interaction/doors.h"
 #include "interaction/inventory.h"
 #include "platform/input/key_codes.h"
-#include "platform/render/camera_effects.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_effects.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {
@@ -64,7 +64,7 @@ TEST_P(OpeningCutSceneTest, EndsByItselfAndTheStoryIsTyped) {
     EXPECT_TRUE(active("HUD"));
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
     EXPECT_EQ(text("Story/StoryText").text, mgr().StoryTxt.at(std::size_t(level)));  // typed to its end
-    engine.runSeconds(8);  // the cutscene does not come back
+    engine.runSeconds(8);                                                            // the cutscene does not come back
     EXPECT_FALSE(active("Story"));
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);
 }
@@ -101,9 +101,12 @@ class GoalVolumeTest : public LevelStoryTest, public ::testing::WithParamInterfa
 TEST_P(GoalVolumeTest, CompletesTheLevelExceptInLevelZeroWhereItSwitchesOff) {
     playToTasks(GetParam().level);
     const glm::vec3 at = object("Player").transform().position();
-    const BuildResult r = engine.sceneLoader().buildText(engine.world(), R"({"objects": [{"name": "Goal", "tag": "LevelComplete",
-        "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + R"(],
-        "components": [{"type": "BoxCollider", "fields": {"size": [2, 3, 2], "isTrigger": true}}]}]})", "goal.json");
+    const BuildResult r = engine.sceneLoader().buildText(engine.world(),
+                                                         R"({"objects": [{"name": "Goal", "tag": "LevelComplete",
+        "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                                             ", " + std::to_string(at.z) + R"(],
+        "components": [{"type": "BoxCollider", "fields": {"size": [2, 3, 2], "isTrigger": true}}]}]})",
+                                                         "goal.json");
     ASSERT_TRUE(r.errors.empty());
     engine.input().scripted().press(key::W);  // a step inside
     engine.runFrames(10);
@@ -124,7 +127,8 @@ TEST_F(LevelStoryTest, TheStorageDoorOpensOnlyWithTheKeyCardAndTheKitchenDoorSla
     cellar.activate();
     engine.runSeconds(1.2);
     EXPECT_FALSE(cellarLeaf.isCabinetOpen());
-    engine.world().findObjectOfType<VeskInventoryManagerScript>(true)->giveInventoryItem(VeskInventoryManagerScript::eInventoryItems::KEYCARD, 1);
+    engine.world().findObjectOfType<VeskInventoryManagerScript>(true)->giveInventoryItem(
+        VeskInventoryManagerScript::eInventoryItems::KEYCARD, 1);
     cellar.activate();
     engine.runSeconds(1.2);
     EXPECT_TRUE(cellarLeaf.isCabinetOpen());
@@ -132,7 +136,8 @@ TEST_F(LevelStoryTest, TheStorageDoorOpensOnlyWithTheKeyCardAndTheKitchenDoorSla
     object("House/Doors/KitchenDoorFrame/KitchenDoor/Handle").getComponent<DoorIntractionScript>()->activate();
     engine.runSeconds(1.2);
     ASSERT_TRUE(object("House/Doors/KitchenDoorFrame/KitchenDoor").getComponent<DoorScript>()->isCabinetOpen());
-    object("Player").transform().setPosition(object("House/KitchenSlam").transform().position() - glm::vec3(0, 0.5f, 0));
+    object("Player").transform().setPosition(object("House/KitchenSlam").transform().position() -
+                                             glm::vec3(0, 0.5f, 0));
     engine.runFrames(3);
     auto* glitch = object("Player/FirstPersonCharacter").getComponent<ScreenDistortion>();
     EXPECT_TRUE(glitch->enabled());

@@ -46,8 +46,8 @@ const std::vector<Step> kUpToTheLanding = {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}, W
 const std::vector<Step> kDownToTheHall = {Walk{5.6f, 7.0f}, Walk{5.6f, 9.3f}, Walk{7.0f, 9.3f}, Walk{7.0f, 4.4f}};
 const std::vector<Step> kIntoTheBedroom = {Walk{6.5f, 4.5f}, Door{"Doors/BedroomDoorFrame"}, Walk{9.0f, 4.5f},
                                            Walk{9.4f, 6.2f}};
-const std::vector<Step> kToTheKitchenTable = {Walk{5.5f, 2.7f}, Walk{3.2f, 2.65f}, Walk{2.25f, 4.6f},
-                                              Walk{2.25f, 5.9f}, Walk{2.9f, 6.4f}};
+const std::vector<Step> kToTheKitchenTable = {Walk{5.5f, 2.7f}, Walk{3.2f, 2.65f}, Walk{2.25f, 4.6f}, Walk{2.25f, 5.9f},
+                                              Walk{2.9f, 6.4f}};
 const std::vector<Step> kIntoTheStorage = {Walk{7.0f, 9.3f}, Door{"StorageDoorFrame"}, Walk{8.4f, 9.3f},
                                            Walk{9.3f, 6.1f}};
 const std::vector<Step> kIntoTheWashroom = {Walk{6.6f, 1.75f}, Door{"Doors/WashroomDoorFrame"}, Walk{8.6f, 1.9f},
@@ -65,44 +65,62 @@ std::vector<LevelCase> levelCases() {
     return {
         {0,
          route({{Walk{5.5f, 2.7f}, Walk{3.3f, 2.6f}, Walk{2.8f, 3.3f}, Use{"Baby", "Pick up the baby"}},
-                {Walk{4.0f, 2.7f}, Walk{5.8f, 3.2f}}, kIntoTheBedroom, {Use{"TaskObjects/Bed", "Put the baby down"}}}),
+                {Walk{4.0f, 2.7f}, Walk{5.8f, 3.2f}},
+                kIntoTheBedroom,
+                {Use{"TaskObjects/Bed", "Put the baby down"}}}),
          2},
         {1,
-         route({kNursery, {Walk{2.6f, 7.2f}, Use{"Baby", "Pick up the baby"}}, {Walk{3.6f, 7.0f}}, kDownToTheHall,
-                kIntoTheBedroom, {Use{"TaskObjects/Bed", "Put the baby down"}, Walk{9.0f, 4.5f}, Walk{6.0f, 4.5f}},
-                kToTheKitchenTable, {Use{"TaskObjects/Key", "Take the key card"}}}),
+         route({kNursery,
+                {Walk{2.6f, 7.2f}, Use{"Baby", "Pick up the baby"}},
+                {Walk{3.6f, 7.0f}},
+                kDownToTheHall,
+                kIntoTheBedroom,
+                {Use{"TaskObjects/Bed", "Put the baby down"}, Walk{9.0f, 4.5f}, Walk{6.0f, 4.5f}},
+                kToTheKitchenTable,
+                {Use{"TaskObjects/Key", "Take the key card"}}}),
          3},
         {2,
-         route({kIntoTheBedroom, {Walk{8.8f, 7.0f}, Use{"TaskObjects/Nappy", "Take the clean frock"}, Walk{9.0f, 4.5f},
-                                  Walk{6.5f, 4.4f}},
-                kNursery, {Walk{2.7f, 7.0f}, Walk{3.0f, 8.7f}, Use{"Baby", "Change the Frock"}, Use{"Baby", "Pick up the baby"},
-                           Walk{3.0f, 7.0f}, Door{"Doors/NurseryDoorFrame"}},
-                kDownToTheHall, kIntoTheWashroom, {Use{"TaskObjects/Washroom", "Put the baby down"}}}),
+         route(
+             {kIntoTheBedroom,
+              {Walk{8.8f, 7.0f}, Use{"TaskObjects/Nappy", "Take the clean frock"}, Walk{9.0f, 4.5f}, Walk{6.5f, 4.4f}},
+              kNursery,
+              {Walk{2.7f, 7.0f}, Walk{3.0f, 8.7f}, Use{"Baby", "Change the Frock"}, Use{"Baby", "Pick up the baby"},
+               Walk{3.0f, 7.0f}, Door{"Doors/NurseryDoorFrame"}},
+              kDownToTheHall,
+              kIntoTheWashroom,
+              {Use{"TaskObjects/Washroom", "Put the baby down"}}}),
          4},
         {3,
-         route({{Walk{5.5f, 2.7f}, Walk{3.4f, 2.3f}, Walk{3.3f, 1.6f}, Use{"Baby", "Pick up the baby"}, Walk{4.0f, 2.7f},
-                 Walk{5.8f, 2.4f}},
-                kIntoTheWashroom, {Use{"TaskObjects/Washroom", "Put the baby down"}, Walk{8.6f, 1.9f}, Walk{6.0f, 2.0f}},
+         route({{Walk{5.5f, 2.7f}, Walk{3.4f, 2.3f}, Walk{3.3f, 1.6f}, Use{"Baby", "Pick up the baby"},
+                 Walk{4.0f, 2.7f}, Walk{5.8f, 2.4f}},
+                kIntoTheWashroom,
+                {Use{"TaskObjects/Washroom", "Put the baby down"}, Walk{8.6f, 1.9f}, Walk{6.0f, 2.0f}},
                 kToTheKitchenTable,  // the mid-level cutscene plays on the way in
                 {Use{"TaskObjects/Key", "Take the key card"}, Walk{2.25f, 5.9f}, Walk{2.25f, 4.6f}, Walk{3.2f, 2.65f},
                  Walk{5.5f, 2.7f}},
-                {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}}, kIntoTheStorage,
+                {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}},
+                kIntoTheStorage,
                 {Use{"TaskObjects/Hammer", "Take the hammer"}, Walk{8.4f, 9.3f}, Walk{6.5f, 9.3f}, Walk{5.6f, 9.3f},
                  Walk{5.6f, 7.0f}, Door{"Doors/NurseryDoorFrame"}},
                 {Walk{3.4f, 7.0f}, Walk{3.0f, 8.7f}, Use{"Baby", "Give Hammer to Doll"}}}),
          5},
         {4,
-         route({kNursery, {Walk{2.7f, 5.3f}, Use{"TaskObjects/ChillBoy", "Wind the music box"}, Walk{3.4f, 7.0f}},
-                kDownToTheHall, {Walk{5.5f, 2.7f}, Walk{3.2f, 2.65f}, Walk{2.25f, 4.6f}, Walk{2.25f, 5.9f}, Walk{2.9f, 6.4f},
-                                 Use{"TaskObjects/Key", "Take the key card"}, Walk{2.25f, 5.9f}, Walk{2.25f, 4.6f},
-                                 Walk{3.2f, 2.65f}, Walk{5.5f, 2.7f}},
-                {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}}, kIntoTheStorage,
+         route({kNursery,
+                {Walk{2.7f, 5.3f}, Use{"TaskObjects/ChillBoy", "Wind the music box"}, Walk{3.4f, 7.0f}},
+                kDownToTheHall,
+                {Walk{5.5f, 2.7f}, Walk{3.2f, 2.65f}, Walk{2.25f, 4.6f}, Walk{2.25f, 5.9f}, Walk{2.9f, 6.4f},
+                 Use{"TaskObjects/Key", "Take the key card"}, Walk{2.25f, 5.9f}, Walk{2.25f, 4.6f}, Walk{3.2f, 2.65f},
+                 Walk{5.5f, 2.7f}},
+                {Walk{7.0f, 4.4f}, Walk{7.0f, 9.3f}},
+                kIntoTheStorage,
                 // The storage door slammed behind the player: the key card opens it again.
                 {Use{"TaskObjects/Hammer", "Take the hammer"}, Walk{8.6f, 8.6f}, Door{"StorageDoorFrame"},
                  Walk{8.2f, 9.4f}, Walk{6.5f, 9.3f}, Walk{5.6f, 9.3f}, Walk{5.6f, 7.0f}},
-                {Walk{3.4f, 7.0f}, Walk{2.6f, 7.3f}, Use{"Baby", "Give Hammer to Doll"}, Use{"Baby", "Pick up the baby"},
-                 Walk{3.4f, 7.0f}},
-                kDownToTheHall, kIntoTheBedroom, {Use{"TaskObjects/Bed", "Put the baby down"}}}),
+                {Walk{3.4f, 7.0f}, Walk{2.6f, 7.3f}, Use{"Baby", "Give Hammer to Doll"},
+                 Use{"Baby", "Pick up the baby"}, Walk{3.4f, 7.0f}},
+                kDownToTheHall,
+                kIntoTheBedroom,
+                {Use{"TaskObjects/Bed", "Put the baby down"}}}),
          6},
     };
 }
@@ -128,12 +146,14 @@ protected:
             waitForControls();
             const glm::vec3 local = glm::inverse(eye().rotation()) * (point - eye().position());
             const float yaw = glm::degrees(std::atan2(local.x, local.z));
-            const float pitch = levelOnly ? 0 : glm::degrees(std::atan2(local.y, glm::length(glm::vec2(local.x, local.z))));
+            const float pitch =
+                levelOnly ? 0 : glm::degrees(std::atan2(local.y, glm::length(glm::vec2(local.x, local.z))));
             if (std::abs(yaw) < 0.3f && std::abs(pitch) < 0.3f) return true;
             const MouseLook& look = walker().mouseLook;
             const float scale = engine.input().pointerAxisScale();
-            engine.input().scripted().movePointer({std::clamp(0.7f * yaw / (scale * look.XSensitivity), -60.0f, 60.0f),
-                                                   std::clamp(0.7f * pitch / (scale * look.YSensitivity), -60.0f, 60.0f)});
+            engine.input().scripted().movePointer(
+                {std::clamp(0.7f * yaw / (scale * look.XSensitivity), -60.0f, 60.0f),
+                 std::clamp(0.7f * pitch / (scale * look.YSensitivity), -60.0f, 60.0f)});
             engine.runFrames(1);
         }
         return false;
@@ -153,7 +173,8 @@ protected:
                 waitForControls();
                 engine.input().scripted().press(key::W);
             }
-            const glm::vec3 local = glm::inverse(eye().rotation()) * (glm::vec3(w.x, eye().position().y, w.z) - eye().position());
+            const glm::vec3 local =
+                glm::inverse(eye().rotation()) * (glm::vec3(w.x, eye().position().y, w.z) - eye().position());
             const float yaw = glm::degrees(std::atan2(local.x, local.z));
             engine.input().scripted().movePointer(
                 {std::clamp(0.5f * yaw / (0.1f * walker().mouseLook.XSensitivity), -30.0f, 30.0f), 0});
@@ -258,17 +279,21 @@ TEST_F(LevelsByInputTest, InLevelThreeTheBabyWatchesThePlayer) {
     play({Walk{5.5f, 2.7f}, Walk{3.4f, 2.3f}});
     engine.runSeconds(1);
     const glm::vec3 toEye = glm::normalize(eye().position() - head.transform().position());
-    EXPECT_GT(glm::dot(head.transform().rotation() * glm::vec3(0, 0, 1), toEye), 0.95f) << "the face turns to the player";
+    EXPECT_GT(glm::dot(head.transform().rotation() * glm::vec3(0, 0, 1), toEye), 0.95f)
+        << "the face turns to the player";
 }
 
 TEST_F(LevelsByInputTest, InLevelOneCarryingTheBabyKeepsTheFindTheBabyCuePaused) {
-    buildScene(engine, R"({"objects": [{"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {"findCryingBaby": "@find"}}],
+    buildScene(
+        engine,
+        R"({"objects": [{"name": "Sounds", "components": [{"type": "SoundsManager", "fields": {"findCryingBaby": "@find"}}],
         "children": [{"id": "find", "name": "Find", "components": [{"type": "AudioSource", "fields": {"clip": "game/cue", "loop": true, "playOnAwake": false}}]}]}]})");
     playToTasks(1);
     engine.runSeconds(0.5);
     auto* find = object("Sounds/Find").getComponent<AudioSource>();
     play(levelCases()[1].steps, 1);  // up to the baby, picked up
-    ASSERT_EQ(engine.world().findObjectOfType<VeskInteractionManagerScript>(true)->currentHeldObject.get(), &object("Baby"));
+    ASSERT_EQ(engine.world().findObjectOfType<VeskInteractionManagerScript>(true)->currentHeldObject.get(),
+              &object("Baby"));
     for (int i = 0; i < 3; ++i) {
         find->play();
         mgr().CryingSound = true;

@@ -1,12 +1,13 @@
 // The revive offer of the shipped gameplay scene: the rotten floorboards open the revive
 // panel instead of failing, a rewarded video watched to the end (the desktop ad SDK)
 // revives the player for real, and nothing fails the level after a reward.
+#include "staging/revive_danger.h"
+
 #include <gtest/gtest.h>
 
 #include "interaction/interaction_manager.h"
 #include "monetisation/mob_ads_network.h"
 #include "platform/player/first_person_controller.h"
-#include "staging/revive_danger.h"
 #include "tests/gameplay/gameplay_fixture.h"
 #include "tests/monetisation/quick_ads.h"
 
@@ -124,7 +125,9 @@ TEST_P(ReviveWithoutRewardTest, TheCountdownFailsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReviveWithoutRewardTest, ::testing::Values(NoReward::Declined, NoReward::ClosedEarly),
-                         [](const auto& info) { return info.param == NoReward::Declined ? "Declined" : "ClosedEarly"; });
+                         [](const auto& info) {
+                             return info.param == NoReward::Declined ? "Declined" : "ClosedEarly";
+                         });
 
 TEST(ReviveDangerData, TheSafePointMustBeSet) {
     registerGameplayTypes();
@@ -132,7 +135,8 @@ TEST(ReviveDangerData, TheSafePointMustBeSet) {
     registerStagingTypes();
     Engine engine{quietOptions()};
     const BuildResult r = engine.sceneLoader().buildText(engine.world(), R"({"objects": [{"name": "Boards",
-        "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "ReviveDanger"}]}]})", "boards.json");
+        "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "ReviveDanger"}]}]})",
+                                                         "boards.json");
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find("boards.json"), std::string::npos);
     EXPECT_NE(r.errors[0].find("Boards"), std::string::npos);

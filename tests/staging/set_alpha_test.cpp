@@ -11,7 +11,8 @@ namespace hb::test {
 namespace {
 
 const char* kSkinned = R"({"type": "SkinnedMeshRenderer", "fields": {"materials": ["NightLightMaterial"]}})";
-const char* kMesh = R"({"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["NightLightMaterial"]}})";
+const char* kMesh =
+    R"({"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["NightLightMaterial"]}})";
 
 std::string child(const std::string& name, const std::string& components) {
     return R"({"name": ")" + name + R"(", "components": [)" + components + "]}";
@@ -88,22 +89,23 @@ const std::string kFade = R"({"type": "SetAlpha", "fields": {"skinType": "MeshRe
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SetAlphaLayoutTest,
-    ::testing::Values(
-        LayoutCase{"OnePerChild", R"({"name": "G", "components": [)" + kFade + R"(], "children": [)" + child("A", kMesh) +
-                                      ", " + child("B", kMesh) + ", " + child("Empty", "") + "]}",
-                   nullptr},
-        LayoutCase{"ARendererOnTheObjectItself",
-                   R"({"name": "G", "components": [)" + std::string(kMesh) + ", " + kFade + R"(], "children": [)" +
-                       child("A", kMesh) + "]}",
-                   "only 1 direct children"},
-        LayoutCase{"AGrandchildRenderer",
-                   R"({"name": "G", "components": [)" + kFade + R"(], "children": [{"name": "A", "components": [)" +
-                       kMesh + R"(], "children": [)" + child("Deep", kMesh) + "]}]}",
-                   "only 1 direct children"},
-        LayoutCase{"AChildWithoutItsRenderer",
-                   R"({"name": "G", "components": [)" + kFade + R"(], "children": [)" + child("Bare", "") + ", " +
-                       child("B", kMesh) + "]}",
-                   "direct child 0 'Bare'"}),
+    ::testing::Values(LayoutCase{"OnePerChild",
+                                 R"({"name": "G", "components": [)" + kFade + R"(], "children": [)" +
+                                     child("A", kMesh) + ", " + child("B", kMesh) + ", " + child("Empty", "") + "]}",
+                                 nullptr},
+                      LayoutCase{"ARendererOnTheObjectItself",
+                                 R"({"name": "G", "components": [)" + std::string(kMesh) + ", " + kFade +
+                                     R"(], "children": [)" + child("A", kMesh) + "]}",
+                                 "only 1 direct children"},
+                      LayoutCase{"AGrandchildRenderer",
+                                 R"({"name": "G", "components": [)" + kFade +
+                                     R"(], "children": [{"name": "A", "components": [)" + kMesh +
+                                     R"(], "children": [)" + child("Deep", kMesh) + "]}]}",
+                                 "only 1 direct children"},
+                      LayoutCase{"AChildWithoutItsRenderer",
+                                 R"({"name": "G", "components": [)" + kFade + R"(], "children": [)" +
+                                     child("Bare", "") + ", " + child("B", kMesh) + "]}",
+                                 "direct child 0 'Bare'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,17 +1,19 @@
 // Story triggers in a small room: the slammed door and its glitch, the moved scare,
 // the voice line, the baby made unusable, the demonstration switch; unset references.
+#include "staging/story_triggers.h"
+
 #include <gtest/gtest.h>
 
 #include "gameplay/saved_keys.h"
 #include "interaction/doors.h"
 #include "platform/render/camera_effects.h"
-#include "staging/story_triggers.h"
 #include "tests/interaction/interaction_test_support.h"
 
 namespace hb::test {
 namespace {
 
-const char* doorController = R"({"parameters": [{"name": "Open", "type": "Trigger"}, {"name": "Close", "type": "Trigger"}],
+const char* doorController =
+    R"({"parameters": [{"name": "Open", "type": "Trigger"}, {"name": "Close", "type": "Trigger"}],
     "defaultState": "Open", "states": [
     {"name": "Open", "transitions": [{"to": "Closing", "conditions": [{"parameter": "Close"}]}]},
     {"name": "Closing", "clip": {"length": 1, "events": [{"time": 1, "op": "setCabinetClosed"}]}, "transitions": [{"to": "Closed", "exitTime": 1}]},
@@ -21,8 +23,10 @@ class StoryTriggerTest : public InteractionFixture {
 protected:
     // A trigger volume around the player's start, inactive until `enter()`.
     std::string volume(const std::string& name, const std::string& tag, const std::string& components) {
-        return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "tag": ")" + tag + R"(", "active": false, "position": [0, 1, 0],
-            "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}, )" + components + "]}";
+        return R"({"id": ")" + name + R"(", "name": ")" + name + R"(", "tag": ")" + tag +
+               R"(", "active": false, "position": [0, 1, 0],
+            "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}, )" +
+               components + "]}";
     }
     void enter(const std::string& name) {
         object(name).setActive(true);
@@ -30,7 +34,8 @@ protected:
     }
     std::string slamRoom(const char* tag = "Untagged") {
         return std::string(R"({"id": "door", "name": "Door", "position": [3, 1, 3], "components": [
-            {"type": "Animator", "fields": {"controller": )") + doorController + R"(}},
+            {"type": "Animator", "fields": {"controller": )") +
+               doorController + R"(}},
             {"type": "DoorScript", "fields": {"doorOpener": "@handle"}}],
             "children": [{"id": "handle", "name": "Handle", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
                 {"type": "DoorIntractionScript", "fields": {"interactionString": "Close Door", "cabinet": "@door"}}]}]}, )" +
@@ -93,12 +98,17 @@ TEST_P(NoSlamTest, PlaysNothingAndStaysActive) {
     EXPECT_EQ(door().isCabinetOpen(), GetParam().doorOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Doors, NoSlamTest, ::testing::Values(NoSlamCase{"Untagged", false}, NoSlamCase{"LockedDoor", true}),
-                         [](const auto& info) { return std::string(info.param.tag) + (info.param.doorOpen ? "Open" : "Closed"); });
+INSTANTIATE_TEST_SUITE_P(Doors, NoSlamTest,
+                         ::testing::Values(NoSlamCase{"Untagged", false}, NoSlamCase{"LockedDoor", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.tag) + (info.param.doorOpen ? "Open" : "Closed");
+                         });
 
 TEST_F(StoryTriggerTest, TheScareMovesItsObjectOnlyTheFirstTime) {
-    buildRoom(R"({"id": "doll", "name": "Doll", "position": [5, 0, 5]}, {"id": "place", "name": "Place", "position": [-2, 0, 4]}, )" +
-              volume("Scare", "Untagged", R"({"type": "ChangingPlaceTrigger", "fields": {"ObjectRefrence": "@doll", "objectPlace": "@place"}})"));
+    buildRoom(
+        R"({"id": "doll", "name": "Doll", "position": [5, 0, 5]}, {"id": "place", "name": "Place", "position": [-2, 0, 4]}, )" +
+        volume("Scare", "Untagged",
+               R"({"type": "ChangingPlaceTrigger", "fields": {"ObjectRefrence": "@doll", "objectPlace": "@place"}})"));
     enter("Scare");
     EXPECT_EQ(object("Doll").transform().position(), glm::vec3(-2, 0, 4));
     EXPECT_TRUE(object("Scare").getComponent<ChangingPlaceTrigger>()->isDone);
@@ -110,7 +120,8 @@ TEST_F(StoryTriggerTest, TheScareMovesItsObjectOnlyTheFirstTime) {
 }
 
 TEST_F(StoryTriggerTest, TheVoiceLinePlaysAndItsTriggerGoesThreeSecondsLater) {
-    buildRoom(volume("Voice", "Untagged", R"({"type": "AudioSource", "fields": {"clip": "game/menu_music", "playOnAwake": false}},
+    buildRoom(volume("Voice", "Untagged",
+                     R"({"type": "AudioSource", "fields": {"clip": "game/menu_music", "playOnAwake": false}},
         {"type": "canYouseeMeSound"})"));
     enter("Voice");
     EXPECT_TRUE(object("Voice").getComponent<AudioSource>()->isPlaying());
@@ -139,15 +150,16 @@ class StartOfTheGameTest : public InteractionFixture, public ::testing::WithPara
 TEST_P(StartOfTheGameTest, ShowsTheDemonstrationOrTheActualGameByTheSavedKey) {
     if (GetParam().demo >= 0) engine.prefs().setInt(keys::Demo, GetParam().demo);
     buildRoom(R"({"id": "actual", "name": "Actual", "active": false}, {"id": "demo", "name": "Demo", "active": false},
-        {"name": "Start", "components": [{"type": "StartOfTheGame", "fields": {"ActualGame": "@actual", "DemoGame": "@demo"}}]})", false);
+        {"name": "Start", "components": [{"type": "StartOfTheGame", "fields": {"ActualGame": "@actual", "DemoGame": "@demo"}}]})",
+              false);
     engine.runFrames(1);
     EXPECT_EQ(object("Actual").activeSelf(), GetParam().actual);
     EXPECT_EQ(object("Demo").activeSelf(), GetParam().demonstration);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StartOfTheGameTest,
-                         ::testing::Values(DemoCase{1, true, false}, DemoCase{0, false, true}, DemoCase{-1, false, true},
-                                           DemoCase{2, false, false}),
+                         ::testing::Values(DemoCase{1, true, false}, DemoCase{0, false, true},
+                                           DemoCase{-1, false, true}, DemoCase{2, false, false}),
                          [](const auto& info) { return "Demo" + std::to_string(info.param.demo + 1); });
 
 // Triggers whose designer-set references are unset: an error naming the object and the
@@ -161,26 +173,30 @@ class StoryTriggerUnsetTest : public StoryTriggerTest, public ::testing::WithPar
 
 TEST_P(StoryTriggerUnsetTest, LogsTheObjectAndFieldAndDoesNothingElse) {
     const UnsetCase& c = GetParam();
-    buildRoom(R"({"id": "doll", "name": "Doll"}, )" + volume("Volume", "Untagged", R"({"type": "AudioSource", "fields": {"playOnAwake": false}})"));
+    buildRoom(R"({"id": "doll", "name": "Doll"}, )" +
+              volume("Volume", "Untagged", R"({"type": "AudioSource", "fields": {"playOnAwake": false}})"));
     // Added by code: scene data with the reference unset does not load (checked below).
     const TypeInfo* type = Registry::global().componentType(c.type);
     ASSERT_NE(type, nullptr);
     Component* trigger = object("Volume").addComponent(type->create(), *type->kind);
     if (auto* scare = dynamic_cast<ChangingPlaceTrigger*>(trigger)) scare->objectPlace = &object("Doll");
-    if (auto* slam = dynamic_cast<AutoCloseTrigger*>(trigger)) slam->PlayerCamera = &object("Player/FirstPersonCharacter");
+    if (auto* slam = dynamic_cast<AutoCloseTrigger*>(trigger))
+        slam->PlayerCamera = &object("Player/FirstPersonCharacter");
     enter("Volume");
     EXPECT_EQ(logged(std::string(c.type) + ":: '" + object("Volume").path() + "': " + c.field + " is not set"), 1);
 
     const BuildResult r = engine.sceneLoader().buildText(
-        engine.world(), std::string(R"({"objects": [{"id": "x", "name": "X"}, {"name": "Bad", "components": [{"type": ")") + c.type +
-                            R"(", "fields": {)" + c.fields + "}}]}]}",
+        engine.world(),
+        std::string(R"({"objects": [{"id": "x", "name": "X"}, {"name": "Bad", "components": [{"type": ")") + c.type +
+            R"(", "fields": {)" + c.fields + "}}]}]}",
         "bad.json");
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find(c.field), std::string::npos) << r.errors[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, StoryTriggerUnsetTest,
-                         ::testing::Values(UnsetCase{"ChangingPlaceTrigger", "ObjectRefrence", R"("objectPlace": "@x")"},
+                         ::testing::Values(UnsetCase{"ChangingPlaceTrigger", "ObjectRefrence",
+                                                     R"("objectPlace": "@x")"},
                                            UnsetCase{"AutoCloseTrigger", "cabinet", R"("PlayerCamera": "@x")"}),
                          [](const auto& info) { return std::string(info.param.type); });
 

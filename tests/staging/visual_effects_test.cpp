@@ -1,5 +1,7 @@
 // Visual effects on tiny scenes: pulses, blinks, scrolling, bobbing, fog and music,
 // and all of them held while the time scale is 0.
+#include "staging/visual_effects.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,7 +16,6 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
-#include "staging/visual_effects.h"
 #include "tests/interaction/interaction_test_support.h"
 
 namespace hb::test {
@@ -23,12 +24,14 @@ namespace {
 class EffectsTest : public InteractionFixture {
 protected:
     void build(const std::string& objects) { buildRoom(objects, false); }
-    const char* cube = R"({"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["NightLightMaterial"]}})";
+    const char* cube =
+        R"({"type": "MeshFilter", "fields": {"mesh": "Cube"}}, {"type": "MeshRenderer", "fields": {"materials": ["NightLightMaterial"]}})";
     Material& material(const std::string& name) { return *object(name).getComponent<Renderer>()->material(); }
 };
 
 TEST_F(EffectsTest, PingpongIsATriangleWave) {
-    for (auto [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {0.25f, 0.25f}, {1, 1}, {1.5f, 0.5f}, {2, 0}, {3.5f, 0.5f}})
+    for (auto [x, y] :
+         std::vector<std::pair<float, float>>{{0, 0}, {0.25f, 0.25f}, {1, 1}, {1.5f, 0.5f}, {2, 0}, {3.5f, 0.5f}})
         EXPECT_NEAR(pingpong(x), y, 1e-5) << x;
 }
 
@@ -51,7 +54,8 @@ TEST_F(EffectsTest, TheFlasherPulsesALightAndATextInStep) {
 }
 
 TEST_F(EffectsTest, TheColorBlinkerGoesToTheSecondColourInOneSecondAndBack) {
-    build(std::string(R"({"name": "Blink", "components": [)") + cube + R"(, {"type": "ColorBlinker", "fields": {"FadeDuration": 1,
+    build(std::string(R"({"name": "Blink", "components": [)") + cube +
+          R"(, {"type": "ColorBlinker", "fields": {"FadeDuration": 1,
         "Color1": [0, 0, 0, 1], "Color2": [1, 1, 1, 1]}}]})");
     // Started in the first second: the first fade runs from the application's start.
     engine.runSeconds(1.0 - engine.time().time() - 0.02);
@@ -70,7 +74,8 @@ TEST_F(EffectsTest, TheScrollingTextureMovesAQuarterThousandthEveryPhysicsStep) 
 }
 
 TEST_F(EffectsTest, BobbingAndSpinningOnlyWhenAnimated) {
-    build(R"({"name": "Still", "position": [0, 1, 0], "components": [{"type": "AnimationScript", "fields": {"isAnimated": false,
+    build(
+        R"({"name": "Still", "position": [0, 1, 0], "components": [{"type": "AnimationScript", "fields": {"isAnimated": false,
             "isRotating": true, "rotationAngle": [0, 1, 0], "rotationSpeed": 90, "isFloating": true, "floatSpeed": 0.01, "floatRate": 1}}]},
         {"name": "Spin", "position": [0, 1, 0], "components": [{"type": "AnimationScript", "fields": {"isAnimated": true,
             "isRotating": true, "rotationAngle": [0, 1, 0], "rotationSpeed": 90, "isFloating": true, "floatSpeed": 0.01, "floatRate": 0.5}}]})");
@@ -84,7 +89,8 @@ TEST_F(EffectsTest, BobbingAndSpinningOnlyWhenAnimated) {
 
 TEST_F(EffectsTest, GameTimeEffectsAreHeldByTimeScaleZero) {
     build(std::string(R"({"name": "Belt", "components": [)") + cube + R"(, {"type": "OffsetMaterial"}]},
-        {"name": "Blink", "components": [)" + cube + R"(, {"type": "ColorBlinker", "fields": {"FadeDuration": 5}}]},
+        {"name": "Blink", "components": [)" +
+          cube + R"(, {"type": "ColorBlinker", "fields": {"FadeDuration": 5}}]},
         {"name": "Spin", "components": [{"type": "AnimationScript", "fields": {"isAnimated": true, "isRotating": true,
             "rotationAngle": [0, 1, 0], "rotationSpeed": 90}}]},
         {"name": "Lamp", "components": [{"type": "Light"}, {"type": "flasher"}]})");
@@ -103,8 +109,10 @@ TEST_F(EffectsTest, GameTimeEffectsAreHeldByTimeScaleZero) {
 }
 
 TEST_F(EffectsTest, TheEmissionLightsEachChildInTurn) {
-    build(std::string(R"({"name": "Lights", "components": [{"type": "Emission"}], "children": [{"name": "A", "components": [)") + cube +
-          R"(]}, {"name": "B", "components": [)" + cube + R"(]}]})");
+    build(
+        std::string(
+            R"({"name": "Lights", "components": [{"type": "Emission"}], "children": [{"name": "A", "components": [)") +
+        cube + R"(]}, {"name": "B", "components": [)" + cube + R"(]}]})");
     auto emission = [&](const char* child) {
         Material& m = material(std::string("Lights/") + child);
         auto it = m.colors.find("_EmissionColor");
@@ -123,9 +131,12 @@ TEST_F(EffectsTest, TheEmissionLightsEachChildInTurn) {
 // and col2, the mesh between red and yellow whatever col1 and col2 say, the group's alpha
 // between 0.4 and 1.
 TEST_F(EffectsTest, TheFlasherPulsesEachKindOfPartWithItsOwnColours) {
-    build(std::string(R"({"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"materials": ["NightLightMaterial"]}},
+    build(
+        std::string(
+            R"({"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"materials": ["NightLightMaterial"]}},
             {"type": "flasher", "fields": {"speed": 0.7, "col1": [0, 0, 1, 1], "col2": [0, 1, 0, 0.5]}}]},
-        {"name": "Mesh", "components": [)") + cube + R"(, {"type": "flasher", "fields": {"speed": 0.7, "col1": [0, 0, 1, 1], "col2": [0, 1, 0, 0.5]}}]},
+        {"name": "Mesh", "components": [)") +
+        cube + R"(, {"type": "flasher", "fields": {"speed": 0.7, "col1": [0, 0, 1, 1], "col2": [0, 1, 0, 0.5]}}]},
         {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"}, {"type": "flasher", "fields": {"speed": 0.7}}]})");
     auto near = [](const glm::vec4& a, const glm::vec4& b) { return glm::length(a - b) < 1e-4f; };
     bool sawLow = false, sawHigh = false;
@@ -145,14 +156,16 @@ TEST_F(EffectsTest, TheFlasherPulsesEachKindOfPartWithItsOwnColours) {
 
 // Periods of floatRate: up, down, down, up, up, down, down, up around the start height.
 TEST_F(EffectsTest, AFloatingObjectBobsUpDownDownUp) {
-    build(R"({"name": "Toy", "position": [0, 1, 0], "components": [{"type": "AnimationScript", "fields": {"isAnimated": true,
+    build(
+        R"({"name": "Toy", "position": [0, 1, 0], "components": [{"type": "AnimationScript", "fields": {"isAnimated": true,
         "isFloating": true, "floatSpeed": 0.01, "floatRate": 0.19}}]})");
     const float start = object("Toy").transform().position().y;
     // after each period of ten physics steps, the height relative to the start
     const float expected[] = {0.1f, 0, -0.1f, 0, 0.1f, 0, -0.1f, 0};
     for (std::size_t period = 0; period < std::size(expected); ++period) {
         engine.runSeconds(0.2);
-        EXPECT_NEAR(object("Toy").transform().position().y - start, expected[period], 0.011f) << "period " << period + 1;
+        EXPECT_NEAR(object("Toy").transform().position().y - start, expected[period], 0.011f)
+            << "period " << period + 1;
     }
 }
 
@@ -176,11 +189,13 @@ TEST_F(EffectsTest, RandomTexturePicksOneOfItsTexturesWhenItStarts) {
     std::string objects;
     for (int i = 0; i < 12; ++i) {
         if (i) objects += ", ";
-        objects += R"({"name": "Frame)" + std::to_string(i) + R"(", "active": false, "components": [)" + cube +
-                   R"(, {"type": "RandomTexture", "fields": {"textures": ["photo_ada", "photo_margaret", "photo_empty_crib"]}}]})";
+        objects +=
+            R"({"name": "Frame)" + std::to_string(i) + R"(", "active": false, "components": [)" + cube +
+            R"(, {"type": "RandomTexture", "fields": {"textures": ["photo_ada", "photo_margaret", "photo_empty_crib"]}}]})";
     }
-    objects += R"(, {"name": "Twin", "active": false, "components": [)" + std::string(cube) +
-               R"(, {"type": "RandomTexture", "fields": {"textures": ["photo_ada", "photo_margaret", "photo_empty_crib"]}}]})";
+    objects +=
+        R"(, {"name": "Twin", "active": false, "components": [)" + std::string(cube) +
+        R"(, {"type": "RandomTexture", "fields": {"textures": ["photo_ada", "photo_margaret", "photo_empty_crib"]}}]})";
     build(objects);
     std::set<std::string> seen;
     for (int i = 0; i < 12; ++i) {
@@ -239,21 +254,29 @@ TEST_F(EffectsTest, TheEffectsContainerDropsItsEffectWhereAsked) {
 // Each child's hinge is connected to the next child's body: child 0 hangs from child 1,
 // which hangs from child 2. A child without a joint or body is reported.
 TEST_F(EffectsTest, HingeJointConnectionChainsTheChildrenInOrder) {
-    const char* link = R"({"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "Rigidbody"}, {"type": "HingeJoint", "fields": {"anchor": [0, 0.25, 0]}})";
-    build(std::string(R"({"name": "Chain", "position": [0, 3, 0], "components": [{"type": "HingeJointConnection"}], "children": [
-            {"name": "Low", "position": [0, -1, 0], "components": [)") + link + R"(]},
-            {"name": "Mid", "position": [0, -0.5, 0], "components": [)" + link + R"(]},
+    const char* link =
+        R"({"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "Rigidbody"}, {"type": "HingeJoint", "fields": {"anchor": [0, 0.25, 0]}})";
+    build(
+        std::string(
+            R"({"name": "Chain", "position": [0, 3, 0], "components": [{"type": "HingeJointConnection"}], "children": [
+            {"name": "Low", "position": [0, -1, 0], "components": [)") +
+        link + R"(]},
+            {"name": "Mid", "position": [0, -0.5, 0], "components": [)" +
+        link + R"(]},
             {"name": "Top", "components": [{"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "Rigidbody", "fields": {"isKinematic": true}}]}]},
         {"name": "Loose", "components": [{"type": "HingeJointConnection"}], "children": [{"name": "A"}, {"name": "B"}]})");
     engine.runFrames(1);
     auto& chain = *object("Chain").getComponent<HingeJointConnection>();
     ASSERT_EQ(chain.Objects.size(), 3u);
     EXPECT_EQ(chain.Objects[0].get(), &object("Chain/Low"));
-    EXPECT_EQ(object("Chain/Low").getComponent<HingeJoint>()->connectedBody(), object("Chain/Mid").getComponent<Rigidbody>());
-    EXPECT_EQ(object("Chain/Mid").getComponent<HingeJoint>()->connectedBody(), object("Chain/Top").getComponent<Rigidbody>());
+    EXPECT_EQ(object("Chain/Low").getComponent<HingeJoint>()->connectedBody(),
+              object("Chain/Mid").getComponent<Rigidbody>());
+    EXPECT_EQ(object("Chain/Mid").getComponent<HingeJoint>()->connectedBody(),
+              object("Chain/Top").getComponent<Rigidbody>());
     // the chain hangs: a second later the lowest link is still half a metre under the middle one
     engine.runSeconds(1);
-    EXPECT_NEAR(glm::length(object("Chain/Low").transform().position() - object("Chain/Mid").transform().position()), 0.5f, 0.03f);
+    EXPECT_NEAR(glm::length(object("Chain/Low").transform().position() - object("Chain/Mid").transform().position()),
+                0.5f, 0.03f);
     EXPECT_EQ(logged("HingeJointConnection:: 'Loose' has children without a hinge joint or a rigid body to chain"), 1);
 }
 
@@ -265,7 +288,8 @@ class FogControllerTest : public EffectsTest, public ::testing::WithParamInterfa
 
 TEST_P(FogControllerTest, SetsLinearFogAndStartsTheMusicByTheSetting) {
     engine.prefs().setInt(keys::Music, GetParam().music);
-    build(R"({"id": "music", "name": "Music", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false, "loop": true}},
+    build(
+        R"({"id": "music", "name": "Music", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false, "loop": true}},
         {"type": "FogController", "fields": {"BGM": "@music", "SuggestedBgm": "game/gameplay_music", "fogStartDistance": 2,
             "fogEndDistance": 14, "fogColor": [0.1, 0.2, 0.3, 1], "environment": "Desert", "Env_": ["@city", "@desert"]}}]},
         {"id": "city", "name": "City", "active": false}, {"id": "desert", "name": "Desert", "active": false})");

@@ -18,9 +18,12 @@ std::string scene(const std::string& type, const std::string& status, bool targe
     if (type == "AutoActive") fields += R"(, "TargetObj": "@t1")";
     if (type == "SetActiveStatusMultiObj") fields += R"(, "Obj": ["@t1", null, "@t2"])";
     return R"({"objects": [
-        {"id": "holder", "name": "Holder", "components": [{"type": ")" + type + R"(", "fields": {)" + fields + R"(}}]},
-        {"id": "t1", "name": "T1", "active": )" + on + R"(},
-        {"id": "t2", "name": "T2", "active": )" + on + R"(}]})";
+        {"id": "holder", "name": "Holder", "components": [{"type": ")" +
+           type + R"(", "fields": {)" + fields + R"(}}]},
+        {"id": "t1", "name": "T1", "active": )" +
+           on + R"(},
+        {"id": "t2", "name": "T2", "active": )" +
+           on + R"(}]})";
 }
 
 struct Case {

@@ -1,10 +1,11 @@
 // Enabler: the end of a closing cutscene completes the level through the mission
 // manager, once per mission however often it is shown.
+#include "util/enabler.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/gameplay/gameplay_fixture.h"
 #include "tests/util/util_test_support.h"
-#include "util/enabler.h"
 
 namespace hb {
 namespace {

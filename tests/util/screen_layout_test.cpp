@@ -15,9 +15,11 @@ protected:
     // A panel resting at (50, 80) under a canvas, on the default 1280 × 720 screen.
     void panel(const char* type, float smooth, bool active = true) {
         build(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Panel", "active": )") + (active ? "true" : "false") + R"(, "components": [
+            {"name": "Panel", "active": )") +
+              (active ? "true" : "false") + R"(, "components": [
                 {"type": "RectTransform", "fields": {"anchoredPosition": [50, 80]}},
-                {"type": "UI_SlideIn", "fields": {"slideType": ")" + type + R"(", "smooth": )" + std::to_string(smooth) + R"(}}]}
+                {"type": "UI_SlideIn", "fields": {"slideType": ")" +
+              type + R"(", "smooth": )" + std::to_string(smooth) + R"(}}]}
         ]}]})");
     }
     glm::vec2 at() { return object("Canvas/Panel").getComponent<RectTransform>()->anchoredPosition; }

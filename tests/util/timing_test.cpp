@@ -91,7 +91,8 @@ TEST_F(TimingTest, AutoTimeScaleZeroStallsEveryGameTimeWaitUntilTheScaleIsSetAga
 }
 
 TEST_F(TimingTest, AutoTimeScaleSetsTheScaleOnceAtStart) {
-    build(R"({"objects": [{"name": "Slow", "components": [{"type": "AutoTimeScale", "fields": {"TimeScale": 0.25}}]}]})");
+    build(
+        R"({"objects": [{"name": "Slow", "components": [{"type": "AutoTimeScale", "fields": {"TimeScale": 0.25}}]}]})");
     EXPECT_EQ(engine.time().timeScale(), 1);  // not before its start
     engine.runFrames(1);
     EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.25f);

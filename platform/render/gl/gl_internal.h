@@ -7,18 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "platform/core/handle.h"
-#include "platform/render/render_backend.h"
 #include "platform/render/gl/gl_presenter.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/render.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/render_list.h"
 
 namespace hb {
@@ -62,9 +61,11 @@ inline GLuint uiVertexArray(GLuint buffer) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     return vao;
 }
@@ -88,10 +89,10 @@ inline void drawCopy(GLuint program, GLuint texture, GLuint sampler, GLuint vao)
 
 struct Program {
     GLuint id = 0;
-    GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1,
-          lightColor = -1, lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1,
-          params = -1, screen = -1, camRight = -1, camUp = -1, vertexLightPos = -1,
-          vertexLightColor = -1, vertexLightDir = -1, lightmapST = -1, shadowMatrix = -1;
+    GLint viewProj = -1, color = -1, tex = -1, texST = -1, emission = -1, ambient = -1, lightPos = -1, lightColor = -1,
+          lightDir = -1, fogColor = -1, fog = -1, cameraPos = -1, time = -1, scene = -1, depth = -1, params = -1,
+          screen = -1, camRight = -1, camUp = -1, vertexLightPos = -1, vertexLightColor = -1, vertexLightDir = -1,
+          lightmapST = -1, shadowMatrix = -1;
     std::uint64_t configured = 0;  // the camera pass its per-camera uniforms were set for
     std::string name;              // as materials name it (for the log)
     std::string meshBody;          // a mesh program: its fragment source, compiled again per variant
@@ -152,7 +153,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>()((std::uint64_t(k.codepoint) << 16) ^ std::uint64_t(k.size)); }
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>()((std::uint64_t(k.codepoint) << 16) ^ std::uint64_t(k.size));
+        }
     };
     void setSize(int pixelSize);
     void startPage();
@@ -210,7 +213,7 @@ private:
         const Mesh* mesh;  // what is drawn: the item's mesh or a coarser version of it
         Style style;
         float distance;
-        float nearest;     // depth of the box's nearest corner
+        float nearest;  // depth of the box's nearest corner
         Look look;
     };
     struct MaterialView {
@@ -274,7 +277,8 @@ private:
     void poseSkin(GpuSkin& skin, const Mesh& mesh, const DrawItem& item);
     GLuint textureOf(const std::shared_ptr<Texture>& t);
     GLuint textureOf(const std::shared_ptr<Sprite>& s);
-    GLuint upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba, bool repeat);
+    GLuint upload(const void* key, std::shared_ptr<const void> owner, int w, int h, const std::uint8_t* rgba,
+                  bool repeat);
     void drawParticles(const glm::mat4& view, const glm::mat4& viewProj, int cullingMask);
     void runPasses(Camera& camera);
     // The shadow map of the first spot light that casts shadows (none at low quality):
@@ -301,26 +305,26 @@ private:
     Log& log_;
     bool gles_ = false;
     int width_ = 0, height_ = 0;
-    Target targets_[5];        // the 3D view and the passes' other; three more while presenting
-    int current_ = 0;  // the target holding the frame
+    Target targets_[5];  // the 3D view and the passes' other; three more while presenting
+    int current_ = 0;    // the target holding the frame
     // Presenting: the target holding last frame's view, to be handed over, and the last
     // two handed over (waiting, being shown; -1: none of this size).
     int held_ = -1, handed_[2] = {-1, -1};
-    Target windowTarget_;      // the window's own framebuffer (0)
-    Target shown_;             // a kept frame at the screen's size, with its UI (no depth)
+    Target windowTarget_;  // the window's own framebuffer (0)
+    Target shown_;         // a kept frame at the screen's size, with its UI (no depth)
     Target* ui_ = &windowTarget_;
-    std::unique_ptr<GlPresenter> presenter_;  // frames shown from a thread of their own
+    std::unique_ptr<GlPresenter> presenter_;   // frames shown from a thread of their own
     GlPresenter::Frame* recording_ = nullptr;  // the UI goes there as triangles, not drawn
-    float scale_ = 1;          // the 3D view's share of the screen's size
-    int pixelLights_ = kPixelLights;  // pixel light slots a draw uses
-    bool software_ = false;    // the context draws on the processor (Mesa's llvmpipe and kin)
+    float scale_ = 1;                          // the 3D view's share of the screen's size
+    int pixelLights_ = kPixelLights;           // pixel light slots a draw uses
+    bool software_ = false;                    // the context draws on the processor (Mesa's llvmpipe and kin)
     // The fragment shaders' per-draw constants come from the vertex shader as flat inputs
     // (1) or are uniforms (0; negative until init: chosen there, 1 on a software rasteriser).
     int constantsPerVertex_ = -1;
-    int presentThread_ = 0;  // frames shown from a thread (1), not (0), or on a software rasteriser (-1)
+    int presentThread_ = 0;            // frames shown from a thread (1), not (0), or on a software rasteriser (-1)
     bool spreadRasterThreads_ = true;  // a software rasteriser's threads bound one to a processor
-    bool keepFrames_ = false;   // frames are kept in shown_ so that readPixels finds them
-    bool kept_ = false;         // the last frame is in shown_
+    bool keepFrames_ = false;          // frames are kept in shown_ so that readPixels finds them
+    bool kept_ = false;                // the last frame is in shown_
     // The frame targets' colour format: BGRA where the context has it (what a software
     // rasteriser copies fastest into a window), else RGBA.
     GLint colorInternal_ = GL_RGBA8;
@@ -340,8 +344,8 @@ private:
     glm::mat4 shadowMatrices_[2];
     std::uint64_t shadowFrame_[2] = {};  // the frame each was drawn in
     int shadowSampled_ = 0;
-    int shadowLight_ = -1;      // the light of list_.lights casting this frame's shadow; -1: none
-    bool shadowSoft_ = false;   // the shadow's edge softened
+    int shadowLight_ = -1;       // the light of list_.lights casting this frame's shadow; -1: none
+    bool shadowSoft_ = false;    // the shadow's edge softened
     glm::mat4 shadowMatrix_{1};  // the sampled map's
     GLuint shadowVbo_ = 0;
     std::size_t shadowCapacity_ = 0;
@@ -353,11 +357,11 @@ private:
     std::vector<glm::mat4> casterInstances_;
     static constexpr int kShadowSize = 256;
     const PostEffects* post_ = nullptr;  // the frame's look, from the first screen camera that has one
-    bool glitching_ = false;   // a screen camera's ScreenDistortion ran this frame: the look jolts
+    bool glitching_ = false;             // a screen camera's ScreenDistortion ran this frame: the look jolts
     std::unordered_map<std::string, int> passPrograms_;
     std::unordered_map<std::uint64_t, int> variants_;
     static constexpr int kPixelLights = 4, kVertexLights = 4;
-    static constexpr float kSoftwareScale = 0.5f;  // the 3D view's scale on a processor-drawn context
+    static constexpr float kSoftwareScale = 0.5f;   // the 3D view's scale on a processor-drawn context
     static constexpr int kSoftwarePixelLights = 2;  // lights per pixel there
     int lightCount_ = 0, vertexLightCount_ = 0;
     glm::vec4 lightPos_[kPixelLights], lightColor_[kPixelLights], lightDir_[kPixelLights];

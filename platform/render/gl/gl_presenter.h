@@ -16,13 +16,12 @@
 #include <epoxy/gl.h>
 
 #include <condition_variable>
+#include <glm/glm.hpp>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace hb {
 
@@ -45,12 +44,12 @@ public:
         GLsizei count;
     };
     struct Frame {
-        GLuint view = 0;               // drawn over the whole window
-        bool nearest = true;           // view pixels repeated (a whole number of window pixels each)
-        int width = 0, height = 0;     // the window's pixels
-        glm::vec2 screen{1};           // the UI's screen size
+        GLuint view = 0;            // drawn over the whole window
+        bool nearest = true;        // view pixels repeated (a whole number of window pixels each)
+        int width = 0, height = 0;  // the window's pixels
+        glm::vec2 screen{1};        // the UI's screen size
         std::vector<UiVertex> vertices;
-        std::vector<Batch> batches;    // ranges of `vertices`, in order
+        std::vector<Batch> batches;  // ranges of `vertices`, in order
         GLsync drawn = nullptr;
     };
     // The programs this thread draws with: `copy` draws texture unit 0 over the whole

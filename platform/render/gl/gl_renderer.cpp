@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/read_limits.h"
 #include "platform/core/world.h"
+#include "platform/image/sprite.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
 #include "platform/render/gl/gl_internal.h"
@@ -22,7 +22,6 @@
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
-#include "platform/image/sprite.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 
@@ -106,7 +105,8 @@ std::vector<glm::vec4> computeTangents(const Mesh& m) {
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3 nrm = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
         glm::vec3 t = tu[i] - nrm * glm::dot(nrm, tu[i]);
-        if (glm::dot(t, t) < 1e-12f) t = glm::cross(nrm, std::abs(nrm.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+        if (glm::dot(t, t) < 1e-12f)
+            t = glm::cross(nrm, std::abs(nrm.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
         t = glm::normalize(t);
         out[i] = glm::vec4(t, glm::dot(glm::cross(nrm, t), tv[i]) < 0 ? -1.0f : 1.0f);
     }
@@ -114,10 +114,12 @@ std::vector<glm::vec4> computeTangents(const Mesh& m) {
 }
 
 // One vertex of `m` in the renderer's layout, its position, normal and tangent given.
-void putVertex(float* out, const Mesh& m, std::size_t i, const glm::vec3& p, const glm::vec3& n, const glm::vec4& tangent) {
+void putVertex(float* out, const Mesh& m, std::size_t i, const glm::vec3& p, const glm::vec3& n,
+               const glm::vec4& tangent) {
     const glm::vec2 t = i < m.uv.size() ? m.uv[i] : glm::vec2(0);
     const glm::vec2 t2 = i < m.uv2.size() ? m.uv2[i] : t;
-    const float v[kVertexFloats] = {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, t2.x, t2.y, tangent.x, tangent.y, tangent.z, tangent.w};
+    const float v[kVertexFloats] = {p.x, p.y,  p.z,  n.x,       n.y,       n.z,       t.x,
+                                    t.y, t2.x, t2.y, tangent.x, tangent.y, tangent.z, tangent.w};
     std::copy(std::begin(v), std::end(v), out);
 }
 
@@ -136,8 +138,12 @@ bool GlRenderer::Look::operator<(const Look& o) const {
 }
 
 GlRenderer::GlRenderer(Window& window, std::filesystem::path contentDir, Log& log, const GlRendererOptions& options)
-    : window_(window), contentDir_(std::move(contentDir)), log_(log), gles_(window.gles()),
-      constantsPerVertex_(options.constantsPerVertex), presentThread_(options.presentThread),
+    : window_(window),
+      contentDir_(std::move(contentDir)),
+      log_(log),
+      gles_(window.gles()),
+      constantsPerVertex_(options.constantsPerVertex),
+      presentThread_(options.presentThread),
       spreadRasterThreads_(options.spreadRasterThreads) {}
 
 GlRenderer::~GlRenderer() {
@@ -172,9 +178,9 @@ GlRenderer::~GlRenderer() {
 }
 
 GLuint GlRenderer::compile(const std::string& vertex, const std::string& fragment, std::string& error) {
-    const std::string header = std::string(gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                                 : "#version 330 core\n") +
-                               (constantsPerVertex_ ? "#define CONSTANTS_PER_VERTEX 1\n" : "");
+    const std::string header =
+        std::string(gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n") +
+        (constantsPerVertex_ ? "#define CONSTANTS_PER_VERTEX 1\n" : "");
     auto stage = [&](GLenum type, const std::string& body) -> GLuint {
         const GLuint s = glCreateShader(type);
         const std::string source = header + body;
@@ -236,7 +242,8 @@ int GlRenderer::variant(int base, std::uint32_t key) {
     const int vertexLights = int((key >> 14) & 7u);
     defines += "#define VERTEX_LIGHT_COUNT " + std::to_string(vertexLights) + "\n";
     for (int i = 0; i < vertexLights; ++i)
-        defines += "#define VERTEX_LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (17 + 2 * i)) & 3u) + "\n";
+        defines +=
+            "#define VERTEX_LIGHT_TYPE_" + std::to_string(i) + " " + std::to_string((key >> (17 + 2 * i)) & 3u) + "\n";
     defines += "#define LIGHTMAPPED " + std::to_string((key >> 25) & 1u) + "\n";
     defines += "#define NORMAL_MAPPED " + std::to_string((key >> 26) & 1u) + "\n";
     defines += "#define SHADOWED " + std::to_string((key >> 27) & 1u) + "\n";
@@ -297,7 +304,8 @@ std::uint32_t GlRenderer::chooseLights(const glm::vec3& lo, const glm::vec3& hi)
         vertexKey |= type << (17 + 2 * vertexLightCount_);
         vertexLightPos_[vertexLightCount_] = glm::vec4(l.position, 0);
         vertexLightColor_[vertexLightCount_] = glm::vec4(l.color, l.range);
-        vertexLightDir_[vertexLightCount_] = glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
+        vertexLightDir_[vertexLightCount_] =
+            glm::vec4(glm::normalize(l.direction), std::cos(glm::radians(l.spotAngle) * 0.5f));
         ++vertexLightCount_;
     };
     for (int k = pixel; k < n; ++k)
@@ -369,7 +377,9 @@ bool GlRenderer::init(std::string& error) {
     constantsPerVertex_ = constantsPerVertex_ < 0 ? software_ : constantsPerVertex_ > 0;
     if (software_ && spreadRasterThreads_) {
         const int bound = spreadRasterThreads();
-        if (bound > 0) log_.info("render: the software rasteriser's " + std::to_string(bound) + " threads bound one to a processor");
+        if (bound > 0)
+            log_.info("render: the software rasteriser's " + std::to_string(bound) +
+                      " threads bound one to a processor");
     }
     using namespace shaders;
     const std::string mesh = std::string(kMeshCommon);
@@ -381,8 +391,8 @@ bool GlRenderer::init(std::string& error) {
     fadeProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kFadeMain, "FullScreen");
     distortProgram_ = addProgram(kPassVertex, std::string(kPassCommon) + kDistortMain, "ScreenDistortion");
     for (int level = 0; level < 3; ++level)
-        postPrograms_[level] = addProgram(kPassVertex, "#define POST_LEVEL " + std::to_string(level) + "\n" + kPassCommon + kPostMain,
-                                          "PostEffects");
+        postPrograms_[level] = addProgram(
+            kPassVertex, "#define POST_LEVEL " + std::to_string(level) + "\n" + kPassCommon + kPostMain, "PostEffects");
     uiProgram_ = addProgram(kUiVertex, kUiFragment, "UI");
     copyProgram_ = addProgram(kCopyVertex, kCopyFragment, "copy");
     shadowProgram_ = addProgram(kShadowVertex, kShadowFragment, "shadow map");
@@ -432,7 +442,8 @@ bool GlRenderer::init(std::string& error) {
         std::string why = "its UI shader does not compile";
         if (ui >= 0) {
             const Program& p = programs_[std::size_t(ui)];
-            presenter_ = GlPresenter::start(window_, {programs_[std::size_t(copyProgram_)].id, p.id, p.screen, nearest_, linear_}, why);
+            presenter_ = GlPresenter::start(
+                window_, {programs_[std::size_t(copyProgram_)].id, p.id, p.screen, nearest_, linear_}, why);
         }
         if (!presenter_) log_.info("window: frames are shown from the game's thread (" + why + ")");
     }
@@ -570,7 +581,8 @@ GLuint GlRenderer::upload(const void* key, std::shared_ptr<const void> owner, in
     glGenerateMipmap(GL_TEXTURE_2D);
     // A software rasteriser samples one mip level (about a tenth of the house's frame
     // time there); a graphics chip blends two for free.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -584,13 +596,15 @@ GLuint GlRenderer::textureOf(const std::shared_ptr<Texture>& t) {
         if (t.get() == drawingInto_) return white_;
         return targetOf(t).color;
     }
-    if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < std::size_t(t->width * t->height * 4)) return white_;
+    if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < std::size_t(t->width * t->height * 4))
+        return white_;
     if (auto it = textures_.find(t.get()); it != textures_.end()) return it->second.id;
     return upload(t.get(), t, t->width, t->height, t->pixels.data(), true);
 }
 
 GLuint GlRenderer::textureOf(const std::shared_ptr<Sprite>& s) {
-    if (!s || s->width <= 0 || s->height <= 0 || s->pixels.size() < std::size_t(s->width * s->height * 4)) return white_;
+    if (!s || s->width <= 0 || s->height <= 0 || s->pixels.size() < std::size_t(s->width * s->height * 4))
+        return white_;
     if (auto it = textures_.find(s.get()); it != textures_.end()) return it->second.id;
     return upload(s.get(), s, s->width, s->height, s->pixels.data(), false);
 }
@@ -604,9 +618,12 @@ GpuMesh* GlRenderer::meshFor(const DrawItem& item, const Mesh* mesh) {
     const Mesh* key = item.sprite ? quad_.get() : mesh;
     if (GpuMesh* m = builtin(key)) return m;
     std::shared_ptr<const Mesh> owner;
-    if (item.sprite) owner = quad_;
-    else if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer)) owner = skinned->sharedMesh;
-    else if (const MeshFilter* f = item.renderer->gameObject().getComponent<MeshFilter>()) owner = f->mesh;
+    if (item.sprite)
+        owner = quad_;
+    else if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer))
+        owner = skinned->sharedMesh;
+    else if (const MeshFilter* f = item.renderer->gameObject().getComponent<MeshFilter>())
+        owner = f->mesh;
     while (owner && owner.get() != key) owner = owner->coarser;
     if (!owner) return nullptr;
     return uploadMesh(owner);
@@ -617,7 +634,8 @@ GpuMesh* GlRenderer::uploadMesh(const std::shared_ptr<const Mesh>& owner) {
     const std::vector<glm::vec4> tangents = m.tangents.size() == m.vertices.size() ? m.tangents : computeTangents(m);
     std::vector<float> v(m.vertices.size() * kVertexFloats);
     for (std::size_t i = 0; i < m.vertices.size(); ++i)
-        putVertex(&v[i * kVertexFloats], m, i, m.vertices[i], i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0), tangents[i]);
+        putVertex(&v[i * kVertexFloats], m, i, m.vertices[i], i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0),
+                  tangents[i]);
     std::vector<GLuint> idx(m.triangles.begin(), m.triangles.end());
     GpuMesh g;
     g.owner = owner;
@@ -656,15 +674,18 @@ void GlRenderer::poseSkin(GpuSkin& skin, const Mesh& m, const DrawItem& item) {
                 s += skin.pose[std::size_t(m.boneIndices[i][k])] * w;
                 total += w;
             }
-        if (total <= 0) s = own;
-        else if (std::abs(total - 1) > 1e-4f) s /= total;
+        if (total <= 0)
+            s = own;
+        else if (std::abs(total - 1) > 1e-4f)
+            s /= total;
         const glm::vec3 p(s * glm::vec4(m.vertices[i], 1));
         const glm::vec3 n = glm::mat3(s) * (i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0));
         const glm::vec4 t = skin.tangents[i];
         putVertex(&skin.vertices[i * kVertexFloats], m, i, p, n, glm::vec4(glm::mat3(s) * glm::vec3(t), t.w));
     }
     glBindBuffer(GL_ARRAY_BUFFER, skin.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.vertices.size() * sizeof(float)), skin.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.vertices.size() * sizeof(float)), skin.vertices.data(),
+                 GL_STREAM_DRAW);
 }
 
 GLuint GlRenderer::vaoFor(const DrawItem& item, GpuMesh& mesh) {
@@ -702,7 +723,8 @@ GlRenderer::MaterialView GlRenderer::viewOf(const DrawItem& item) {
         v.texture = textureOf(m->mainTexture);
         v.flipped = m->mainTexture && m->mainTexture->renderTarget;
         if (quality_ != GraphicsQuality::Low)
-            if (auto it = m->textures.find("_BumpMap"); it != m->textures.end() && it->second && !it->second->renderTarget) {
+            if (auto it = m->textures.find("_BumpMap");
+                it != m->textures.end() && it->second && !it->second->renderTarget) {
                 const GLuint t = textureOf(it->second);
                 if (t != white_) v.normalMap = t;
             }
@@ -789,8 +811,10 @@ void GlRenderer::renderFrame(World& world) {
             ++stats_.cameras;
         });
     }
-    if (!cleared) clearFrame(sw, sh);
-    else if (post_) postPass(*render);
+    if (!cleared)
+        clearFrame(sw, sh);
+    else if (post_)
+        postPass(*render);
     // The view to the screen (scaled up when drawn smaller), the UI over it, and a kept
     // frame on to the window. Drawn copies rather than framebuffer blits: a software
     // rasteriser takes a drawn rectangle into a target without depth on its fast path.
@@ -920,7 +944,7 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
             ++stats_.culled;
             continue;
         }
-        Style s = d.sprite                            ? Style{unlitProgram_, true, false}
+        Style s = d.sprite                        ? Style{unlitProgram_, true, false}
                   : d.mesh && d.mesh->placeholder ? Style{placeholderProgram_, false, false}
                                                   : styleOf(d.material);
         Look look;
@@ -928,8 +952,17 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
             look.texture = m->mainTexture.get();
             if (auto it = m->textures.find("_BumpMap"); it != m->textures.end()) look.normalMap = it->second.get();
             const glm::vec3 e(m->getColor("_EmissionColor"));
-            const float v[11] = {m->color.r, m->color.g, m->color.b, m->color.a, m->mainTextureScale.x, m->mainTextureScale.y,
-                                 m->mainTextureOffset.x, m->mainTextureOffset.y, e.r, e.g, e.b};
+            const float v[11] = {m->color.r,
+                                 m->color.g,
+                                 m->color.b,
+                                 m->color.a,
+                                 m->mainTextureScale.x,
+                                 m->mainTextureScale.y,
+                                 m->mainTextureOffset.x,
+                                 m->mainTextureOffset.y,
+                                 e.r,
+                                 e.g,
+                                 e.b};
             std::copy(std::begin(v), std::end(v), look.values);
         }
         if (d.lightmap) {
@@ -943,7 +976,8 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
             const float across = 2 * glm::length(d.extents) * projection[1][1] * 0.5f * float(vh);
             mesh = meshForSize(mesh, projection[3][3] != 0 ? across : across / std::max(distance, 1e-3f));
         }
-        const float nearest = d.bounded ? distance - glm::dot(d.extents, glm::abs(forward)) : -std::numeric_limits<float>::max();
+        const float nearest =
+            d.bounded ? distance - glm::dot(d.extents, glm::abs(forward)) : -std::numeric_limits<float>::max();
         batches_.push_back({&d, mesh, s, distance, nearest, look});
     }
     // Opaque first, grouped so that one call draws every renderer of a mesh and
@@ -956,7 +990,8 @@ void GlRenderer::drawCamera(Render& render, Camera& camera, bool first, Target& 
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (!(a.look == b.look)) return a.look < b.look;
         // Custom shaders may read any property: their materials group by identity.
-        if (a.item->material != b.item->material && a.style.program > uiProgram_) return a.item->material < b.item->material;
+        if (a.item->material != b.item->material && a.style.program > uiProgram_)
+            return a.item->material < b.item->material;
         return a.distance < b.distance;  // near first: hidden fragments fail the depth test early
     });
     instances_.clear();
@@ -976,16 +1011,19 @@ std::size_t GlRenderer::groupEnd(std::size_t i) const {
     const Batch& b = batches_[i];
     std::size_t j = i + 1;
     if (!b.style.blend && !b.item->skin && !b.item->sprite)
-        while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin && !batches_[j].item->sprite &&
-               batches_[j].style.program == b.style.program && batches_[j].mesh == b.mesh &&
-               batches_[j].look == b.look && (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
+        while (j < batches_.size() && !batches_[j].style.blend && !batches_[j].item->skin &&
+               !batches_[j].item->sprite && batches_[j].style.program == b.style.program &&
+               batches_[j].mesh == b.mesh && batches_[j].look == b.look &&
+               (b.style.program <= uiProgram_ || batches_[j].item->material == b.item->material))
             ++j;
     return j;
 }
 
-void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye, const glm::mat4& view) {
-    const glm::vec4 fogParams = rs.fog ? glm::vec4(float(int(rs.fogMode)), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity)
-                                       : glm::vec4(0);
+void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj, const glm::vec3& eye,
+                             const glm::mat4& view) {
+    const glm::vec4 fogParams =
+        rs.fog ? glm::vec4(float(int(rs.fogMode)), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity)
+               : glm::vec4(0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The camera space mirrors Z (the game's frame is left-handed): front faces turn
@@ -1057,8 +1095,10 @@ void GlRenderer::drawBatches(const RenderSettings& rs, const glm::mat4& viewProj
             bindMaterial(p, look);
             if (b.style.blend) {
                 glEnable(GL_BLEND);
-                if (b.style.additive) glBlendFunc(GL_ONE, GL_ONE);
-                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                if (b.style.additive)
+                    glBlendFunc(GL_ONE, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
             }
             const GLuint vao = vaoFor(*b.item, *mesh);
@@ -1132,7 +1172,8 @@ void GlRenderer::drawParticles(const glm::mat4& view, const glm::mat4& viewProj,
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), nullptr);
     glVertexAttribDivisor(3, 1);
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), reinterpret_cast<const void*>(sizeof(glm::vec4)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
+                          reinterpret_cast<const void*>(sizeof(glm::vec4)));
     glVertexAttribDivisor(4, 1);
     Program& p = programs_[std::size_t(particleProgram_)];
     glUseProgram(p.id);
@@ -1167,7 +1208,8 @@ void GlRenderer::drawShadowMap(const RenderSettings& rs) {
         glGenFramebuffers(1, &shadow.fbo);
         glGenTextures(1, &shadow.depth);
         glBindTexture(GL_TEXTURE_2D, shadow.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         // Compared as sampled, four texels blended: the edge is a texel wide, not a step.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -1186,9 +1228,11 @@ void GlRenderer::drawShadowMap(const RenderSettings& rs) {
     const glm::vec3 dir = glm::normalize(light->direction);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     const float nearPlane = 0.05f, farPlane = std::max(light->range, nearPlane * 2);
-    const glm::mat4 viewProj = glm::perspective(glm::radians(std::clamp(light->spotAngle, 1.0f, 170.0f)), 1.0f, nearPlane, farPlane) *
-                               glm::lookAt(light->position, light->position + dir, up);
-    const glm::mat4 bias(glm::vec4(0.5f, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    const glm::mat4 viewProj =
+        glm::perspective(glm::radians(std::clamp(light->spotAngle, 1.0f, 170.0f)), 1.0f, nearPlane, farPlane) *
+        glm::lookAt(light->position, light->position + dir, up);
+    const glm::mat4 bias(glm::vec4(0.5f, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0),
+                         glm::vec4(0.5f, 0.5f, 0.5f, 1));
     shadowMatrices_[drawn] = bias * viewProj;
     shadowFrame_[drawn] = frame_;
     shadowSampled_ = shadowFrame_[drawn ^ 1] + 1 == frame_ ? drawn ^ 1 : drawn;
@@ -1209,9 +1253,11 @@ void GlRenderer::drawShadowMap(const RenderSettings& rs) {
         if (d.bounded) {
             bool inside = true;
             for (const glm::vec4& p : planes)
-                if (glm::dot(glm::vec3(p), d.center) + p.w < -glm::dot(d.extents, glm::abs(glm::vec3(p)))) inside = false;
+                if (glm::dot(glm::vec3(p), d.center) + p.w < -glm::dot(d.extents, glm::abs(glm::vec3(p))))
+                    inside = false;
             if (!inside) continue;
-            distance = glm::length(glm::clamp(light->position, d.center - d.extents, d.center + d.extents) - light->position);
+            distance =
+                glm::length(glm::clamp(light->position, d.center - d.extents, d.center + d.extents) - light->position);
         }
         casters_.push_back({&d, distance});
     }
@@ -1327,9 +1373,10 @@ void GlRenderer::postPass(const Render& render) {
     Program& p = programs_[std::size_t(postPrograms_[level])];
     const int next = beginFullScreenPass(p);
     glActiveTexture(GL_TEXTURE0);
-    const glm::vec4 params(std::max(look.exposure, 0.0f), 1 / std::max(look.gamma, 0.1f), std::clamp(look.vignette, 0.0f, 1.0f),
-                           std::clamp(look.grain, 0.0f, 1.0f));
-    const glm::vec4 jolted(look.chromaticSplit * jolt, std::clamp(flicker, 0.0f, 1.0f), float(width_) / float(std::max(height_, 1)), 0);
+    const glm::vec4 params(std::max(look.exposure, 0.0f), 1 / std::max(look.gamma, 0.1f),
+                           std::clamp(look.vignette, 0.0f, 1.0f), std::clamp(look.grain, 0.0f, 1.0f));
+    const glm::vec4 jolted(look.chromaticSplit * jolt, std::clamp(flicker, 0.0f, 1.0f),
+                           float(width_) / float(std::max(height_, 1)), 0);
     glUniform4fv(p.params, 1, glm::value_ptr(params));
     glUniform4fv(p.color, 1, glm::value_ptr(jolted));
     glUniform1f(p.time, time_);

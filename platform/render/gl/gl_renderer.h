@@ -60,8 +60,8 @@ class Log;
 class Window;
 
 struct GlRendererOptions {
-    int constantsPerVertex = -1;  // see EngineOptions::constantsPerVertex
-    int presentThread = 0;        // see EngineOptions::presentThread
+    int constantsPerVertex = -1;      // see EngineOptions::constantsPerVertex
+    int presentThread = 0;            // see EngineOptions::presentThread
     bool spreadRasterThreads = true;  // see EngineOptions::spreadRasterThreads
 };
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.h"
@@ -53,7 +52,8 @@ bool GlyphAtlas::open(const std::string& fontFile, std::string& error) {
         return false;
     }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(fontBytes_.data()), FT_Long(fontBytes_.size()), 0, &face)) {
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(fontBytes_.data()), FT_Long(fontBytes_.size()), 0,
+                           &face)) {
         error = "the font " + fontFile + " is not a font FreeType reads";
         return false;
     }
@@ -202,9 +202,12 @@ void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupSt
     GroupState groups = parentGroups;
     for (const auto& holder : o.components()) {
         Component* c = holder.get();
-        if (auto* r = dynamic_cast<RectTransform*>(c)) rt = r;
-        else if (auto* g = dynamic_cast<CanvasGroup*>(c)) groups = groups.under(*g);
-        else if (!isRoot && !c->enabled() && dynamic_cast<Canvas*>(c)) return;
+        if (auto* r = dynamic_cast<RectTransform*>(c))
+            rt = r;
+        else if (auto* g = dynamic_cast<CanvasGroup*>(c))
+            groups = groups.under(*g);
+        else if (!isRoot && !c->enabled() && dynamic_cast<Canvas*>(c))
+            return;
     }
     const UiSpace space = (rt && !isRoot) ? rt->placeIn(parentSpace) : parentSpace;
     if (groups.alpha > 0 && rt) {
@@ -224,10 +227,17 @@ void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupSt
                 glm::vec4 color = img->color;
                 switch (look) {
                     case ControlLook::Highlighted:
-                    case ControlLook::Focused: color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), 0.2f), color.a); break;
-                    case ControlLook::Pressed: color = glm::vec4(glm::vec3(color) * 0.6f, color.a); break;
-                    case ControlLook::Disabled: color = glm::vec4(glm::vec3(color) * 0.55f, color.a * 0.7f); break;
-                    case ControlLook::Normal: break;
+                    case ControlLook::Focused:
+                        color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), 0.2f), color.a);
+                        break;
+                    case ControlLook::Pressed:
+                        color = glm::vec4(glm::vec3(color) * 0.6f, color.a);
+                        break;
+                    case ControlLook::Disabled:
+                        color = glm::vec4(glm::vec3(color) * 0.55f, color.a * 0.7f);
+                        break;
+                    case ControlLook::Normal:
+                        break;
                 }
                 color.a *= groups.alpha;
                 const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
@@ -239,7 +249,8 @@ void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupSt
                 glm::vec4 color = text->color;
                 color.a *= groups.alpha;
                 const int px = std::clamp(int(std::lround(float(text->fontSize) * space.scale.y)), 1, 512);
-                if (color.a > 0 && !text->text.empty() && !r.empty()) uiText(text->text, r, px, int(text->alignment), color);
+                if (color.a > 0 && !text->text.empty() && !r.empty())
+                    uiText(text->text, r, px, int(text->alignment), color);
             }
         }
         if (look == ControlLook::Focused && !r.empty()) {
@@ -343,7 +354,8 @@ void GlRenderer::uiText(const std::string& text, const Rect& r, int px, int alig
         for (std::size_t k = line.start; k < line.end;) {
             const Glyph& g = atlas_.glyph(nextCodepoint(text, k), px);
             if (g.size.x > 0) {
-                const Rect q{std::round(x + g.bearing.x), std::round(baseline + g.bearing.y - g.size.y), g.size.x, g.size.y};
+                const Rect q{std::round(x + g.bearing.x), std::round(baseline + g.bearing.y - g.size.y), g.size.x,
+                             g.size.y};
                 // Cut at the rectangle: no glyph pixel outside it.
                 const float x0 = std::max(q.x, r.x), x1 = std::min(q.x + q.width, r.x + r.width);
                 const float y0 = std::max(q.y, r.y), y1 = std::min(q.y + q.height, r.y + r.height);

@@ -27,7 +27,9 @@ std::string solidPng(unsigned char r, unsigned char g, unsigned char b) {
     }
     std::string out;
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), std::size_t(size)); },
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), std::size_t(size));
+        },
         &out, 32, 32, 4, pixels.data(), 32 * 4);
     return out;
 }
@@ -75,12 +77,16 @@ TEST(MenuIconsRenderTest, TheMenuShowsTheIconsOfTheListFetchedFromTheSplashOn) {
     engine.settings().set("crossPromotion.fetchURL", server.url("/list"));  // after settings.json
     for (const char* k : {keys::Privacy, keys::ConsentSet, keys::FirstTime}) engine.prefs().setInt(k, 1);
     ASSERT_TRUE(engine.scenes().loadFirst(0));
-    ASSERT_TRUE(stepUntil(engine, [&] {
-        if (engine.scenes().activeSceneName() != "02_MainMenu") return false;
-        for (TSIconAds* slot : engine.world().findObjectsOfType<TSIconAds>())
-            if (!slot->showingAd) return false;
-        return true;
-    }, 3000)) << "the four slots of the menu show their icons";
+    ASSERT_TRUE(stepUntil(
+        engine,
+        [&] {
+            if (engine.scenes().activeSceneName() != "02_MainMenu") return false;
+            for (TSIconAds* slot : engine.world().findObjectsOfType<TSIconAds>())
+                if (!slot->showingAd) return false;
+            return true;
+        },
+        3000))
+        << "the four slots of the menu show their icons";
     EXPECT_EQ(server.hits("/list"), 1) << "one fetch for the run";
 
     engine.renderer().keepFrames(true);

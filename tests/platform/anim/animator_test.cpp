@@ -1,11 +1,12 @@
 // The animator: states and transitions on parameters, clip tracks and events that call
 // operations of the animated object, state behaviours, playing a clip by name, the
 // enabled flag, the inverse-kinematics pass, and the load errors of animation data.
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/anim/animator.h"
 #include "platform/anim/state_behaviour.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderers.h"
@@ -94,7 +95,9 @@ public:
         }
     }
     static void reflect(TypeBuilder<AnimIKProbe>& t) {
-        t.field("target", &AnimIKProbe::target).field("weight", &AnimIKProbe::weight).field("rotate", &AnimIKProbe::rotate);
+        t.field("target", &AnimIKProbe::target)
+            .field("weight", &AnimIKProbe::weight)
+            .field("rotate", &AnimIKProbe::rotate);
     }
 };
 
@@ -253,7 +256,8 @@ TEST_F(AnimAnimatorTest, StateAndStateMachineHooksRunInOrder) {
               (std::vector<std::string>{"B:exit B", "M:exit B", "M:machine-exit Idles", "C:enter C"}));
     animator->setTrigger("Next");  // into the machine: its default state
     engine.runFrames(1);
-    EXPECT_EQ(std::exchange(hooks, {}), (std::vector<std::string>{"C:exit C", "M:machine-enter Idles", "A:enter A", "M:enter A"}));
+    EXPECT_EQ(std::exchange(hooks, {}),
+              (std::vector<std::string>{"C:exit C", "M:machine-enter Idles", "A:enter A", "M:enter A"}));
 }
 
 TEST_F(AnimAnimatorTest, BehavioursFromAControllerAssetAreCopiedPerAnimator) {
@@ -294,8 +298,9 @@ TEST_F(AnimAnimatorTest, BehavioursFromAControllerAssetAreCopiedPerAnimator) {
 TEST_F(AnimAnimatorTest, ABehaviourMaySwapTheControllerItRunsIn) {
     auto next = std::make_shared<AnimatorController>();
     std::vector<std::string> errors;
-    readController(Json::parse(R"({"parameters": [{"name": "Swapped", "type": "Bool"}], "states": [{"name": "After"}]})"),
-                   *next, ControllerReadEnv{&engine.assets(), &world}, errors);
+    readController(
+        Json::parse(R"({"parameters": [{"name": "Swapped", "type": "Bool"}], "states": [{"name": "After"}]})"), *next,
+        ControllerReadEnv{&engine.assets(), &world}, errors);
     ASSERT_TRUE(errors.empty());
     g_swapTo = next;
     GameObject* o = build(R"({"objects": [{"name": "Rig", "components": [{"type": "Animator", "fields": {"controller": {
@@ -387,7 +392,8 @@ TEST_F(AnimAnimatorTest, BadAnimationDataIsALoadErrorNamingTheClipOrController) 
          R"(clip "Opening": the event at 1 s calls "setCabinetOpned", which no component of this object has)"},
         {R"({"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Ajar"}]}]}]})",
          R"(no parameter named "Ajar")"},
-        {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})", "a transition needs conditions or an exit time"},
+        {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})",
+         "a transition needs conditions or an exit time"},
         {R"({"states": [{"name": "A", "transitions": [{"to": "Nowhere", "exitTime": 1}]}]})",
          R"(no state or state machine named "Nowhere")"},
         {R"({"parameters": [{"name": "State", "type": "Int"}],
@@ -396,7 +402,8 @@ TEST_F(AnimAnimatorTest, BadAnimationDataIsALoadErrorNamingTheClipOrController) 
         {R"({"parameters": [{"name": "Open", "type": "Trigger"}],
              "states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Open", "mode": "Greater", "threshold": 1}]}]}]})",
          R"(mode does not fit the parameter "Open")"},
-        {R"({"states": [{"name": "A", "behaviours": [{"type": "NoSuchHook"}]}]})", R"(unknown state behaviour type "NoSuchHook")"},
+        {R"({"states": [{"name": "A", "behaviours": [{"type": "NoSuchHook"}]}]})",
+         R"(unknown state behaviour type "NoSuchHook")"},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "localScale",
              "keys": [{"t": 1, "v": [1, 1, 1]}, {"t": 0.5, "v": [2, 2, 2]}]}]}}]})",
          "keys must be in time order"},
@@ -408,8 +415,10 @@ TEST_F(AnimAnimatorTest, BadAnimationDataIsALoadErrorNamingTheClipOrController) 
         {R"({"states": []})", "states: expected a list of at least one state"},
     };
     for (const Case& c : cases) {
-        const std::string scene = std::string(R"({"objects": [{"name": "Door", "components": [{"type": "AnimEventProbe"},
-          {"type": "Animator", "fields": {"controller": )") + c.controller + "}}]}]}";
+        const std::string scene =
+            std::string(R"({"objects": [{"name": "Door", "components": [{"type": "AnimEventProbe"},
+          {"type": "Animator", "fields": {"controller": )") +
+            c.controller + "}}]}]}";
         BuildResult r = tryBuild(scene);
         EXPECT_FALSE(r.ok) << c.expected;
         bool found = false;
@@ -437,7 +446,8 @@ TEST_F(AnimAnimatorTest, AClipFileWhoseEventHasNoReceiverFailsTheSceneNamingTheC
     EXPECT_NE(r.errors[0].find("clip \"ToiletSeat\""), std::string::npos) << r.errors[0];
 
     r = local.sceneLoader().buildText(local.world(), R"({"objects": [{"name": "T", "components": [
-      {"type": "Animator", "fields": {"clips": ["Broken", "Absent"]}}]}]})", "t.json", false);
+      {"type": "Animator", "fields": {"clips": ["Broken", "Absent"]}}]}]})",
+                                      "t.json", false);
     ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_NE(r.errors[0].find("clip \"Broken\": length"), std::string::npos) << r.errors[0];
     EXPECT_NE(r.errors[1].find("clip \"Absent\": no file"), std::string::npos) << r.errors[1];
@@ -458,11 +468,10 @@ TEST_F(AnimAnimatorTest, IKPassMovesTheHandChainToItsGoalKeepingBoneLengths) {
         glm::vec3 expectedHand;
     };
     const Case cases[] = {
-        {{1, 1, 1}, 1, {1, 1, 1}},                // reachable: exactly there
-        {{1, 2, 0}, 1, {1, 2, 0}},
-        {{6, 1, 0}, 1, {2, 1, 0}},                // beyond reach: stretched towards it
-        {{0, 1, 2}, 0.5f, {1, 1, 1}},             // half weight: half way
-        {{1, 1, 1}, 0, {2, 1, 0}},                // no weight: untouched
+        {{1, 1, 1}, 1, {1, 1, 1}},                                // reachable: exactly there
+        {{1, 2, 0}, 1, {1, 2, 0}},    {{6, 1, 0}, 1, {2, 1, 0}},  // beyond reach: stretched towards it
+        {{0, 1, 2}, 0.5f, {1, 1, 1}},                             // half weight: half way
+        {{1, 1, 1}, 0, {2, 1, 0}},                                // no weight: untouched
     };
     for (const Case& c : cases) {
         GameObject* body = build(kArmScene);
@@ -475,8 +484,8 @@ TEST_F(AnimAnimatorTest, IKPassMovesTheHandChainToItsGoalKeepingBoneLengths) {
         const Transform& elbow = *body->transform().find("Shoulder/Elbow");
         const Transform& hand = *body->transform().find("Shoulder/Elbow/Hand");
         const glm::vec3 h = hand.position();
-        EXPECT_NEAR(glm::length(h - c.expectedHand), 0.0f, 2e-3) << "target " << c.target.x << "," << c.target.y << ","
-                                                                  << c.target.z << " weight " << c.weight;
+        EXPECT_NEAR(glm::length(h - c.expectedHand), 0.0f, 2e-3)
+            << "target " << c.target.x << "," << c.target.y << "," << c.target.z << " weight " << c.weight;
         EXPECT_NEAR(glm::length(elbow.position() - shoulder.position()), 1.0f, 1e-4);
         EXPECT_NEAR(glm::length(h - elbow.position()), 1.0f, 1e-4);
         EXPECT_EQ(probe->calls, 1);

@@ -37,17 +37,17 @@ TEST(AnimEaseTest, NumbersAndShapesOfTheUsualCurves) {
         float expected;
     };
     const Case cases[] = {
-        {1, 0.25f, 0.25f},                      // Linear
+        {1, 0.25f, 0.25f},                             // Linear
         {2, 0.5f, 1 - std::cos(0.25f * 3.14159265f)},  // InSine
         {3, 0.5f, std::sin(0.25f * 3.14159265f)},      // OutSine
-        {5, 0.5f, 0.25f},                       // InQuad
-        {6, 0.5f, 0.75f},                       // OutQuad
-        {7, 0.25f, 0.125f},                     // InOutQuad
-        {8, 0.5f, 0.125f},                      // InCubic
-        {9, 0.5f, 0.875f},                      // OutCubic
-        {17, 0.5f, std::pow(2.0f, -5.0f)},      // InExpo
-        {30, 0.5f, 0.765625f},                  // OutBounce
-        {0, 0.5f, 0.75f},                       // Unset eases as OutQuad
+        {5, 0.5f, 0.25f},                              // InQuad
+        {6, 0.5f, 0.75f},                              // OutQuad
+        {7, 0.25f, 0.125f},                            // InOutQuad
+        {8, 0.5f, 0.125f},                             // InCubic
+        {9, 0.5f, 0.875f},                             // OutCubic
+        {17, 0.5f, std::pow(2.0f, -5.0f)},             // InExpo
+        {30, 0.5f, 0.765625f},                         // OutBounce
+        {0, 0.5f, 0.75f},                              // Unset eases as OutQuad
     };
     for (const Case& c : cases) {
         Ease e;
@@ -83,12 +83,10 @@ TEST_F(AnimTweenTest, BackOutRotationOvershootsThenSettlesOnTheTargetAndComplete
     int completions = 0;
     std::uint64_t completedAt = 0;
     const std::uint64_t madeAt = world.time().frameCount();
-    tweens.localRotate(door.transform(), {0, 90, 0}, 2, RotateMode::Fast)
-        .setEase(Ease(27))
-        .onComplete([&] {
-            ++completions;
-            completedAt = world.time().frameCount();
-        });
+    tweens.localRotate(door.transform(), {0, 90, 0}, 2, RotateMode::Fast).setEase(Ease(27)).onComplete([&] {
+        ++completions;
+        completedAt = world.time().frameCount();
+    });
     float maxYaw = 0;
     for (int i = 0; i < 150; ++i) {
         engine.runFrames(1);
@@ -165,9 +163,10 @@ TEST_F(AnimTweenTest, TweensOfADestroyedObjectOrOwnerStopQuietly) {
 
 TEST_F(AnimTweenTest, YoyoLoopsGoThereAndBackAndCompleteAfterTheLastLoop) {
     int calls = 0;
-    Tween t = tweens.localRotate(door.transform(), {0, 60, 0}, 1).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo).onComplete([&] {
-        ++calls;
-    });
+    Tween t = tweens.localRotate(door.transform(), {0, 60, 0}, 1)
+                  .setEase(Ease::Linear)
+                  .setLoops(2, LoopType::Yoyo)
+                  .onComplete([&] { ++calls; });
     engine.runFrames(62);
     EXPECT_NEAR(yaw(), 60.0f, 2.5f);
     EXPECT_EQ(t.completedLoops(), 1);

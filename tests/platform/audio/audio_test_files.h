@@ -29,8 +29,8 @@ struct WavLayout {
     std::uint16_t channels = 1;
     std::uint32_t rate = 8000;
     std::uint16_t bits = 16;
-    Bytes data;                // raw sample bytes
-    bool extraChunk = false;   // a "LIST" chunk of odd size before the data
+    Bytes data;               // raw sample bytes
+    bool extraChunk = false;  // a "LIST" chunk of odd size before the data
 };
 
 inline Bytes makeWav(const WavLayout& s) {
@@ -89,7 +89,8 @@ inline Bytes float32(std::initializer_list<float> values) {
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 inline Bytes readFile(const std::filesystem::path& path) {

@@ -12,9 +12,9 @@
 namespace hb {
 namespace {
 
-using ::testing::HasSubstr;
 using test::Bytes;
 using test::WavLayout;
+using ::testing::HasSubstr;
 
 const std::filesystem::path kTestClips = std::filesystem::path(HB_SOURCE_DIR) / "content" / "audio" / "test";
 
@@ -43,7 +43,9 @@ TEST_P(AudioWavDecodeTest, SamplesComeOutScaledToUnitRange) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, AudioWavDecodeTest,
     ::testing::Values(
-        WavCase{"pcm16_mono", {1, 1, 1, 8000, 16, test::pcm16({0, 16384, -32768, 32767})}, 1,
+        WavCase{"pcm16_mono",
+                {1, 1, 1, 8000, 16, test::pcm16({0, 16384, -32768, 32767})},
+                1,
                 {0, 0.5f, -1, 32767.0f / 32768}},
         WavCase{"pcm8_mono", {1, 1, 1, 11025, 8, Bytes{128, 192, 0, 255}}, 1, {0, 0.5f, -1, 127.0f / 128}},
         // Non-finite floats become silence instead of poisoning the mix.
@@ -52,10 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 {0.25f, -0.5f, 1, 0}},
         // Extensible header, and an odd-sized chunk before the samples (padding byte).
-        WavCase{"extensible_pcm16_stereo", {0xFFFE, 1, 2, 22050, 16, test::pcm16({-16384, 16384}), true}, 2,
-                {-0.5f, 0.5f}},
+        WavCase{
+            "extensible_pcm16_stereo", {0xFFFE, 1, 2, 22050, 16, test::pcm16({-16384, 16384}), true}, 2, {-0.5f, 0.5f}},
         // A trailing partial frame is dropped, not read past.
-        WavCase{"partial_last_frame", {1, 1, 2, 8000, 16, test::pcm16({100, 200, 300})}, 2,
+        WavCase{"partial_last_frame",
+                {1, 1, 2, 8000, 16, test::pcm16({100, 200, 300})},
+                2,
                 {100.0f / 32768, 200.0f / 32768}}),
     [](const auto& info) { return std::string(info.param.label); });
 

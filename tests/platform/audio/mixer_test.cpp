@@ -16,8 +16,8 @@ using ::testing::HasSubstr;
 
 TEST(AudioDecibelsTest, MapToLinearGain) {
     const std::vector<std::pair<float, float>> cases = {
-        {0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-79.9f, std::pow(10.0f, -79.9f / 20)}, {-80, 0}, {-200, 0},
-        {20, 10}, {40, 10}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+        {0, 1},    {-6.0206f, 0.5f}, {-20, 0.1f}, {-79.9f, std::pow(10.0f, -79.9f / 20)},      {-80, 0},
+        {-200, 0}, {20, 10},         {40, 10},    {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (auto [db, gain] : cases) EXPECT_NEAR(decibelsToGain(db), gain, 1e-4f) << db;
 }
 
@@ -72,8 +72,8 @@ TEST_F(AudioMixerRoutingTest, ParametersScaleTheSourcesOfTheirGroups) {
     const std::vector<Setting> settings = {
         {"Music", 0, 1, 1, 0.1f, 1},
         {"Music", -6.0206f, 0.5f, 1, 0.1f, 1},
-        {"BG_Sound", -80, 0.5f, 0, 0.1f, 1},       // the slider at its bottom silences effects
-        {"Master", -6.0206f, 0.25f, 0, 0.1f, 1},   // a parent scales its children
+        {"BG_Sound", -80, 0.5f, 0, 0.1f, 1},      // the slider at its bottom silences effects
+        {"Master", -6.0206f, 0.25f, 0, 0.1f, 1},  // a parent scales its children
         {"BG_Sound", 0, 0.25f, 0.5f, 0.1f, 1},
     };
     for (const Setting& s : settings) {
@@ -104,7 +104,8 @@ TEST_F(AudioMixerRoutingTest, BadRoutingIsAFaultOfTheScene) {
     };
     for (const Case& c : cases) {
         BuildResult r = build(R"({"name": "Radio", "components": [{"type": "AudioSource", "fields": {
-            "outputAudioMixerGroup": )" + std::string(c.group) + "}}]}");
+            "outputAudioMixerGroup": )" +
+                              std::string(c.group) + "}}]}");
         EXPECT_FALSE(r.ok) << c.group;
         ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
         EXPECT_THAT(r.errors[0], HasSubstr("Radio")) << c.group;
@@ -132,7 +133,8 @@ TEST(AudioMixerParseTest, EveryFaultOfAMixerFileIsReported) {
               {"volume": 0},
               {"name": "D", "pitch": 1}]})",
          {"groups[0].volume: no exposed parameter \"Sound\"", "groups[1].parent: no earlier group \"C\"",
-          "groups[3]: a second group named \"C\"", "groups[4]: a group needs a name", "groups[5]: unknown key \"pitch\""}},
+          "groups[3]: a second group named \"C\"", "groups[4]: a group needs a name",
+          "groups[5]: unknown key \"pitch\""}},
     };
     for (const Case& c : cases) {
         std::string error;

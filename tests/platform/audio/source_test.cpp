@@ -24,7 +24,8 @@ protected:
     AudioSource& source(const std::string& fields = R"({"clip": "second", "playOnAwake": false})",
                         const std::string& name = "Speaker") {
         test::buildScene(engine, R"({"objects": [{"name": ")" + name + R"(", "components": [
-            {"type": "AudioSource", "fields": )" + fields + "}]}]}");
+            {"type": "AudioSource", "fields": )" +
+                                     fields + "}]}]}");
         return *engine.world().find(name)->getComponent<AudioSource>();
     }
     NullAudioOutput& output() { return dynamic_cast<NullAudioOutput&>(engine.audio().output()); }
@@ -71,21 +72,24 @@ INSTANTIATE_TEST_SUITE_P(
         PlaybackCase{"pause_keeps_the_position",
                      {{Act::Play, 3, true, false, 0.25f}, {Act::Pause, 3, false, true, 0.25f}}},
         PlaybackCase{"paused_resumes_where_it_was",
-                     {{Act::Play, 3, true, false, 0.25f}, {Act::Pause, 3, false, true, 0.25f},
+                     {{Act::Play, 3, true, false, 0.25f},
+                      {Act::Pause, 3, false, true, 0.25f},
                       {Act::Play, 2, true, false, 0.375f}}},
-        PlaybackCase{"playing_starts_again",
-                     {{Act::Play, 5, true, false, 0.5f}, {Act::Play, 2, true, false, 0.125f}}},
+        PlaybackCase{"playing_starts_again", {{Act::Play, 5, true, false, 0.5f}, {Act::Play, 2, true, false, 0.125f}}},
         PlaybackCase{"stop_rewinds_and_play_starts_over",
-                     {{Act::Play, 4, true, false, 0.375f}, {Act::Stop, 2, false, false, 0},
+                     {{Act::Play, 4, true, false, 0.375f},
+                      {Act::Stop, 2, false, false, 0},
                       {Act::Play, 2, true, false, 0.125f}}},
         PlaybackCase{"stop_while_paused_forgets_the_position",
-                     {{Act::Play, 4, true, false, 0.375f}, {Act::Pause, 0, false, true, 0.375f},
-                      {Act::Stop, 0, false, false, 0}, {Act::Play, 2, true, false, 0.125f}}},
+                     {{Act::Play, 4, true, false, 0.375f},
+                      {Act::Pause, 0, false, true, 0.375f},
+                      {Act::Stop, 0, false, false, 0},
+                      {Act::Play, 2, true, false, 0.125f}}},
         PlaybackCase{"pause_when_stopped_does_nothing",
                      {{Act::Pause, 1, false, false, 0}, {Act::Play, 2, true, false, 0.125f}}},
-        PlaybackCase{"the_clip_ends_and_rewinds",
-                     {{Act::Play, 8, true, false, 0.875f}, {Act::Wait, 1, false, false, 0},
-                      {Act::Wait, 4, false, false, 0}}}),
+        PlaybackCase{
+            "the_clip_ends_and_rewinds",
+            {{Act::Play, 8, true, false, 0.875f}, {Act::Wait, 1, false, false, 0}, {Act::Wait, 4, false, false, 0}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AudioSourceTest, ALoopingClipWrapsAndKeepsPlaying) {
@@ -144,12 +148,14 @@ TEST_F(AudioSourceTest, ADisabledSourceCannotPlayAndDisablingStopsIt) {
     EXPECT_FLOAT_EQ(s.time(), 0);
     s.play();
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(engine.log().count(LogLevel::Warning, "AudioSource on \"Speaker\": cannot play a disabled audio source"), 1);
+    EXPECT_EQ(engine.log().count(LogLevel::Warning, "AudioSource on \"Speaker\": cannot play a disabled audio source"),
+              1);
     s.setEnabled(true);
     s.gameObject().setActive(false);
     s.play();
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(engine.log().count(LogLevel::Warning, "AudioSource on \"Speaker\": cannot play a disabled audio source"), 2);
+    EXPECT_EQ(engine.log().count(LogLevel::Warning, "AudioSource on \"Speaker\": cannot play a disabled audio source"),
+              2);
 }
 
 // A door opener sets the clip it wants and plays it; a new clip never resumes the old one.
@@ -188,8 +194,8 @@ struct ListenerCase {
     bool listenerPaused;
     bool ignoreVolume, ignorePause;
     float volume;
-    float heard;   // effectiveVolume()
-    bool advances; // the position moves on
+    float heard;    // effectiveVolume()
+    bool advances;  // the position moves on
 };
 void PrintTo(const ListenerCase& c, std::ostream* os) { *os << c.label; }
 

@@ -35,8 +35,8 @@ TEST(SceneUnloadTest, CallbacksSeeEarlierRootsGoneAndLaterOnesStill) {
     world.keepAcrossLoads(*world.findByPath("Kept"));
     world.unloadSceneObjects();
     UnloadWitness::seen = nullptr;
-    EXPECT_EQ(seen, (std::vector<std::string>{"A: B C Kept first-alive", "B: C Kept first-gone",
-                                              "C: Kept first-gone"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"A: B C Kept first-alive", "B: C Kept first-gone", "C: Kept first-gone"}));
     ASSERT_EQ(world.roots().size(), 2u);
     EXPECT_EQ(world.roots()[0]->name(), "Kept");
     EXPECT_EQ(world.roots()[1]->name(), "MadeDuringUnload");

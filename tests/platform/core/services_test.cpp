@@ -1,7 +1,7 @@
 // The service registry: one slot per exact type, read back only as the type it was set as.
-#include <gtest/gtest.h>
-
 #include "platform/core/services.h"
+
+#include <gtest/gtest.h>
 
 namespace hb {
 namespace {

@@ -1,7 +1,7 @@
 // The frame clock on its own.
-#include <gtest/gtest.h>
-
 #include "platform/core/time.h"
+
+#include <gtest/gtest.h>
 
 namespace hb {
 namespace {
@@ -15,11 +15,8 @@ TEST(TimeTest, AdvanceCountsPhysicsStepsAndScalesGameTime) {
         double gameTime;
     };
     const Case cases[] = {
-        {1, 0.02f, 50, 50, 1.0},
-        {1, 1.0f / 60, 60, 50, 1.0},
-        {0.25f, 0.02f, 100, 25, 0.5},
-        {0, 0.02f, 100, 0, 0.0},
-        {2, 0.02f, 10, 20, 0.4},
+        {1, 0.02f, 50, 50, 1.0}, {1, 1.0f / 60, 60, 50, 1.0}, {0.25f, 0.02f, 100, 25, 0.5},
+        {0, 0.02f, 100, 0, 0.0}, {2, 0.02f, 10, 20, 0.4},
     };
     for (const auto& c : cases) {
         Time t;

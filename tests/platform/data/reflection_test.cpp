@@ -224,10 +224,10 @@ protected:
 TEST_F(ReflectionTest, FieldsAreListedInDeclarationOrderWithTheClassDefaults) {
     std::vector<std::string> names;
     for (const auto& f : type->fields) names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"flag", "number", "ratio", "text", "size", "point", "color", "turn",
-                                               "mood", "loose", "task", "tasks", "ints", "floats", "texts", "points",
-                                               "moods", "object", "target", "objects", "targets", "sprite", "spawn",
-                                               "onHit", "handlers"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"flag",   "number", "ratio", "text",    "size",   "point",   "color",
+                                               "turn",   "mood",   "loose", "task",    "tasks",  "ints",    "floats",
+                                               "texts",  "points", "moods", "object",  "target", "objects", "targets",
+                                               "sprite", "spawn",  "onHit", "handlers"}));
     ReflectAll defaults;
     const Json j = writeFields(*type, &defaults);
     EXPECT_EQ(j["number"], 1);
@@ -262,8 +262,8 @@ TEST_F(ReflectionTest, SceneFileValuesWriteBackAsTheyWereGiven) {
         "onHit": {"target": "@Other", "component": "ReflectTarget", "op": "Hit"},
         "handlers": [{"target": "@Target", "component": "ReflectTarget", "op": "SetText", "arg": "t"}]})";
     const auto roots = test::buildScene(
-        engine, R"({"objects": [{"name": "FromFile", "components": [{"type": "ReflectAll", "fields": )" + fields +
-                    "}]}]}");
+        engine,
+        R"({"objects": [{"name": "FromFile", "components": [{"type": "ReflectAll", "fields": )" + fields + "}]}]}");
     ASSERT_EQ(roots.size(), 1u);
     const Json back = writeFields(*type, roots[0]->getComponent<ReflectAll>());
     const Json given = Json::parse(fields);
@@ -275,8 +275,11 @@ TEST_F(ReflectionTest, EnumerationsReadByNameOrNumberAndWriteTheirName) {
         Json value;
         ReflectMood expected;
     };
-    const Case cases[] = {{"Scared", ReflectMood::Scared}, {3, ReflectMood::Scared}, {"Screaming", ReflectMood::Screaming},
-                          {7, ReflectMood::Screaming}, {0, ReflectMood::Calm}};
+    const Case cases[] = {{"Scared", ReflectMood::Scared},
+                          {3, ReflectMood::Scared},
+                          {"Screaming", ReflectMood::Screaming},
+                          {7, ReflectMood::Screaming},
+                          {0, ReflectMood::Calm}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.dump());
         std::vector<std::string> errors;
@@ -326,7 +329,8 @@ TEST_F(ReflectionTest, BindingsPassTheirOwnArgumentOrTheEventValue) {
     auto* t = targetObject->getComponent<ReflectTarget>();
     auto* o = other->getComponent<ReflectTarget>();
     callBindings(source->handlers, OpArg{2.5f});
-    EXPECT_EQ(t->calls, (std::vector<std::string>{"SetInt 4", "SetFloat 0.250000", "SetFlag true", "SetFloat 2.500000"}));
+    EXPECT_EQ(t->calls,
+              (std::vector<std::string>{"SetInt 4", "SetFloat 0.250000", "SetFlag true", "SetFloat 2.500000"}));
     EXPECT_EQ(o->calls, std::vector<std::string>{"SetText hello"});
     EXPECT_TRUE(callBinding(source->onHit));
     EXPECT_EQ(t->calls.back(), "Hit");

@@ -12,7 +12,7 @@ namespace {
 class CheckedLamp : public Component {
 public:
     float brightness = 1;
-    int flickers = 0;        // data
+    int flickers = 0;         // data
     Handle<GameObject> cord;  // code only
     static void reflect(TypeBuilder<CheckedLamp>& t) {
         t.field("brightness", &CheckedLamp::brightness)

@@ -99,7 +99,8 @@ std::vector<DataFault> faults() {
         {"UnknownField", sceneWithFields(R"({"cuont": 1})"), kField + "cuont", "no such field of SceneDataProbe"},
         {"WrongValueType", sceneWithFields(R"({"count": "three"})"), kField + "count",
          "expected a 32-bit integer, got a string"},
-        {"FractionForAnInt", sceneWithFields(R"({"count": 2.5})"), kField + "count", "expected a 32-bit integer, got 2.5"},
+        {"FractionForAnInt", sceneWithFields(R"({"count": 2.5})"), kField + "count",
+         "expected a 32-bit integer, got 2.5"},
         {"IntOutOfRange", sceneWithFields(R"({"count": 3000000000})"), kField + "count",
          "expected a 32-bit integer, got 3000000000"},
         {"HugeUnsignedInt", sceneWithFields(R"({"count": 18446744073709551615})"), kField + "count",
@@ -190,8 +191,7 @@ TEST(SceneDataFixtureTest, TheSoundSceneBuildsAndWakes) {
     Engine engine{test::quietOptions()};
     engine.templates().add("Owl", Json::parse(R"({"name": "Owl"})"));
     const BuildResult r = engine.sceneLoader().buildText(
-        engine.world(),
-        sceneWithFields(R"({"count": -2147483648, "speed": 3.4e38, "mood": "Scared", "target": "@plain",
+        engine.world(), sceneWithFields(R"({"count": -2147483648, "speed": 3.4e38, "mood": "Scared", "target": "@plain",
             "targetComp": "@root", "list": ["@root", null], "spawn": "Owl",
             "onClick": [{"target": "@root", "component": "SceneDataTarget", "op": "SetLevel", "arg": 2147483647}]})"),
         "test.json");

@@ -34,10 +34,11 @@ public:
     void awake() override {
         note(label + ".awake");
         if (keep) world().keepAcrossLoads(gameObject());
-        if (listen) world().scenes().onSceneLoaded(*this, [this](const SceneEntry& s) {
-            heard.push_back(s.name + "#" + std::to_string(s.index));
-            note(label + ".heard " + s.name);
-        });
+        if (listen)
+            world().scenes().onSceneLoaded(*this, [this](const SceneEntry& s) {
+                heard.push_back(s.name + "#" + std::to_string(s.index));
+                note(label + ".heard " + s.name);
+            });
         if (loadOnAwake >= 0) world().scenes().loadScene(loadOnAwake);
     }
     void update() override {
@@ -303,10 +304,12 @@ TEST_P(SceneLoadFailureTest, LeavesTheOldSceneRunningAndLogsEachFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoadFailureTest,
     ::testing::Values(
-        FailedLoad{"TwoBadFields", 4,
+        FailedLoad{"TwoBadFields",
+                   4,
                    {"scenes/broken.json: Broken: SceneLoadProbe.label: expected a string, got an integer",
                     "scenes/broken.json: Broken: SceneLoadProbe.keep: expected true or false, got a string"}},
-        FailedLoad{"AReferenceIntoTheSceneItReplaces", 5,
+        FailedLoad{"AReferenceIntoTheSceneItReplaces",
+                   5,
                    {"scenes/stray.json: Stray: SceneLoadProbe.other: reference @Local names no object"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -325,7 +328,8 @@ TEST_F(SceneLoadTest, TheOldSceneGoesAfterTheNewOneIsBuiltAndBeforeItWakes) {
 TEST_F(SceneLoadTest, SecondCopyOfAKeptSingletonRemovesItselfDuringTheLoad) {
     GameObject& first = world().createObject("Manager");
     first.addComponent<SceneLoadSingleton>();
-    engine->templates().add("Manager", Json::parse(R"({"name": "Manager", "components": [{"type": "SceneLoadSingleton"}]})"));
+    engine->templates().add("Manager",
+                            Json::parse(R"({"name": "Manager", "components": [{"type": "SceneLoadSingleton"}]})"));
     EXPECT_EQ(engine->instantiate("Manager"), nullptr);  // woke, then removed itself
     engine->scenes().loadScene(1);
     world().runFrames(2, kFrame);
@@ -395,9 +399,10 @@ TEST_F(SceneTemplateTest, FaultyTemplateSpawnsNothingAndRunsNoCallback) {
     EXPECT_EQ(engine.instantiate("Broken"), nullptr);
     EXPECT_EQ(engine.world().objectCount(), before);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(engine.log().count(LogLevel::Error,
-                                 "templates/broken.json: Broken: SceneLoadProbe.other: reference @nowhere names no object"),
-              1);
+    EXPECT_EQ(
+        engine.log().count(LogLevel::Error,
+                           "templates/broken.json: Broken: SceneLoadProbe.other: reference @nowhere names no object"),
+        1);
 }
 
 }  // namespace

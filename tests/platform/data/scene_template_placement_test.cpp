@@ -39,8 +39,8 @@ TEST_F(SceneTemplatePlacementTest, WrittenKeysReplaceAndComponentsAndChildrenAdd
 }
 
 TEST_F(SceneTemplatePlacementTest, AnUnknownTemplateIsAFaultNamingTheObject) {
-    BuildResult r = engine.sceneLoader().buildText(engine.world(), R"({"objects": [{"template": "Chandelier", "name": "Hall"}]})",
-                                                   "room.json", false);
+    BuildResult r = engine.sceneLoader().buildText(
+        engine.world(), R"({"objects": [{"template": "Chandelier", "name": "Hall"}]})", "room.json", false);
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find("Hall"), std::string::npos) << r.errors[0];

@@ -1,10 +1,9 @@
 // Sprites from content/sprites/<name>.png: decoded once with their size, and every
 // way a picture can fail to load is an error at load that names the asset.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <fstream>
-
-#include <stb_image_write.h>
 
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
@@ -30,9 +29,11 @@ protected:
         std::ofstream(content.path() / "sprites" / (name + ".png"), std::ios::binary) << bytes;
     }
     BuildResult buildWithSprite(const std::string& sprite) {
-        return engine->sceneLoader().buildText(engine->world(), R"({"objects": [{"name": "Canvas",
+        return engine->sceneLoader().buildText(engine->world(),
+                                               R"({"objects": [{"name": "Canvas",
             "components": [{"type": "Canvas"}], "children": [{"name": "Logo", "components": [
-              {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": ")" + sprite + R"("}}]}]}]})",
+              {"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": ")" +
+                                                   sprite + R"("}}]}]}]})",
                                                "sprites.json");
     }
 
@@ -85,7 +86,9 @@ TEST_F(UiSpriteTest, PicturesArrivingAtRunTimeDecodeFromMemory) {
     std::vector<unsigned char> rgba(5 * 4 * 4, 200);
     std::string png;
     ASSERT_TRUE(stbi_write_png_to_func(
-        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), std::size_t(size)); },
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<char*>(data), std::size_t(size));
+        },
         &png, 5, 4, 4, rgba.data(), 5 * 4));
     std::string error;
     auto s = decodeSprite("ad-icon", png.data(), png.size(), error);

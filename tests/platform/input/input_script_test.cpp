@@ -33,7 +33,8 @@ TEST(InputScriptReadTest, EveryFaultNamesItsLine) {
         {"{\"frame\": 3, \"mouse\": 3, \"down\": true}", "\"mouse\" must be the button 0, 1 or 2"},
         {"{\"frame\": 3, \"mouse\": 4294967296, \"down\": true}", "\"mouse\" must be the button 0, 1 or 2"},
         {"{\"frame\": 18446744073709551615, \"key\": \"E\", \"down\": true}", "\"frame\" is too large"},
-        {"{\"frame\": 3, \"touch\": -4294967296, \"phase\": \"ended\"}", "\"touch\" must be a finger number from 0 to 1000"},
+        {"{\"frame\": 3, \"touch\": -4294967296, \"phase\": \"ended\"}",
+         "\"touch\" must be a finger number from 0 to 1000"},
         {"{\"frame\": 3, \"axis\": \"Horizontal\", \"value\": 1e300}", "\"value\" must be a finite number"},
         {"{\"frame\": 3, \"move\": [1e39, 0]}", "\"move\" must be [x, y]"},
         {"{\"frame\": 3, \"button\": \"Gamepad Dance\", \"down\": true}", "unknown button \"Gamepad Dance\""},
@@ -89,7 +90,8 @@ std::string frameState(const Input& in) {
       << in.getMouseButtonUp(0) << in.getButton("Gamepad Interact") << " " << in.getAxis("Horizontal") << " "
       << in.getAxis("Mouse X") << " " << in.mousePosition().x << "," << in.mousePosition().y << " "
       << in.touches().size();
-    for (const auto& t : in.touches()) s << " t" << t.fingerId << "@" << t.position.x << (t.began ? "b" : "") << (t.ended ? "e" : "");
+    for (const auto& t : in.touches())
+        s << " t" << t.fingerId << "@" << t.position.x << (t.began ? "b" : "") << (t.ended ? "e" : "");
     return s.str();
 }
 
@@ -99,7 +101,7 @@ TEST(InputScriptPlayTest, ARecordedSessionReplaysFrameByFrame) {
     const auto device = [](long f, InputSample& s) {
         if (f == 2) s.key(key::W).press();
         if (f == 3) s.key(key::E).press(), s.key(key::E).release();  // a tap inside one frame
-        if (f == 4) s.mouseDelta += glm::vec2(12, 0);                  // mouse look: no position change
+        if (f == 4) s.mouseDelta += glm::vec2(12, 0);                // mouse look: no position change
         if (f == 5) s.mousePosition = {300, 200}, s.mouseDelta += glm::vec2(300, 200);
         if (f == 5) s.mouseButtons[0].press();
         if (f == 6) s.mouseButtons[0].release(), s.button("Gamepad Interact").press();

@@ -35,13 +35,17 @@ struct ControlCase {
 
 const ControlCase kControls[] = {
     {"key E", Control::key(key::E),
-     [](const Input& in) { return Edges{in.getKeyDown(key::E), in.getKey(key::E), in.getKeyUp(key::E)}; }},
+     [](const Input& in) {
+         return Edges{in.getKeyDown(key::E), in.getKey(key::E), in.getKeyUp(key::E)};
+     }},
     {"left shift", Control::key(key::LeftShift),
      [](const Input& in) {
          return Edges{in.getKeyDown(key::LeftShift), in.getKey(key::LeftShift), in.getKeyUp(key::LeftShift)};
      }},
     {"mouse 1", Control::mouse(1),
-     [](const Input& in) { return Edges{in.getMouseButtonDown(1), in.getMouseButton(1), in.getMouseButtonUp(1)}; }},
+     [](const Input& in) {
+         return Edges{in.getMouseButtonDown(1), in.getMouseButton(1), in.getMouseButtonUp(1)};
+     }},
     {"Gamepad Interact", Control::button("Gamepad Interact"),
      [](const Input& in) {
          return Edges{in.getButtonDown("Gamepad Interact"), in.getButton("Gamepad Interact"),

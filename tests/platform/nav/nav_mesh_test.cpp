@@ -1,9 +1,10 @@
 // The navigation mesh built from a tiny scene's colliders: ways through a gap in a wall,
 // none through a closed wall, the nearest reachable point beside a table, and what the
 // mesh leaves out (moving bodies, triggers, what the caller skips).
+#include "platform/nav/nav_mesh.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/nav/nav_mesh.h"
 #include "platform/physics/collider.h"
 #include "tests/platform/test_support.h"
 
@@ -12,8 +13,9 @@ namespace {
 
 std::string box(const std::string& name, glm::vec3 at, glm::vec3 size, const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
-           std::to_string(at.z) + R"(], "components": [{"type": "BoxCollider", "fields": {"size": [)" + std::to_string(size.x) +
-           ", " + std::to_string(size.y) + ", " + std::to_string(size.z) + "]" + extra + "}}]}";
+           std::to_string(at.z) + R"(], "components": [{"type": "BoxCollider", "fields": {"size": [)" +
+           std::to_string(size.x) + ", " + std::to_string(size.y) + ", " + std::to_string(size.z) + "]" + extra +
+           "}}]}";
 }
 
 class NavMeshTest : public ::testing::Test {
@@ -69,9 +71,10 @@ TEST_F(NavMeshTest, AnObjectOnATableIsApproachedFromBesideTheTable) {
 }
 
 TEST_F(NavMeshTest, MovingBodiesTriggersAndSkippedCollidersDoNotBlock) {
-    auto nav = build({box("Crate", {0, 0.5f, 0}, {10, 1, 0.5f}, R"(}}, {"type": "Rigidbody", "fields": {"mass": 1)"),
-                      box("Volume", {0, 1, 1}, {10, 2, 0.5f}, R"(, "isTrigger": true)"), box("Door", {0, 1, 2}, {10, 2, 0.2f})},
-                     [](const Collider& c) { return c.gameObject().name() == "Door"; });
+    auto nav = build(
+        {box("Crate", {0, 0.5f, 0}, {10, 1, 0.5f}, R"(}}, {"type": "Rigidbody", "fields": {"mass": 1)"),
+         box("Volume", {0, 1, 1}, {10, 2, 0.5f}, R"(, "isTrigger": true)"), box("Door", {0, 1, 2}, {10, 2, 0.2f})},
+        [](const Collider& c) { return c.gameObject().name() == "Door"; });
     ASSERT_TRUE(nav);
     ASSERT_TRUE(nav->findPath({0, 0, -3}, {0, 0, 3}, way));
     EXPECT_EQ(way.size(), 2u) << "straight across";

@@ -1,13 +1,13 @@
 // Analytics delivery to a collector on loopback: the queue file is the truth, a line
 // leaves it only after a 2xx, failures and offline spells wait longer each time, and
 // the queue keeps its bound.
+#include "platform/net/analytics_delivery.h"
+
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/net/analytics_delivery.h"
 #include "platform/services/analytics_queue.h"
 #include "tests/platform/net/loopback.h"
 
@@ -58,7 +58,8 @@ protected:
         engine.analyticsDelivery().configure(s);
     }
     void send(int n) {
-        for (int i = 0; i < n; ++i) engine.analytics().customEvent("GamePlay", {{"LevelCompleted", "=" + std::to_string(i)}});
+        for (int i = 0; i < n; ++i)
+            engine.analytics().customEvent("GamePlay", {{"LevelCompleted", "=" + std::to_string(i)}});
         engine.analytics().flush();
     }
     std::vector<std::string> fileLines() {
@@ -99,12 +100,14 @@ protected:
             auto [it, fresh] = byId.emplace(id, k.payload);
             if (!fresh) {
                 ++dropped;
-                EXPECT_EQ(it->second, k.payload) << "two events under one id " << id << ": the collector would lose one";
+                EXPECT_EQ(it->second, k.payload)
+                    << "two events under one id " << id << ": the collector would lose one";
             }
         }
         std::map<std::string, int> payloads;
         for (const auto& [id, payload] : byId)
-            EXPECT_EQ(++payloads[payload], 1) << "\"" << payload << "\" arrived under two ids: a repeat nobody can drop";
+            EXPECT_EQ(++payloads[payload], 1)
+                << "\"" << payload << "\" arrived under two ids: a repeat nobody can drop";
         if (repeats) *repeats = dropped;
         return byId;
     }
@@ -142,7 +145,8 @@ TEST_F(AnalyticsDeliveryTest, OfflineThenBackDeliversEveryLineOnce) {
 
     engine.device().forceReachability(Reachability::ReachableViaLocalAreaNetwork);
     send(2);
-    ASSERT_TRUE(stepUntil(engine, [&] { return fileLines().empty(); }, 2000));
+    ASSERT_TRUE(stepUntil(
+        engine, [&] { return fileLines().empty(); }, 2000));
     stepSeconds(engine, 2);
     EXPECT_EQ(seqs(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << "each line once, oldest first";
     EXPECT_EQ(postCount(), 3) << "three batches of at most three lines";
@@ -161,7 +165,8 @@ TEST_F(AnalyticsDeliveryTest, ACollectorErrorKeepsTheLinesAndRetriesLater) {
     EXPECT_TRUE(engine.log().contains("analytics: delivery to " + collector.url("/collect") + " failed (status 500)"));
 
     setFailing(false);
-    ASSERT_TRUE(stepUntil(engine, [&] { return fileLines().empty(); }, 60 * 20));
+    ASSERT_TRUE(stepUntil(
+        engine, [&] { return fileLines().empty(); }, 60 * 20));
     EXPECT_EQ(seqs(), (std::vector<int>{1, 2}));
 }
 
@@ -214,7 +219,8 @@ TEST_F(AnalyticsDeliveryTest, ALostAnswerSendsTheBatchAgainUnderTheSameIds) {
     };
     for (int i = 0; i < 7; ++i) sendFrom(*run, "first-" + std::to_string(i));
     ASSERT_TRUE(stepUntil(*run, settled, 60 * 40));
-    EXPECT_TRUE(run->log().contains("analytics: delivery to " + collector.url("/collect") + " failed (network failure"));
+    EXPECT_TRUE(
+        run->log().contains("analytics: delivery to " + collector.url("/collect") + " failed (network failure"));
     int repeats = 0;
     auto byId = deduplicated(&repeats);
     EXPECT_EQ(repeats, 6) << "two batches of three sent twice";
@@ -257,10 +263,13 @@ TEST_F(AnalyticsDeliveryTest, TwoCopiesOnOneFolderDeliverEachEventOnce) {
         frameAt(engine, engine.frameDelta());
         frameAt(second, second.frameDelta());
     }
-    ASSERT_TRUE(stepUntil(engine, [&] {
-        frameAt(second, second.frameDelta());
-        return fileLines().empty() && !engine.analyticsDelivery().inFlight();
-    }, 60 * 20));
+    ASSERT_TRUE(stepUntil(
+        engine,
+        [&] {
+            frameAt(second, second.frameDelta());
+            return fileLines().empty() && !engine.analyticsDelivery().inFlight();
+        },
+        60 * 20));
     EXPECT_EQ(second.analyticsDelivery().batchesSent(), 0u);
     EXPECT_TRUE(second.log().contains("another copy of the game owns the data folder"));
     int repeats = 0;
@@ -292,13 +301,16 @@ TEST_F(AnalyticsDeliveryTest, LinesAppendedByAnotherCopyDuringRewritesAreKept) {
         done = true;
     });
     // Frames go on while the other copy appends (a frame-bounded loop must not run out first).
-    const bool delivered = stepUntil(engine, [&] {
-        if (!done) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-            return false;
-        }
-        return fileLines().empty() && !engine.analyticsDelivery().inFlight();
-    }, 60 * 600);
+    const bool delivered = stepUntil(
+        engine,
+        [&] {
+            if (!done) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                return false;
+            }
+            return fileLines().empty() && !engine.analyticsDelivery().inFlight();
+        },
+        60 * 600);
     other.join();
     ASSERT_TRUE(delivered);
     for (int i = 0; i < 300; ++i) sent.insert("other-" + std::to_string(i));
@@ -316,15 +328,14 @@ TEST_F(AnalyticsDeliveryTest, AnOversizedOrBrokenLineIsSetAsideAndTheRestDeliver
     text += huge;
     text += "not an event at all\n";
     for (int i = 4; i <= 5; ++i) text += good + std::to_string(i) + "}\n";
-    {
-        std::ofstream(engine.analytics().file(), std::ios::binary) << text;
-    }
+    { std::ofstream(engine.analytics().file(), std::ios::binary) << text; }
     AnalyticsDeliverySettings s;
     s.collectorURL = collector.url("/collect");
     s.batchSize = 50;
     s.maxLineBytes = 4096;
     engine.analyticsDelivery().configure(s);
-    ASSERT_TRUE(stepUntil(engine, [&] { return fileLines().empty() && !engine.analyticsDelivery().inFlight(); }, 600));
+    ASSERT_TRUE(stepUntil(
+        engine, [&] { return fileLines().empty() && !engine.analyticsDelivery().inFlight(); }, 600));
     EXPECT_EQ(seqs(), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_LT(largestBody, 4096u * 50) << "the huge line never went out";
     EXPECT_EQ(engine.analyticsDelivery().linesSetAside(), 2u);
@@ -339,7 +350,6 @@ TEST_F(AnalyticsDeliveryTest, AnOversizedOrBrokenLineIsSetAsideAndTheRestDeliver
     ASSERT_TRUE(fs::exists(aside));
     EXPECT_EQ(fs::file_size(aside), text.size()) << "the file as it was, kept";
     EXPECT_TRUE(fs::exists(engine.analytics().file().string() + ".set-aside-2"));
-
 }
 
 TEST(QueueLineReader, SplitsPiecesIntoCappedLines) {
@@ -351,17 +361,15 @@ TEST(QueueLineReader, SplitsPiecesIntoCappedLines) {
         std::uintmax_t torn;
     };
     const Case cases[] = {
-        {"plain", "ab\ncd\n", {"ab", "cd"}, 0, 0},
-        {"empty lines skipped", "\n\nab\n\n", {"ab"}, 0, 0},
-        {"torn tail left out", "ab\ncd", {"ab"}, 0, 2},
-        {"at the cap", "12345678\n", {"12345678"}, 0, 0},
-        {"over the cap", "123456789\nab\n", {"ab"}, 1, 0},
-        {"over the cap, torn", "ab\n123456789012", {"ab"}, 0, 12},
+        {"plain", "ab\ncd\n", {"ab", "cd"}, 0, 0},         {"empty lines skipped", "\n\nab\n\n", {"ab"}, 0, 0},
+        {"torn tail left out", "ab\ncd", {"ab"}, 0, 2},    {"at the cap", "12345678\n", {"12345678"}, 0, 0},
+        {"over the cap", "123456789\nab\n", {"ab"}, 1, 0}, {"over the cap, torn", "ab\n123456789012", {"ab"}, 0, 12},
     };
     for (const Case& c : cases) {
         for (std::size_t piece : {std::size_t(1), std::size_t(3), c.bytes.size()}) {
             QueueLineReader r(8);
-            for (std::size_t at = 0; at < c.bytes.size(); at += piece) r.feed(std::string_view(c.bytes).substr(at, piece));
+            for (std::size_t at = 0; at < c.bytes.size(); at += piece)
+                r.feed(std::string_view(c.bytes).substr(at, piece));
             r.end();
             EXPECT_EQ(r.lines, c.lines) << c.what << " in pieces of " << piece;
             EXPECT_EQ(r.oversized, c.oversized) << c.what << " in pieces of " << piece;

@@ -1,8 +1,9 @@
 // Web requests against a server on loopback: results arrive at a later frame on the
 // main thread, every failure is a result of its own kind, and the frame never waits.
+#include "platform/net/http.h"
+
 #include <future>
 
-#include "platform/net/http.h"
 #include "tests/platform/net/loopback.h"
 
 namespace hb::test {
@@ -20,10 +21,14 @@ protected:
         s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(64 * 1024, 'x'), "text/plain");
         });
-        s.Get("/loop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/loop")); });
-        s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
-        s.Get("/hop", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/text")); });
-        s.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(pngBytes(8, 4), "image/png"); });
+        s.Get("/loop",
+              [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/loop")); });
+        s.Get("/to-file",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        s.Get("/hop",
+              [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/text")); });
+        s.Get("/icon.png",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content(pngBytes(8, 4), "image/png"); });
         s.Get("/corrupt.png", [](const httplib::Request&, httplib::Response& res) {
             std::string png = pngBytes(8, 8);
             png.resize(png.size() / 2);
@@ -35,7 +40,8 @@ protected:
         s.Get("/square.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(pngHeaderClaiming(600, 600), "image/png");
         });
-        s.Get("/icon.jpg", [](const httplib::Request&, httplib::Response& res) { res.set_content(jpegBytes(6, 3), "image/jpeg"); });
+        s.Get("/icon.jpg",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content(jpegBytes(6, 3), "image/jpeg"); });
         // A copy of the future: the server's thread may outlive this fixture's members.
         s.Get("/slow", [held = release](const httplib::Request&, httplib::Response& res) {
             held.wait_for(std::chrono::seconds(10));
@@ -116,7 +122,8 @@ TEST_F(HttpTest, EveryFailureIsAResultOfItsOwnKind) {
 // its path) cannot send the game to another machine or a local service.
 TEST_F(HttpTest, ARedirectToAnotherHostOrPortIsRefusedUnfollowed) {
     LoopbackServer other;
-    other.server().Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    other.server().Get(
+        "/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
     other.start();
     server.server().Get("/to-other-port", [&](const httplib::Request&, httplib::Response& res) {
         res.set_redirect(other.url("/secret"));
@@ -132,7 +139,8 @@ TEST_F(HttpTest, ARedirectToAnotherHostOrPortIsRefusedUnfollowed) {
     }
     EXPECT_EQ(other.hits("/secret"), 0) << "the other service was never asked";
     // A post follows no redirect at all: its 3xx is its answer.
-    server.server().Post("/moved", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/text")); });
+    server.server().Post(
+        "/moved", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/text")); });
     HttpResult posted = fetch(engine.http().post(server.url("/moved"), "x", "text/plain"));
     EXPECT_EQ(posted.error, HttpError::None);
     EXPECT_EQ(posted.status, 302);

@@ -4,13 +4,14 @@
 // clock at a window's pace unless told otherwise.
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <stb/stb_image_write.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,9 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <stb/stb_image_write.h>
-#include <zlib.h>
 
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
@@ -50,7 +48,8 @@ public:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(server_.is_running());
     }
     void stop() {
@@ -137,7 +136,9 @@ inline std::string pngBytes(int width, int height) {
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
     std::string out;
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), std::size_t(size)); },
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), std::size_t(size));
+        },
         &out, width, height, 4, pixels.data(), width * 4);
     return out;
 }
@@ -146,7 +147,9 @@ inline std::string jpegBytes(int width, int height) {
     std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height) * 3, 128);
     std::string out;
     stbi_write_jpg_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), std::size_t(size)); },
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), std::size_t(size));
+        },
         &out, width, height, 3, pixels.data(), 90);
     return out;
 }

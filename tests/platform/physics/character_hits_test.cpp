@@ -30,8 +30,10 @@ TEST_P(PhysicsCharacterHitsTest, AHitOfWhatWasDestroyedReadsAsNull) {
     ASSERT_THAT(touched, ::testing::Contains("Crate"));
 
     GameObject& crate = find("Crate");
-    if (GetParam().destroyObject) world().destroy(crate);
-    else world().destroy(*crate.getComponent<BoxCollider>());
+    if (GetParam().destroyObject)
+        world().destroy(crate);
+    else
+        world().destroy(*crate.getComponent<BoxCollider>());
     steps(1);  // the destroy takes effect at the end of the frame; no new move
 
     for (const auto& h : cc.hits()) {
@@ -40,8 +42,10 @@ TEST_P(PhysicsCharacterHitsTest, AHitOfWhatWasDestroyedReadsAsNull) {
             continue;
         }
         EXPECT_EQ(h.collider.get(), nullptr);
-        if (GetParam().destroyObject) EXPECT_EQ(h.gameObject.get(), nullptr);
-        else ASSERT_NE(h.gameObject.get(), nullptr) << "the object stays, only its collider went";
+        if (GetParam().destroyObject)
+            EXPECT_EQ(h.gameObject.get(), nullptr);
+        else
+            ASSERT_NE(h.gameObject.get(), nullptr) << "the object stays, only its collider went";
     }
 }
 

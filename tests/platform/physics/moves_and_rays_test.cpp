@@ -66,7 +66,8 @@ TEST_F(PhysicsMovesTest, ASleepingBodyMovedByGameCodeIsWhereItWasPutAtTheNextSte
 
 TEST_F(PhysicsMovesTest, ASceneBuiltBetweenStepsLeavesMovesOfBuiltCollidersToTheStep) {
     find("Floor").transform().setPosition(glm::vec3(0, -3.5f, 0));
-    buildScene(engine, R"({"objects": [{"name": "Post", "position": [8, 1, 8], "components": [{"type": "BoxCollider"}]}]})");
+    buildScene(engine,
+               R"({"objects": [{"name": "Post", "position": [8, 1, 8], "components": [{"type": "BoxCollider"}]}]})");
     RaycastHit hit;
     ASSERT_TRUE(physics().raycast(glm::vec3(8, 5, 8), glm::vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.gameObject->name(), "Post") << "built while its scene loaded, where its object is";

@@ -26,7 +26,8 @@ TEST_F(PhysicsRagdollJointTest, AConeTwistLimbSwingsOnlyWithinItsCone) {
         float swing;       // degrees
         float lowestY;     // the limb's end may sink no lower than this
         float highestLow;  // and sinks at least this far
-    } cases[] = {{30, 5 - std::sin(glm::radians(30.0f)) - 0.06f, 5 - 0.3f}, {80, 5 - std::sin(glm::radians(80.0f)) - 0.06f, 5 - 0.8f}};
+    } cases[] = {{30, 5 - std::sin(glm::radians(30.0f)) - 0.06f, 5 - 0.3f},
+                 {80, 5 - std::sin(glm::radians(80.0f)) - 0.06f, 5 - 0.8f}};
     for (const Case& c : cases) {
         engine.world().clear();
         buildScene(engine, limb(c.swing));
@@ -35,7 +36,8 @@ TEST_F(PhysicsRagdollJointTest, AConeTwistLimbSwingsOnlyWithinItsCone) {
         for (int i = 0; i < 150; ++i) {
             steps(1);
             const glm::vec3 p = find("Limb").transform().transformPoint({0.5f, 0, 0});  // the limb's end
-            EXPECT_NEAR(glm::distance(find("Limb").transform().transformPoint({-0.5f, 0, 0}), glm::vec3(0, 5, 0)), 0.0f, 0.03f)
+            EXPECT_NEAR(glm::distance(find("Limb").transform().transformPoint({-0.5f, 0, 0}), glm::vec3(0, 5, 0)), 0.0f,
+                        0.03f)
                 << c.swing << " step " << i;
             lowest = std::min(lowest, p.y);
         }
@@ -59,7 +61,8 @@ TEST_F(PhysicsRagdollJointTest, AFixedJointHoldsItsPoseToTheWorldAndToABody) {
     EXPECT_LT(glm::distance(find("Cup").transform().position(), glm::vec3(0.5f, 5, 0)), 0.02f);
     find("Hand").transform().setPosition({0, 5, 2});
     steps(30);
-    EXPECT_LT(glm::distance(find("Cup").transform().position(), glm::vec3(0.5f, 5, 2)), 0.05f) << "follows the moved hand";
+    EXPECT_LT(glm::distance(find("Cup").transform().position(), glm::vec3(0.5f, 5, 2)), 0.05f)
+        << "follows the moved hand";
 }
 
 TEST_F(PhysicsRagdollJointTest, AJointWithoutItsPartnerLetsGo) {

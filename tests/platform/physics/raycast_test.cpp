@@ -86,7 +86,8 @@ TEST_P(PhysicsRaycastShapeTest, HitsTheSurfaceAtItsExactDistance) {
     EXPECT_NEAR(hit.distance, 2.0f, 2e-6f);
     EXPECT_FALSE(hit.distance < 1.99999f);
     EXPECT_NEAR(hit.point.z, 2.0f, 2e-6f);
-    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-5f) << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-5f)
+        << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
     // And from the far side, through the back.
     ASSERT_TRUE(physics().raycast(glm::vec3(0, 0, 40), -kForward, hit, 100.0f));
     EXPECT_EQ(hit.gameObject->name(), "Shape");
@@ -95,29 +96,53 @@ TEST_P(PhysicsRaycastShapeTest, HitsTheSurfaceAtItsExactDistance) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PhysicsRaycastShapeTest,
     ::testing::Values(
-        ShapeCase{"Box", R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "BoxCollider"}]})", {0, 0, -1}},
-        ShapeCase{"BoxTurned", R"({"name": "Shape", "position": [0, 0, 2.5], "rotation": [0, 90, 0],
-                   "components": [{"type": "BoxCollider"}]})", {0, 0, -1}},
-        ShapeCase{"BoxScaled", R"({"name": "Shape", "position": [0, 0, 3], "scale": [3, 3, 2],
-                   "components": [{"type": "BoxCollider"}]})", {0, 0, -1}},
-        ShapeCase{"BoxCentre", R"({"name": "Shape", "position": [0, 0, 1],
-                   "components": [{"type": "BoxCollider", "fields": {"center": [0, 0, 1.5], "size": [1, 1, 1]}}]})", {0, 0, -1}},
-        ShapeCase{"Sphere", R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "SphereCollider"}]})", {0, 0, -1}},
-        ShapeCase{"SphereScaled", R"({"name": "Shape", "position": [0, 0, 4], "scale": [1, 4, 1],
-                   "components": [{"type": "SphereCollider"}]})", {0, 0, -1}},
-        ShapeCase{"CapsuleY", R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "CapsuleCollider"}]})", {0, 0, -1}},
-        ShapeCase{"CapsuleX", R"({"name": "Shape", "position": [0, 0, 2.5],
-                   "components": [{"type": "CapsuleCollider", "fields": {"direction": 0, "height": 5}}]})", {0, 0, -1}},
-        ShapeCase{"CapsuleZCap", R"({"name": "Shape", "position": [0, 0, 3.5],
-                   "components": [{"type": "CapsuleCollider", "fields": {"direction": 2, "height": 3}}]})", {0, 0, -1}},
-        ShapeCase{"MeshHull", R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "MeshCollider", "fields":
+        ShapeCase{"Box",
+                  R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "BoxCollider"}]})",
+                  {0, 0, -1}},
+        ShapeCase{"BoxTurned",
+                  R"({"name": "Shape", "position": [0, 0, 2.5], "rotation": [0, 90, 0],
+                   "components": [{"type": "BoxCollider"}]})",
+                  {0, 0, -1}},
+        ShapeCase{"BoxScaled",
+                  R"({"name": "Shape", "position": [0, 0, 3], "scale": [3, 3, 2],
+                   "components": [{"type": "BoxCollider"}]})",
+                  {0, 0, -1}},
+        ShapeCase{"BoxCentre",
+                  R"({"name": "Shape", "position": [0, 0, 1],
+                   "components": [{"type": "BoxCollider", "fields": {"center": [0, 0, 1.5], "size": [1, 1, 1]}}]})",
+                  {0, 0, -1}},
+        ShapeCase{"Sphere",
+                  R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "SphereCollider"}]})",
+                  {0, 0, -1}},
+        ShapeCase{"SphereScaled",
+                  R"({"name": "Shape", "position": [0, 0, 4], "scale": [1, 4, 1],
+                   "components": [{"type": "SphereCollider"}]})",
+                  {0, 0, -1}},
+        ShapeCase{"CapsuleY",
+                  R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "CapsuleCollider"}]})",
+                  {0, 0, -1}},
+        ShapeCase{"CapsuleX",
+                  R"({"name": "Shape", "position": [0, 0, 2.5],
+                   "components": [{"type": "CapsuleCollider", "fields": {"direction": 0, "height": 5}}]})",
+                  {0, 0, -1}},
+        ShapeCase{"CapsuleZCap",
+                  R"({"name": "Shape", "position": [0, 0, 3.5],
+                   "components": [{"type": "CapsuleCollider", "fields": {"direction": 2, "height": 3}}]})",
+                  {0, 0, -1}},
+        ShapeCase{"MeshHull",
+                  R"({"name": "Shape", "position": [0, 0, 2.5], "components": [{"type": "MeshCollider", "fields":
                    {"vertices": [[-0.5,-0.5,-0.5],[0.5,-0.5,-0.5],[-0.5,0.5,-0.5],[0.5,0.5,-0.5],
-                                 [-0.5,-0.5,0.5],[0.5,-0.5,0.5],[-0.5,0.5,0.5],[0.5,0.5,0.5],[0,0,0]]}}]})", {0, 0, -1}},
-        ShapeCase{"MeshWedge", R"({"name": "Shape", "position": [0, 0, 2], "components": [{"type": "MeshCollider", "fields":
-                   {"vertices": [[-1,-1,0],[1,-1,0],[-1,1,0],[1,1,0],[0,0,3]]}}]})", {0, 0, -1}},
-        ShapeCase{"ChildOfBody", R"({"name": "Holder", "position": [5, 0, 0],
+                                 [-0.5,-0.5,0.5],[0.5,-0.5,0.5],[-0.5,0.5,0.5],[0.5,0.5,0.5],[0,0,0]]}}]})",
+                  {0, 0, -1}},
+        ShapeCase{"MeshWedge",
+                  R"({"name": "Shape", "position": [0, 0, 2], "components": [{"type": "MeshCollider", "fields":
+                   {"vertices": [[-1,-1,0],[1,-1,0],[-1,1,0],[1,1,0],[0,0,3]]}}]})",
+                  {0, 0, -1}},
+        ShapeCase{"ChildOfBody",
+                  R"({"name": "Holder", "position": [5, 0, 0],
                    "components": [{"type": "Rigidbody", "fields": {"isKinematic": true}}],
-                   "children": [{"name": "Shape", "position": [-5, 0, 2.5], "components": [{"type": "BoxCollider"}]}]})", {0, 0, -1}}),
+                   "children": [{"name": "Shape", "position": [-5, 0, 2.5], "components": [{"type": "BoxCollider"}]}]})",
+                  {0, 0, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsRaycastTest, FollowsLayersCollidersAndObjectsAsTheyChange) {

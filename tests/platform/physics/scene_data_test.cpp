@@ -50,8 +50,8 @@ class PhysicsBadDataTest : public test::PhysicsFixture, public ::testing::WithPa
 
 TEST_P(PhysicsBadDataTest, IsALoadErrorNamingTheObject) {
     const BadCase& c = GetParam();
-    const std::string scene = std::string(R"({"objects": [{"name": "Room", "children": [{"name": "Thing", )") +
-                              c.component + "}]}]}";
+    const std::string scene =
+        std::string(R"({"objects": [{"name": "Room", "children": [{"name": "Thing", )") + c.component + "}]}]}";
     const BuildResult r = engine.sceneLoader().buildText(world(), scene, "bad.json");
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.errors.size(), 1u) << (r.errors.empty() ? "" : r.errors[0]);
@@ -65,18 +65,26 @@ TEST_P(PhysicsBadDataTest, IsALoadErrorNamingTheObject) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, PhysicsBadDataTest,
     ::testing::Values(
-        BadCase{"ZeroBox", R"("components": [{"type": "BoxCollider", "fields": {"size": [1, 0, 1]}}])", "size must be above 0"},
-        BadCase{"NegativeBox", R"("components": [{"type": "BoxCollider", "fields": {"size": [-1, 1, 1]}}])", "size must be above 0"},
-        BadCase{"ZeroSphere", R"("components": [{"type": "SphereCollider", "fields": {"radius": 0}}])", "radius must be above 0"},
-        BadCase{"NegativeCapsule", R"("components": [{"type": "CapsuleCollider", "fields": {"radius": -0.5}}])", "radius must be above 0"},
-        BadCase{"CapsuleAxis", R"("components": [{"type": "CapsuleCollider", "fields": {"direction": 3}}])", "direction must be 0"},
+        BadCase{"ZeroBox", R"("components": [{"type": "BoxCollider", "fields": {"size": [1, 0, 1]}}])",
+                "size must be above 0"},
+        BadCase{"NegativeBox", R"("components": [{"type": "BoxCollider", "fields": {"size": [-1, 1, 1]}}])",
+                "size must be above 0"},
+        BadCase{"ZeroSphere", R"("components": [{"type": "SphereCollider", "fields": {"radius": 0}}])",
+                "radius must be above 0"},
+        BadCase{"NegativeCapsule", R"("components": [{"type": "CapsuleCollider", "fields": {"radius": -0.5}}])",
+                "radius must be above 0"},
+        BadCase{"CapsuleAxis", R"("components": [{"type": "CapsuleCollider", "fields": {"direction": 3}}])",
+                "direction must be 0"},
         BadCase{"MeshWithoutVertices", R"("components": [{"type": "MeshCollider"}])", "mesh without vertices"},
-        BadCase{"ControllerRadius", R"("components": [{"type": "CharacterController", "fields": {"radius": 0}}])", "radius must be above 0"},
+        BadCase{"ControllerRadius", R"("components": [{"type": "CharacterController", "fields": {"radius": 0}}])",
+                "radius must be above 0"},
         BadCase{"Massless", R"("components": [{"type": "Rigidbody", "fields": {"mass": 0}}])", "mass must be above 0"},
         BadCase{"HingeAlone", R"("components": [{"type": "HingeJoint"}])", "needs a Rigidbody"},
         BadCase{"WalkerAlone", R"("components": [{"type": "FirstPersonController"}])", "needs a CharacterController"},
-        BadCase{"UndefinedLayer", R"("layer": "VeskNowhere", "components": [{"type": "BoxCollider"}])", "layer \"VeskNowhere\" is not defined"},
-        BadCase{"NotANumber", R"("components": [{"type": "SphereCollider", "fields": {"radius": "big"}}])", "expected a finite number"}),
+        BadCase{"UndefinedLayer", R"("layer": "VeskNowhere", "components": [{"type": "BoxCollider"}])",
+                "layer \"VeskNowhere\" is not defined"},
+        BadCase{"NotANumber", R"("components": [{"type": "SphereCollider", "fields": {"radius": "big"}}])",
+                "expected a finite number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsSceneDataTest, CollidersMadeInCodeWithBadSizesStillWork) {

@@ -1,8 +1,9 @@
 // The first-person walker: keys and axes walk it, the pointer turns it, and the two
 // switches the interaction HUD uses stop either.
+#include "platform/player/first_person_controller.h"
+
 #include <cmath>
 
-#include "platform/player/first_person_controller.h"
 #include "tests/platform/physics/physics_test_support.h"
 
 namespace hb {

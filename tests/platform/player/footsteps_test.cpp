@@ -1,8 +1,9 @@
 // Footsteps: a step heard every stride walked on the ground, none standing, falling or
 // placed by code.
+#include "platform/player/footsteps.h"
+
 #include "platform/audio/audio_source.h"
 #include "platform/player/first_person_controller.h"
-#include "platform/player/footsteps.h"
 #include "tests/platform/physics/physics_test_support.h"
 
 namespace hb {

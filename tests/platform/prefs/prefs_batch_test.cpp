@@ -25,7 +25,10 @@ TEST(PreferencesBatchTest, AGroupOfChangesIsOneSaveAtTheOutermostEnd) {
             EXPECT_FALSE(std::filesystem::exists(file));
         }
         EXPECT_EQ(prefs.writeCountForTests(), 1);
-        { Preferences::Batch unchanged(prefs); prefs.setInt("Music", 1); }
+        {
+            Preferences::Batch unchanged(prefs);
+            prefs.setInt("Music", 1);
+        }
         EXPECT_EQ(prefs.writeCountForTests(), 1) << "a batch that changed nothing writes nothing";
         prefs.setInt("Vibration", 0);
         EXPECT_EQ(prefs.writeCountForTests(), 2) << "outside a batch every change is saved at once";

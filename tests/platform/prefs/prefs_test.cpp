@@ -1,5 +1,3 @@
-#include "platform/prefs/preferences.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/prefs/preferences.h"
 
 namespace {
 
@@ -73,18 +73,19 @@ protected:
 // --- values across a restart -------------------------------------------------
 
 TEST_F(PreferencesTest, IntsAndFloatsSurviveARestartExactly) {
-    const std::vector<std::pair<std::string, int>> ints = {
-        {"zero", 0}, {"one", 1}, {"negative", -42},
-        {"max", std::numeric_limits<std::int32_t>::max()}, {"min", std::numeric_limits<std::int32_t>::min()}};
-    const std::vector<std::pair<std::string, float>> floats = {
-        {"tenth", 0.1f},
-        {"whole", 1.0f},
-        {"pi", 3.14159265f},
-        {"negativeZero", -0.0f},
-        {"largest", std::numeric_limits<float>::max()},
-        {"lowest", std::numeric_limits<float>::lowest()},
-        {"tiniest", std::numeric_limits<float>::denorm_min()},
-        {"volume", 0.7f}};
+    const std::vector<std::pair<std::string, int>> ints = {{"zero", 0},
+                                                           {"one", 1},
+                                                           {"negative", -42},
+                                                           {"max", std::numeric_limits<std::int32_t>::max()},
+                                                           {"min", std::numeric_limits<std::int32_t>::min()}};
+    const std::vector<std::pair<std::string, float>> floats = {{"tenth", 0.1f},
+                                                               {"whole", 1.0f},
+                                                               {"pi", 3.14159265f},
+                                                               {"negativeZero", -0.0f},
+                                                               {"largest", std::numeric_limits<float>::max()},
+                                                               {"lowest", std::numeric_limits<float>::lowest()},
+                                                               {"tiniest", std::numeric_limits<float>::denorm_min()},
+                                                               {"volume", 0.7f}};
     {
         Preferences prefs(file(), log);
         for (const auto& [key, value] : ints) prefs.setInt(key, value);
@@ -125,9 +126,10 @@ TEST_F(PreferencesTest, AbsentKeysReadZeroAndAKeyHoldsOneType) {
 }
 
 TEST_F(PreferencesTest, UnusualKeysSurviveARestart) {
-    const std::vector<std::string> keys = {
-        "",          "2",          "BuyItem_2",          "ключ 🔑",       "say \"boo\"", "back\\slash",
-        "a/b~0~1",   "line\nbreak", std::string("nul\0in", 6), " padded ", "{\"ints\":1}"};
+    const std::vector<std::string> keys = {"",         "2",           "BuyItem_2",
+                                           "ключ 🔑",   "say \"boo\"", "back\\slash",
+                                           "a/b~0~1",  "line\nbreak", std::string("nul\0in", 6),
+                                           " padded ", "{\"ints\":1}"};
     {
         Preferences prefs(file(), log);
         for (std::size_t i = 0; i < keys.size(); ++i) prefs.setInt(keys[i], int(i) + 100);
@@ -367,20 +369,20 @@ TEST_P(PreferencesBrokenFileTest, IsKeptAsideAndTheGameStartsOnDefaults) {
     kept += ".broken-1";
 
     {  // one running game at a time on a data folder
-    Preferences prefs(file(), log);
-    EXPECT_FALSE(prefs.hasKey("a"));
-    ASSERT_EQ(warnings(), 1);
-    ASSERT_EQ(log.lines().size(), 1u);
-    const std::string& warning = log.lines()[0].text;
-    EXPECT_NE(warning.find(file().string() + " is unreadable"), std::string::npos) << warning;
-    EXPECT_NE(warning.find(broken.fault), std::string::npos) << warning;
-    EXPECT_NE(warning.find("kept it as " + kept.string()), std::string::npos) << warning;
-    EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
-    ASSERT_TRUE(fs::exists(kept));
-    EXPECT_EQ(readFile(kept), broken.content);
-    EXPECT_FALSE(fs::exists(file()));
+        Preferences prefs(file(), log);
+        EXPECT_FALSE(prefs.hasKey("a"));
+        ASSERT_EQ(warnings(), 1);
+        ASSERT_EQ(log.lines().size(), 1u);
+        const std::string& warning = log.lines()[0].text;
+        EXPECT_NE(warning.find(file().string() + " is unreadable"), std::string::npos) << warning;
+        EXPECT_NE(warning.find(broken.fault), std::string::npos) << warning;
+        EXPECT_NE(warning.find("kept it as " + kept.string()), std::string::npos) << warning;
+        EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+        ASSERT_TRUE(fs::exists(kept));
+        EXPECT_EQ(readFile(kept), broken.content);
+        EXPECT_FALSE(fs::exists(file()));
 
-    prefs.setInt("b", 2);
+        prefs.setInt("b", 2);
     }
     log.clear();
     Preferences again(file(), log);

@@ -2,10 +2,9 @@
 // by name or written inline, textures, the per-renderer material copies, and the load
 // errors of bad render data (a mesh without vertices names its object).
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <fstream>
-
-#include <stb_image_write.h>
 
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
@@ -28,7 +27,7 @@ TEST(RenderMeshTest, PrimitivesHaveTheUsualSizesAndFaceOutwards) {
         const char* name;
         glm::vec3 extents;
     };
-    const Case cases[] = {{"Cube", {0.5f, 0.5f, 0.5f}},    {"Sphere", {0.5f, 0.5f, 0.5f}}, {"Capsule", {0.5f, 1, 0.5f}},
+    const Case cases[] = {{"Cube", {0.5f, 0.5f, 0.5f}},  {"Sphere", {0.5f, 0.5f, 0.5f}}, {"Capsule", {0.5f, 1, 0.5f}},
                           {"Cylinder", {0.5f, 1, 0.5f}}, {"Plane", {5, 0, 5}},           {"Quad", {0.5f, 0.5f, 0}}};
     for (const Case& c : cases) {
         PrimitiveType type;
@@ -63,8 +62,8 @@ TEST(RenderMeshTest, RoundPrimitivesDrawCoarserWhereTheyCoverFewPixels) {
         std::size_t atMost;  // triangles of what is drawn
         bool whole;          // the mesh itself
     };
-    const Case cases[] = {{sphere.get(), 500, 768, true},  {sphere.get(), 96, 768, true},   {sphere.get(), 60, 160, false},
-                          {sphere.get(), 10, 64, false},   {sphere.get(), 0, 64, false},    {capsule.get(), 10, 80, false},
+    const Case cases[] = {{sphere.get(), 500, 768, true}, {sphere.get(), 96, 768, true}, {sphere.get(), 60, 160, false},
+                          {sphere.get(), 10, 64, false},  {sphere.get(), 0, 64, false},  {capsule.get(), 10, 80, false},
                           {cube.get(), 1, 12, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mesh->name + " at " + std::to_string(c.pixels) + " pixels");
@@ -155,10 +154,14 @@ TEST_F(RenderAssetsTest, BadRenderAssetsAreErrorsNamingTheAsset) {
     EXPECT_FALSE(engine.assets().get<Mesh>("Empty", e4));
     EXPECT_FALSE(engine.assets().get<Mesh>("Torn", e5));
     EXPECT_FALSE(engine.assets().get<Material>("Absent", e6));
-    const Case cases[] = {{e1, "texture \"Broken\""}, {e1, "not a PNG or JPEG image"},
-                          {e2, "Glass.json"},        {e2, "unknown material key \"colour\""},
-                          {e3, "texture \"Broken\""}, {e4, "mesh \"Empty\": the mesh has no vertices"},
-                          {e5, "index 3 is outside the 3 vertices"}, {e6, "material \"Absent\": no file"}};
+    const Case cases[] = {{e1, "texture \"Broken\""},
+                          {e1, "not a PNG or JPEG image"},
+                          {e2, "Glass.json"},
+                          {e2, "unknown material key \"colour\""},
+                          {e3, "texture \"Broken\""},
+                          {e4, "mesh \"Empty\": the mesh has no vertices"},
+                          {e5, "index 3 is outside the 3 vertices"},
+                          {e6, "material \"Absent\": no file"}};
     for (const Case& c : cases) EXPECT_NE(c.error.find(c.expected), std::string::npos) << c.error;
 }
 
@@ -196,8 +199,8 @@ TEST_F(RenderAssetsTest, RenderersCopyTheirMaterialOnFirstUseAndShareItOtherwise
     auto mine = a->material();
     mine->color = {1, 0, 0, 1};
     EXPECT_EQ(mine->name, "Doll (Instance)");
-    EXPECT_EQ(a->material(), mine);                      // made once
-    EXPECT_EQ(shared->color, glm::vec4(1));              // the asset is untouched
+    EXPECT_EQ(a->material(), mine);                       // made once
+    EXPECT_EQ(shared->color, glm::vec4(1));               // the asset is untouched
     EXPECT_EQ(b->sharedMaterial()->color, glm::vec4(1));  // and so is the other renderer
 
     b->setSharedMaterial(engine.assets().get<Material>("DollNew"));

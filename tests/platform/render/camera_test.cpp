@@ -1,11 +1,12 @@
 // Cameras (the main camera, rays and points through the view), the render settings,
 // particle systems and the camera effects, as scene data and game code use them.
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
@@ -58,8 +59,8 @@ TEST_F(RenderCameraTest, TheViewRayGoesThroughTheCentreAlongTheCameraForward) {
       "rotation": [0, 90, 0], "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.5}}]}]})");
     const Camera& c = *cam->getComponent<Camera>();
     const Ray centre = c.viewportPointToRay({0.5f, 0.5f, 0});
-    expectNear(centre.direction, {1, 0, 0});       // turned 90° about Y: looking along +X
-    expectNear(centre.origin, {1.5f, 2, 3});       // on the near plane
+    expectNear(centre.direction, {1, 0, 0});  // turned 90° about Y: looking along +X
+    expectNear(centre.origin, {1.5f, 2, 3});  // on the near plane
     expectNear(centre.getPoint(2), {3.5f, 2, 3});
     // The top edge of the view is half the field of view above the centre line.
     const Ray top = c.viewportPointToRay({0.5f, 1, 0});
@@ -146,10 +147,10 @@ TEST_F(RenderCameraTest, ParticleSystemsPlayWhenShownAndStopWhenHidden) {
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_FALSE(trail->isPlaying());
     engine.runSeconds(1.2);
-    EXPECT_TRUE(ps->isPlaying());   // its last particles still live
+    EXPECT_TRUE(ps->isPlaying());  // its last particles still live
     EXPECT_FALSE(ps->isEmitting());
     engine.runSeconds(0.5);
-    EXPECT_TRUE(ps->isStopped());   // duration and lifetime over
+    EXPECT_TRUE(ps->isStopped());  // duration and lifetime over
 
     ps->play();  // with the children
     EXPECT_TRUE(trail->isPlaying());

@@ -2,7 +2,6 @@
 // context kinds: cameras drawing into render textures that materials show, the
 // screen-distortion glitch, particles, and leaving out what no camera can see.
 #include <fstream>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -203,7 +202,8 @@ TEST_P(RenderEffectsTest, WhatNoCameraCanSeeIsLeftOutAndAWideObjectReachingIntoT
         {"type": "MeshRenderer", "fields": {"materials": [{"shader": "Unlit", "color": [0, 1, 0, 1]}]}}]})";
     for (int i = 0; i < 40; ++i)
         scene += R"(, {"name": "Box", "position": [)" + std::to_string(i % 5 - 2) + ", 0.5, " +
-                 std::to_string(i < 20 ? 5 + i : -10 - i) + R"(], "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                 std::to_string(i < 20 ? 5 + i : -10 - i) +
+                 R"(], "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
                  {"type": "MeshRenderer", "fields": {"materials": [{"color": [1, 1, 1, 1]}]}}]})";
     build(scene + "]}");
     frame();

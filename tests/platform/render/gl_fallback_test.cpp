@@ -38,8 +38,10 @@ TEST(GraphicsFallbackTest, AGraphicsContextThatCannotBeMadeMeansAHeadlessRunAndO
         engine.runFrames(2);
         EXPECT_EQ(engine.time().frameCount(), 2u);
     }
-    if (before) setenv("MESA_GL_VERSION_OVERRIDE", saved.c_str(), 1);
-    else unsetenv("MESA_GL_VERSION_OVERRIDE");
+    if (before)
+        setenv("MESA_GL_VERSION_OVERRIDE", saved.c_str(), 1);
+    else
+        unsetenv("MESA_GL_VERSION_OVERRIDE");
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // shadow, normal maps, and what the graphics quality turns off.
 #include <fstream>
 
+#include "platform/data/assets.h"
 #include "platform/render/camera_effects.h"
 #include "platform/render/light.h"
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
-#include "platform/data/assets.h"
 #include "tests/platform/render/render_test_support.h"
 
 namespace hb::test {
@@ -150,8 +150,9 @@ TEST_P(RenderLookTest, ALightmappedWallIsBrighterWhereItsLightmapIsBrighter) {
 }
 
 TEST_P(RenderLookTest, AMissingLightmapLeavesTheLightingAsItWasWithOneWarning) {
-    build(wall(R"("materials": [{"color": [1, 1, 1, 1]}], "lightmap": "Nowhere")",
-               R"(, {"name": "Second", "position": [0, 0, 1], "components": [{"type": "MeshFilter", "fields": {"mesh": "Quad"}},
+    build(wall(
+        R"("materials": [{"color": [1, 1, 1, 1]}], "lightmap": "Nowhere")",
+        R"(, {"name": "Second", "position": [0, 0, 1], "components": [{"type": "MeshFilter", "fields": {"mesh": "Quad"}},
                    {"type": "MeshRenderer", "fields": {"lightmap": "Nowhere"}}]})"));
     engine->render().settings().ambientLight = {0.5f, 0.5f, 0.5f, 1};
     frame();
@@ -168,7 +169,8 @@ std::string torchScene(int layer, int casterMask = -1) {
                 R"(, {"name": "Torch", "position": [2, 0, -4], "components": [{"type": "Light", "fields": {
                    "type": "Spot", "spotAngle": 60, "range": 12, "intensity": 1.5, "shadows": "Hard", "shadowCasterMask": )" +
                     std::to_string(casterMask) + R"(}}]},
-                   {"name": "Box", "layer": )" + std::to_string(layer) + R"(, "position": [1, 0, -2], "scale": [0.5, 0.5, 0.5],
+                   {"name": "Box", "layer": )" +
+                    std::to_string(layer) + R"(, "position": [1, 0, -2], "scale": [0.5, 0.5, 0.5],
                     "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
                     {"type": "MeshRenderer", "fields": {"materials": [{"color": [1, 1, 1, 1]}]}}]})");
 }
@@ -201,10 +203,12 @@ TEST_P(RenderLookTest, ABoxBetweenTheTorchAndAWallShadowsItUntilMovedAside) {
         frame();
         const Pixel lit = centre();
         EXPECT_GT(lit.sum(), 150) << lit;
-        if (c.shadow) EXPECT_LT(shaded.sum(), lit.sum() / 4) << shaded << " lit " << lit;
-        else EXPECT_NEAR(shaded.sum(), lit.sum(), 6) << shaded << " lit " << lit;
-        for (GameObject* o : {engine->world().find("Camera"), engine->world().find("Wall"), engine->world().find("Torch"),
-                              engine->world().find("Box")})
+        if (c.shadow)
+            EXPECT_LT(shaded.sum(), lit.sum() / 4) << shaded << " lit " << lit;
+        else
+            EXPECT_NEAR(shaded.sum(), lit.sum(), 6) << shaded << " lit " << lit;
+        for (GameObject* o : {engine->world().find("Camera"), engine->world().find("Wall"),
+                              engine->world().find("Torch"), engine->world().find("Box")})
             engine->world().destroyNow(*o);
     }
 }
@@ -219,7 +223,8 @@ TEST_P(RenderLookTest, ANormalMappedQuadLitFromOppositeSidesDiffersFromItself) {
         GraphicsQuality quality;
         bool differs;
     } cases[] = {
-        {"normal mapped", R"({"color": [1, 1, 1, 1], "textures": {"_BumpMap": "Leaning"}})", GraphicsQuality::High, true},
+        {"normal mapped", R"({"color": [1, 1, 1, 1], "textures": {"_BumpMap": "Leaning"}})", GraphicsQuality::High,
+         true},
         {"flat", R"({"color": [1, 1, 1, 1]})", GraphicsQuality::High, false},
         {"low quality draws no normal maps", R"({"color": [1, 1, 1, 1], "textures": {"_BumpMap": "Leaning"}})",
          GraphicsQuality::Low, false},
@@ -238,9 +243,12 @@ TEST_P(RenderLookTest, ANormalMappedQuadLitFromOppositeSidesDiffersFromItself) {
         frame();
         const Pixel other = centre();
         EXPECT_GT(one.sum() + other.sum(), 100) << one << other;
-        if (c.differs) EXPECT_GT(std::abs(one.sum() - other.sum()), 90) << one << other;
-        else EXPECT_NEAR(one.sum(), other.sum(), 20) << "the middle pixel is a little off the middle " << one << other;
-        for (GameObject* o : {engine->world().find("Camera"), engine->world().find("Wall"), lamp}) engine->world().destroyNow(*o);
+        if (c.differs)
+            EXPECT_GT(std::abs(one.sum() - other.sum()), 90) << one << other;
+        else
+            EXPECT_NEAR(one.sum(), other.sum(), 20) << "the middle pixel is a little off the middle " << one << other;
+        for (GameObject* o : {engine->world().find("Camera"), engine->world().find("Wall"), lamp})
+            engine->world().destroyNow(*o);
     }
 }
 

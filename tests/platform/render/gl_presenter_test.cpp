@@ -23,7 +23,8 @@ TEST_P(PresenterTest, UnkeptFramesGoOnAndAKeptFrameShowsTheSceneAsItIsNow) {
         {"name": "Label", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "sizeDelta": [0, 30], "pivot": [0.5, 0]}},
           {"type": "Text", "fields": {"text": "HELLO", "fontSize": 24, "color": [1, 1, 1, 1]}}]}]}]})");
-    for (const auto& l : engine->log().lines()) ASSERT_EQ(l.text.find("frames are shown from the game's thread"), std::string::npos) << l.text;
+    for (const auto& l : engine->log().lines())
+        ASSERT_EQ(l.text.find("frames are shown from the game's thread"), std::string::npos) << l.text;
     GameObject* camera = engine->world().find("Camera");
     auto* pass = camera->addComponent<ScreenDistortion>();
     pass->distortion = 0;

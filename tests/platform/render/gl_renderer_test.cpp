@@ -22,7 +22,8 @@ namespace {
 std::string cube(const char* name, const char* position, const char* color, const char* extra = "") {
     return std::string(R"({"name": ")") + name + R"(", "position": )" + position +
            R"(, "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-           {"type": "MeshRenderer", "fields": {"materials": [{"color": )" + color + "}]}}" + extra + "]}";
+           {"type": "MeshRenderer", "fields": {"materials": [{"color": )" +
+           color + "}]}}" + extra + "]}";
 }
 
 TEST_P(RenderTest, ALitRedCubeAtTheCentreIsRedOnTheClearColour) {
@@ -127,7 +128,8 @@ TEST_P(RenderTest, TextPlacedBeforeTheGlyphAtlasFillsUpStillDrawsInThatFrame) {
          {"type": "Text", "fields": {"text": "Hush now, baby", "fontSize": 14, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}}]},
         {"name": "Huge", "components": [
          {"type": "RectTransform", "fields": {"sizeDelta": [1, 1], "anchoredPosition": [-79, -59]}},
-         {"type": "Text", "fields": {"text": ")" + alphabet + " " + alphabet + R"(", "fontSize": 190, "color": [1, 1, 1, 1]}}]}]}]})");
+         {"type": "Text", "fields": {"text": ")" +
+          alphabet + " " + alphabet + R"(", "fontSize": 190, "color": [1, 1, 1, 1]}}]}]}]})");
     for (int f = 0; f < 3; ++f) {
         frame();
         int inside = 0;
@@ -140,7 +142,8 @@ TEST_P(RenderTest, TextPlacedBeforeTheGlyphAtlasFillsUpStillDrawsInThatFrame) {
 TEST_P(RenderTest, AViewDrawnAtHalfScaleFillsTheFrameUnderAUiDrawnAtFullSize) {
     // The red cube turned on its corner over the blue clear colour (slanted edges), and a
     // white UI bar two pixels wide (x 100 and 101) across the screen's middle.
-    build(std::string(R"({"objects": [)") + kStage + "," + cube("Box", R"([0, 0, 0], "rotation": [0, 0, 30])", "[1, 0, 0, 1]") + R"(,
+    build(std::string(R"({"objects": [)") + kStage + "," +
+          cube("Box", R"([0, 0, 0], "rotation": [0, 0, 30])", "[1, 0, 0, 1]") + R"(,
       {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"scaleWithScreenSize": false}}],
        "children": [{"name": "Bar", "components": [
          {"type": "RectTransform", "fields": {"sizeDelta": [2, 40], "anchoredPosition": [21, 0]}},
@@ -216,7 +219,8 @@ TEST_P(RenderTest, AShaderThatDoesNotCompileIsLoggedAndDrawsThePlaceholder) {
     TempDir content;
     std::filesystem::create_directories(content.path() / "shaders");
     std::ofstream(content.path() / "shaders" / "Broken.frag") << "void main() { fragColor = vec4(oops); }\n";
-    std::ofstream(content.path() / "shaders" / "Tint.frag") << "void main() { fragColor = vec4(0.0, baseColor().g, 0.0, 1.0); }\n";
+    std::ofstream(content.path() / "shaders" / "Tint.frag")
+        << "void main() { fragColor = vec4(0.0, baseColor().g, 0.0, 1.0); }\n";
     EngineOptions o = engine->options();
     o.contentDir = content.path();
     engine.reset();

@@ -1,15 +1,15 @@
 // glTF import: a skinned quad written with tinygltf comes back in the game's frame
 // (X mirrored, winding and bind poses with it), and a broken file stands in as a
 // placeholder with its name in the log.
-#include <gtest/gtest.h>
+#include "platform/render/gltf.h"
 
+#include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
 #include <cstring>
 #include <fstream>
 
 #include "platform/data/assets.h"
-#include "platform/render/gltf.h"
 #include "platform/render/mesh.h"
 #include "tests/platform/test_support.h"
 
@@ -42,15 +42,16 @@ void writeSkinnedQuad(const std::filesystem::path& file) {
     m.buffers.resize(1);
     tinygltf::Primitive p;
     p.mode = TINYGLTF_MODE_TRIANGLES;
-    p.attributes["POSITION"] = addAccessor<float>(m, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                                  TINYGLTF_TYPE_VEC3);
-    p.attributes["TEXCOORD_0"] = addAccessor<float>(m, {0, 1, 1, 1, 0, 0, 1, 0}, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                                    TINYGLTF_TYPE_VEC2);
+    p.attributes["POSITION"] =
+        addAccessor<float>(m, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
+    p.attributes["TEXCOORD_0"] =
+        addAccessor<float>(m, {0, 1, 1, 1, 0, 0, 1, 0}, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2);
     p.attributes["JOINTS_0"] = addAccessor<std::uint16_t>(m, std::vector<std::uint16_t>(16, 0),
                                                           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4);
     p.attributes["WEIGHTS_0"] = addAccessor<float>(m, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
                                                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4);
-    p.indices = addAccessor<std::uint16_t>(m, {0, 1, 2, 1, 3, 2}, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR);
+    p.indices =
+        addAccessor<std::uint16_t>(m, {0, 1, 2, 1, 3, 2}, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR);
     tinygltf::Mesh mesh;
     mesh.primitives.push_back(p);
     m.meshes.push_back(mesh);

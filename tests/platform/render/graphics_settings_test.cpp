@@ -25,8 +25,10 @@ TEST(GraphicsSettingsTest, TheQualityAndReducedFlashingComeFromTheSettingsAndBad
         {R"({})", GraphicsQuality::High, false, nullptr},
         {R"({"graphics.quality": "Ultra"})", GraphicsQuality::High, false,
          ": graphics.quality: must be \"Low\", \"Medium\" or \"High\""},
-        {R"({"graphics.quality": 2})", GraphicsQuality::High, false, ": graphics.quality: must be \"Low\", \"Medium\" or \"High\""},
-        {R"({"graphics.reduceFlashing": "yes"})", GraphicsQuality::High, false, ": graphics.reduceFlashing: must be true or false"},
+        {R"({"graphics.quality": 2})", GraphicsQuality::High, false,
+         ": graphics.quality: must be \"Low\", \"Medium\" or \"High\""},
+        {R"({"graphics.reduceFlashing": "yes"})", GraphicsQuality::High, false,
+         ": graphics.reduceFlashing: must be true or false"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -36,8 +38,10 @@ TEST(GraphicsSettingsTest, TheQualityAndReducedFlashingComeFromTheSettingsAndBad
         o.contentDir = dir.path();
         Engine engine(o);
         const std::vector<std::string> errors = engine.loadContent();
-        if (c.error) EXPECT_EQ(errors, std::vector<std::string>{(dir.path() / "settings.json").string() + c.error}) << c.json;
-        else EXPECT_TRUE(errors.empty()) << c.json;
+        if (c.error)
+            EXPECT_EQ(errors, std::vector<std::string>{(dir.path() / "settings.json").string() + c.error}) << c.json;
+        else
+            EXPECT_TRUE(errors.empty()) << c.json;
         EXPECT_EQ(engine.render().settings().quality, c.quality) << c.json;
         EXPECT_EQ(engine.render().settings().reduceFlashing, c.reduceFlashing) << c.json;
     }

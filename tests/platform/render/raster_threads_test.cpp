@@ -1,8 +1,9 @@
 // The software rasteriser's worker threads are spread one to a processor: threads named
 // like workers are bound, in the order of their numbers, to the processors the process
 // may use; other threads are left alone.
-#include <gtest/gtest.h>
+#include "platform/render/gl/raster_threads.h"
 
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
@@ -15,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/render/gl/raster_threads.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // What the render list gathers each frame for the drawing backend: the mesh a mesh
 // renderer finds on its object as that object's MeshFilter changes.
+#include "platform/render/render_list.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render.h"
-#include "platform/render/render_list.h"
 #include "platform/render/renderers.h"
 #include "tests/platform/test_support.h"
 

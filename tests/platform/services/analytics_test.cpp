@@ -153,7 +153,8 @@ TEST_F(AnalyticsTest, UnwritableFolderKeepsTheQueueForTheNextFlush) {
 // Rewrites of a run that was killed before their rename leave temp files: the next
 // start removes them and keeps the queue as it is.
 TEST_F(AnalyticsTest, TempFilesOfAKilledRewriteAreRemovedAtStart) {
-    const std::string line = R"({"event":"a","params":{},"installation":"00000000000000000000000000000000","seq":1})" "\n";
+    const std::string line = R"({"event":"a","params":{},"installation":"00000000000000000000000000000000","seq":1})"
+                             "\n";
     std::ofstream(dir / Analytics::kFileName, std::ios::binary) << line;
     for (const char* name : {"analytics.jsonl.rewrite-99999-1", "analytics-id.json.rewrite-99999-2"})
         std::ofstream(dir / name) << "half";

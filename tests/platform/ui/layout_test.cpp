@@ -47,7 +47,14 @@ TEST_F(UiLayoutTest, AnElementIsPlacedByItsAnchorsPivotPositionSizeAndScale) {
         {"top-right, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {1, 1}, {1070, 550, 100, 50}},
         {"stretched across", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {1, 1}, {100, 100, 1080, 520}},
         {"stretched with insets", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 60}, {1, 1}, {120, 110, 1040, 60}},
-        {"scaled about its pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50}, {2, 0.5f}, {640, 360, 200, 25}},
+        {"scaled about its pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {100, 50},
+         {2, 0.5f},
+         {640, 360, 200, 25}},
         {"mirrored", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50}, {-1, 1}, {540, 360, 100, 50}},
         {"scaled to nothing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0, 0}, {640, 360, 0, 0}},
         {"negative size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-10, 50}, {1, 1}, {0, 0, 0, 0}},
@@ -89,9 +96,9 @@ TEST_F(UiLayoutTest, TheCanvasScalesALayoutMadeForItsReferenceToTheScreen) {
     const Case cases[] = {
         {1280, 720, 0, 1},
         {2560, 1440, 0, 2},
-        {1920, 720, 0, 1.5f},               // matching the width
-        {1920, 720, 1, 1},                  // matching the height
-        {1920, 720, 0.5f, std::sqrt(1.5f)}, // the geometric blend
+        {1920, 720, 0, 1.5f},                // matching the width
+        {1920, 720, 1, 1},                   // matching the height
+        {1920, 720, 0.5f, std::sqrt(1.5f)},  // the geometric blend
         {640, 720, 0, 0.5f},
     };
     rt->sizeDelta = {100, 40};
@@ -178,7 +185,8 @@ TEST_F(UiLayoutTest, UiTypesReadFromSceneData) {
 
     const BuildResult bad = engine.sceneLoader().buildText(world, R"({"objects": [
       {"name": "Broken", "components": [{"type": "Text", "fields": {"alignment": "Sideways"}},
-                                        {"type": "RectTransform", "fields": {"pivot": [0.5]}}]}]})", "bad.json");
+                                        {"type": "RectTransform", "fields": {"pivot": [0.5]}}]}]})",
+                                                           "bad.json");
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.errors.size(), 2u);
 }

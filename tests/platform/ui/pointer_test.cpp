@@ -53,11 +53,13 @@ std::string hudScene() {
       {"name": "Pause", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                               "anchoredPosition": [-20, -20], "sizeDelta": [100, 50]}},
-         {"type": "Image"}, )") + clickTo("Pause") + R"(]},
+         {"type": "Image"}, )") +
+           clickTo("Pause") + R"(]},
       {"name": "Left", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
                                               "anchoredPosition": [10, 0], "sizeDelta": [200, 100]}},
-         )" + clickTo("Left") + R"(]}
+         )" +
+           clickTo("Left") + R"(]}
      ]},
     {"id": "panel", "name": "Panel", "components": [
        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-200, -200]}},
@@ -66,7 +68,8 @@ std::string hudScene() {
       {"name": "Retry", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
                                               "anchoredPosition": [0, 40], "sizeDelta": [300, 80]}},
-         {"type": "Image"}, )" + clickTo("Retry") + R"(],
+         {"type": "Image"}, )" +
+           clickTo("Retry") + R"(],
        "children": [
         {"name": "Label", "components": [
            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
@@ -74,7 +77,8 @@ std::string hudScene() {
       {"name": "Next", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
                                               "anchoredPosition": [-40, 40], "sizeDelta": [200, 80]}},
-         )" + clickTo("Next") + R"(]}
+         )" +
+           clickTo("Next") + R"(]}
      ]}
    ]}
 ]})";
@@ -93,7 +97,9 @@ protected:
 public:
     GameObject& object(const char* path) { return *engine.world().findByPath(path); }
     template <class T>
-    T& component(const char* path) { return *object(path).getComponent<T>(); }
+    T& component(const char* path) {
+        return *object(path).getComponent<T>();
+    }
     // A mouse press held for one frame at a screen point, as a player clicks.
     std::vector<std::string> click(glm::vec2 at) {
         probe->clicks.clear();
@@ -169,9 +175,11 @@ TEST_F(UiPointerTest, TheLaterSiblingAndTheHigherSortingOrderAreOnTop) {
       {"name": "Popup", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 5}}],
        "children": [
         {"name": "Under", "components": [
-           {"type": "RectTransform", "fields": {"sizeDelta": [100, 100]}}, )" + clickTo("Under", "@Probe") + R"(]},
+           {"type": "RectTransform", "fields": {"sizeDelta": [100, 100]}}, )" +
+                                 clickTo("Under", "@Probe") + R"(]},
         {"name": "Over", "components": [
-           {"type": "RectTransform", "fields": {"sizeDelta": [100, 100], "anchoredPosition": [50, 0]}}, )" + clickTo("Over", "@Probe") + R"(]}]}
+           {"type": "RectTransform", "fields": {"sizeDelta": [100, 100], "anchoredPosition": [50, 0]}}, )" +
+                                 clickTo("Over", "@Probe") + R"(]}]}
     ]})");
     // Under: 1180..1380, Over: 1280..1480 (pixels, x), both over the first canvas's panel.
     EXPECT_EQ(click({1250, 720}), Clicks{"Under"});
@@ -387,10 +395,14 @@ TEST_F(UiClickPathTest, ClicksAReachableControlAndSaysWhyNotOtherwise) {
          "Canvas/Panel/Retry", "the alpha group on \"Canvas/Panel\" is not interactable"},
         {"covered", nullptr, "Canvas/HUD/Left", "is covered by \"Canvas/Panel\""},
         {"off screen",
-         [](UiClickPathTest& t) { t.component<RectTransform>("Canvas/HUD/Pause").anchoredPosition = {500, 0}; },
+         [](UiClickPathTest& t) {
+             t.component<RectTransform>("Canvas/HUD/Pause").anchoredPosition = {500, 0};
+         },
          "Canvas/HUD/Pause", "has no area on the screen"},
         {"scaled to nothing",
-         [](UiClickPathTest& t) { t.object("Canvas/Panel/Next").transform().setLocalScale({0, 0, 0}); },
+         [](UiClickPathTest& t) {
+             t.object("Canvas/Panel/Next").transform().setLocalScale({0, 0, 0});
+         },
          "Canvas/Panel/Next", "has no area on the screen"},
     };
     for (const auto& c : cases) {

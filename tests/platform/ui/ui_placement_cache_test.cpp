@@ -42,10 +42,22 @@ TEST(UiPlacementCacheTest, ChangesAboveAnElementReachItsNextRectangle) {
     };
     const Step steps[] = {
         {"nothing yet", [] {}, {100, 100, 1080, 520}},
-        {"the parent's size", [&] { prt->sizeDelta = {-400, -200}; }, {200, 100, 880, 520}},
-        {"the parent's scale", [&] { panel.transform().setLocalScale({0.5f, 1, 1}); }, {420, 100, 440, 520}},
+        {"the parent's size",
+         [&] {
+             prt->sizeDelta = {-400, -200};
+         },
+         {200, 100, 880, 520}},
+        {"the parent's scale",
+         [&] {
+             panel.transform().setLocalScale({0.5f, 1, 1});
+         },
+         {420, 100, 440, 520}},
         {"the screen", [&] { engine.screen().setSize(640, 480); }, {260, 100, 120, 280}},
-        {"its own size", [&] { rt->sizeDelta = {20, 0}; }, {255, 100, 130, 280}},
+        {"its own size",
+         [&] {
+             rt->sizeDelta = {20, 0};
+         },
+         {255, 100, 130, 280}},
         {"a new parent", [&] { element.transform().setParent(&other.transform(), false); }, {-10, 0, 120, 100}},
         {"the screen again", [&] { engine.screen().setSize(1280, 720); }, {-10, 0, 120, 100}},
     };

@@ -1,6 +1,8 @@
 // The window seam as the engine uses it: the null window of headless runs (size, focus,
 // close), what the recording null renderer keeps, and the fall-back to a headless run
 // when no window can be made.
+#include "platform/window/window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/null_render_backend.h"
 #include "platform/render/renderers.h"
-#include "platform/window/window.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {
@@ -122,20 +123,23 @@ TEST(WindowFallbackTest, AWindowThatCannotBeMadeMeansAHeadlessRunAndOneErrorLine
         int errors = 0;
         for (const auto& line : engine.log().lines()) errors += line.level == LogLevel::Error;
         EXPECT_EQ(errors, 1);
-        EXPECT_TRUE(engine.log().contains("window: ")) ;
+        EXPECT_TRUE(engine.log().contains("window: "));
         EXPECT_TRUE(engine.log().contains("running headless"));
         engine.runFrames(2);  // and it runs
         EXPECT_EQ(engine.time().frameCount(), 2u);
     }
-    if (before) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(GamepadMappingTest, SettingsMapControllerNamesOntoNamedInputsAndSayWhatIsWrong) {
     GamepadMapping m;
     std::vector<std::string> errors;
     readGamepadMapping(Json::parse(R"({"buttons": {"a": "Gamepad Interact", "b": ""},
-        "axes": {"-righty": "Gamepad Look Y"}, "deadZone": 0.2, "rumble": true})"), m, errors, "settings.json: gamepad");
+        "axes": {"-righty": "Gamepad Look Y"}, "deadZone": 0.2, "rumble": true})"),
+                       m, errors, "settings.json: gamepad");
     ASSERT_EQ(m.buttons.size(), 1u);
     EXPECT_EQ(m.buttons[0], (std::pair<std::string, std::string>{"a", "Gamepad Interact"}));
     ASSERT_EQ(m.axes.size(), 1u);

@@ -1,5 +1,5 @@
 #pragma once
+#include "frontend/menu.h"
 #include "gameplay/other.h"
 #include "platform/ui/ui.h"
-  #  include "frontend/menu.h"
 // #include "staging/baby.h"

@@ -1,2 +1,2 @@
-#include "gameplay/mission.h"
 #include "camera/look.h"
+#include "gameplay/mission.h"

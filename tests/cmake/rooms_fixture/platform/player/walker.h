@@ -1,3 +1,3 @@
 #pragma once
-#include "platform/physics/step.h"
 #include "platform/input/input.h"
+#include "platform/physics/step.h"
