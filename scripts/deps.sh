@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libg
   libbullet-dev libopenal-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libstb-dev libfreetype-dev fonts-dejavu-core libglm-dev libgtest-dev libgmock-dev
   libbenchmark-dev libspng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev zlib1g-dev
-  librecast-dev clang libclang-rt-14-dev)
+  librecast-dev clang libclang-rt-14-dev clang-format)
 # The content generators of tools/ (not needed to build, play or test).
 if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all imagemagick espeak-ng fonts-gnutypewriter); fi
 wait_max=${HB_DEPS_WAIT:-600}
