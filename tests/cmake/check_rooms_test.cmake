@@ -6,7 +6,7 @@ set(fixture "${SOURCE}/tests/cmake/rooms_fixture")
 set(expected
   # an engine folder the order does not place
   "platform/sound/: a folder of the engine layer that cmake/rooms.txt does not place"
-  # sideways between the two rooms that use gameplay only
+  # sideways between two rooms that stand on the engine alone or on gameplay
   "camera/look.h: includes util/timer.h, but camera may not use util"
   "util/timer.cpp: includes camera/look.h, but util may not use camera"
   # up the order (a spaced-out include counts; a commented-out one does not)
