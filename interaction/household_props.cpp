@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/key_codes.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderers.h"
 #include "platform/services/device.h"
@@ -609,7 +610,7 @@ void DemoLevelBoxTriggerIndicator::reflect(TypeBuilder<DemoLevelBoxTriggerIndica
 }
 
 void DemoDebugHelperScript::update() {
-    if (engine().input().getKeyDown(27)) engine().device().quit();
+    if (engine().input().getKeyDown(key::Escape)) engine().device().quit();
 }
 
 }  // namespace hb

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/input/key_codes.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
@@ -18,7 +19,6 @@ namespace hb {
 
 namespace {
 
-constexpr int kSkipKey = 120;  // X
 const std::string kEmpty;
 
 template <class T>
@@ -314,7 +314,7 @@ void VeskInteractionManagerScript::hideAudioDiaryTitle() {
 
 void VeskInteractionManagerScript::viewStep(Camera* camera) {
     Input& in = engine().input();
-    if ((in.getKeyDown(kSkipKey) || in.getButtonDown("Gamepad Close")) && currentAudioDiary) {
+    if ((in.getKeyDown(key::X) || in.getButtonDown("Gamepad Close")) && currentAudioDiary) {
         if (auto* d = currentAudioDiary->getComponent<VeskInteractableAudioDiaryScript>()) d->stopAudioDiary();
         fadingDiaryText = true;
         fadingDiaryAudio = true;

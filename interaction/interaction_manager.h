@@ -16,6 +16,9 @@
 //   examine        (left shift, mouse button 1, "Gamepad Examine") press and release;
 //   view step      diary skip (X, "Gamepad Close"), camera zoom, label and diary-title
 //                  animation, diary fading, eased mouse sensitivity.
+// Each step is a file of its own: interaction_look.cpp, interaction_carry.cpp (held),
+// interaction_interact.cpp, interaction_examine.cpp and interaction_hud.cpp (view and
+// the HUD operations); interaction_manager.cpp holds start-up and the order of the steps.
 // A carried object is kept on the near side of walls: it never reaches through one, so
 // a put-back or throw cannot leave it behind a wall or under the floor; a thrown object
 // that comes to rest out of the player's reach is brought back (WithinReach). Task

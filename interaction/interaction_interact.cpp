@@ -1,0 +1,220 @@
+// The interact press of the interaction manager: pick up, use, activate, collect or open
+// the target; put back, use on the target or throw the held object. The tags of the two
+// objects report finished tasks to the level task logic and switch the baby's ragdoll.
+#include "gameplay/game_logic.h"
+#include "gameplay/sounds_manager.h"
+#include "interaction/interaction_manager.h"
+#include "interaction/journal.h"
+#include "interaction/put_back.h"
+#include "interaction/ragdoll_control.h"
+#include "platform/core/world.h"
+#include "platform/engine/engine.h"
+#include "platform/input/key_codes.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+
+namespace hb {
+
+namespace {
+
+using Kind = VeskInteractableBaseScript::eInteractionType;
+
+SoundsManager* soundManager() { return SoundsManager::instance.get(); }
+
+GameLogic* logic() { return GameLogic::Instance.get(); }
+
+void setHeldPhysics(GameObject& o, bool held) {
+    if (auto* c = o.getComponent<Collider>()) c->setIsTrigger(held);
+    if (auto* body = o.getComponent<Rigidbody>()) body->setIsKinematic(held);
+}
+
+}  // namespace
+
+void VeskInteractionManagerScript::interactPress(Camera* camera) {
+    Input& in = engine().input();
+    // The mouse alone: on a touch screen a finger in the look area looks, GRAB interacts.
+    const bool pressed =
+        in.getKeyDown(key::E) || in.getPhysicalMouseButtonDown(0) || in.getButtonDown("Gamepad Interact");
+    if (!pressed || examiningObject) return;
+    GameObject* held = currentHeldObject.get();
+    if (!held) {
+        GameObject* c = currentInteractableObject.get();
+        if (!c) return;
+        auto* base = c->getComponent<VeskInteractableBaseScript>();
+        if (!base) return;
+        lastObjectHeldRotation = glm::quat(1, 0, 0, 0);
+        switch (base->interactionType) {
+            case Kind::PICKUP:
+                pickUp(*c, *base);
+                break;
+            case Kind::STATIC:
+                base->interact();
+                if (c->compareTag("chillBoy"))
+                    if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::ChillScene))
+                        l->doneWithChillScene();
+                break;
+            case Kind::JOURNAL:
+                if (auto* journal = dynamic_cast<VeskInteractableJournalScript*>(base)) journal->activateJournal();
+                cameraZoomedIn = false;
+                currentJournal = c;
+                restorePreviousMouseSensitivity(false);
+                openJournal();
+                break;
+            case Kind::ACTIVATE:
+                if (auto* activatable = dynamic_cast<VeskInteractableActivateScript*>(base)) activatable->activate();
+                break;
+            case Kind::INVENTORY:
+                collect(*base);
+                if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::FindKey)) l->doneWithFindKey();
+                break;
+            default:
+                engine().log().warning("VeskInteractionManagerScript:: Unhandled eInteractionType '" +
+                                       enumName(base->interactionType) + "'. No case exists to manage this.");
+                break;
+        }
+        return;
+    }
+    if (GameObject* q = currentPutbackObject.get()) {
+        putBack(*held, *q);
+        return;
+    }
+    if (GameObject* c = currentInteractableObject.get()) {
+        auto* base = c->getComponent<VeskInteractableBaseScript>();
+        if (base && base->canInteractWithWhileHoldingObject) {
+            useOn(*held, *c, *base);
+            return;
+        }
+    }
+    toss(*held, camera);
+}
+
+void VeskInteractionManagerScript::pickUp(GameObject& c, VeskInteractableBaseScript& base) {
+    GameLogic* l = logic();
+    // Picking a task object up again (after a throw) reports nothing: its task is done.
+    if (c.compareTag("baby")) {
+        if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOn();
+        if (l && l->awaitsReport(levelObjectives::HaveDoll)) l->doneWithHoldDoll();
+    } else if (c.compareTag("nappy")) {
+        if (l && l->awaitsReport(levelObjectives::GetCloth)) l->doneWithGetFrok();
+    } else if (c.compareTag("MagicalStick")) {
+        if (l && l->awaitsReport(levelObjectives::TakeHammer)) l->doneWithGetHammer();
+    }
+    base.markHandled();
+    withinReach_.forget(c);
+    pickedUpFrom_ = c.transform().position();
+    if (auto* pickup = dynamic_cast<VeskInteractablePickupScript*>(&base)) pickup->doPickupPutdown(false);
+    base.removeHighlightMaterial();
+    setHeldPhysics(c, true);
+    if (GameObject* anchor = interactionObjectPickupLocation.get())
+        c.transform().setPosition(anchor->transform().position());
+    currentHeldObject = &c;
+    currentHeldObjectForCheck = &c;
+    currentInteractableObject = nullptr;
+    if (RectTransform* label = interactionLabel.get()) label->transform().setLocalScale(interactionLabelSmallestScale);
+    setLayerRecursively(c, examineLayer_);
+    cameraZoomedIn = false;
+    restorePreviousMouseSensitivity(false);
+}
+
+void VeskInteractionManagerScript::putBack(GameObject& o, GameObject& q) {
+    if (o.compareTag("baby") && (q.compareTag("BedPutBack") || q.compareTag("WashroomPutBack"))) {
+        if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOff();
+        if (VeskPutBackScript* first = VeskPutBackScript::Instance.get()) first->isBabyPutBackOnLocation = true;
+        if (GameLogic* l = logic()) {
+            if (q.compareTag("BedPutBack")) {
+                if (l->awaitsReport(levelObjectives::DollPlacedOnBed)) l->doneWithdollPlacedOnBed();
+            } else if (l->awaitsReport(levelObjectives::DollPlacedInWashroom)) {
+                l->doneWithdollPlacedInWashRoom();
+            }
+        }
+    }
+    if (auto* pickup = o.getComponent<VeskInteractablePickupScript>()) pickup->doPickupPutdown(true);
+    o.transform().setPosition(q.transform().position());
+    o.transform().setRotation(q.transform().rotation());
+    o.transform().setParent(nullptr);
+    setHeldPhysics(o, false);
+    if (auto* body = o.getComponent<Rigidbody>()) {
+        body->setVelocity(glm::vec3(0));
+        body->setAngularVelocity(glm::vec3(0));
+    }
+    setLayerRecursively(o, pickupLayer_);
+    currentHeldObject = nullptr;
+    if (RectTransform* label = interactionLabel.get()) label->transform().setLocalScale(interactionLabelSmallestScale);
+}
+
+void VeskInteractionManagerScript::collect(VeskInteractableBaseScript& base) {
+    auto* item = dynamic_cast<VeskInteractableInventoryItemScript*>(&base);
+    if (!item) return;
+    if (VeskInventoryManagerScript* inventory = gameObject().getComponent<VeskInventoryManagerScript>())
+        inventory->giveInventoryItem(item->inventoryItemType, item->inventoryQuantity);
+    item->consumeInventoryItem();
+}
+
+void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInteractableBaseScript& base) {
+    switch (base.interactionType) {
+        case Kind::STATIC:
+            base.interact();
+            break;
+        case Kind::ACTIVATE:
+            if (auto* activatable = dynamic_cast<VeskInteractableActivateScript*>(&base)) activatable->activate();
+            break;
+        case Kind::PICKUP: {
+            if (!c.compareTag("baby")) break;
+            GameLogic* l = logic();
+            // The frock and the hammer are given only for the task that awaits them: used
+            // up otherwise, a later task would lack them.
+            if (o.compareTag("feeder")) {
+            } else if (o.compareTag("nappy") && l && l->awaitsReport(levelObjectives::ClothChanged)) {
+                l->doneWithClothChanged();
+            } else if (o.compareTag("MagicalStick") && l && l->awaitsReport(levelObjectives::HammerGiven)) {
+                l->doneWithHamerGivenToBaby();
+            } else {
+                break;
+            }
+            o.setActive(false);
+            currentHeldObject = nullptr;
+            break;
+        }
+        case Kind::AUDIODIARY:
+        case Kind::JOURNAL:
+            break;
+        case Kind::INVENTORY:
+            // Taken with something in the hands, the key card still finishes its task (else
+            // it would be used up and the task never done).
+            collect(base);
+            if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::FindKey)) l->doneWithFindKey();
+            break;
+        default:
+            engine().log().warning(
+                "VeskInteractionManagerScript:: Unhandled eInteractionType '" + enumName(base.interactionType) +
+                "' for object that allows interaction when object being held. No case exists to manage "
+                "this.");
+            break;
+    }
+}
+
+void VeskInteractionManagerScript::toss(GameObject& o, Camera* camera) {
+    auto* pickup = o.getComponent<VeskInteractablePickupScript>();
+    if (pickup) pickup->doPickupPutdown(false);
+    o.transform().setParent(nullptr);
+    setHeldPhysics(o, false);
+    const glm::vec3 forward = camera ? camera->transform().forward() : o.transform().forward();
+    if (GameObject* anchor = interactionObjectTossLocation.get()) {
+        const float up = pickup ? pickup->tossOffsetUp : 0.1f, ahead = pickup ? pickup->tossOffsetForward : 0.1f;
+        o.transform().setPosition(
+            clearOfWalls(anchor->transform().position() + glm::vec3(0, 1, 0) * up + forward * ahead, camera));
+    }
+    if (auto* body = o.getComponent<Rigidbody>())
+        body->addImpulse(forward * tossImpulseFactor * (pickup ? pickup->tossStrength : 1));
+    setLayerRecursively(o, pickupLayer_);
+    if (o.compareTag("baby")) {
+        if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOff();
+        playbabyCryingSound(0.3f);
+    }
+    if (SoundsManager* s = soundManager()) s->Play_Sound(SoundsLocation::anyThingThroughSound);
+    currentHeldObject = nullptr;
+    withinReach_.watch(o, pickedUpFrom_);
+}
+
+}  // namespace hb
