@@ -56,9 +56,8 @@ struct EngineOptions {
     int constantsPerVertex = -1;
     // Finished frames shown on the window from a thread of their own while the next is
     // drawn (1), or by the game's thread (0); negative: on a software rasteriser only.
-    // Off unless asked: it pays only where a core is free while the game's thread draws;
-    // on the two cores measured, with the rasteriser's workers bound (below), frames came
-    // out slower that way (the mirror scene 5.3 ms a frame against 3.9).
+    // Off unless asked: it pays only where a core is free while the game's thread draws,
+    // and with the rasteriser's workers bound (below) two cores have none.
     int presentThread = 0;
     // A software rasteriser's worker threads bound one to each processor the game may run
     // on (true), or placed by the kernel (false); see platform/render/gl/raster_threads.h.

@@ -579,8 +579,8 @@ GLuint GlRenderer::upload(const void* key, std::shared_ptr<const void> owner, in
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    // A software rasteriser samples one mip level (about a tenth of the house's frame
-    // time there); a graphics chip blends two for free.
+    // A software rasteriser samples one mip level (a second costs it per pixel); a
+    // graphics chip blends two for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

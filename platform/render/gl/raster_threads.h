@@ -2,9 +2,8 @@
 //
 // Mesa's llvmpipe rasterises each frame on worker threads of its own ("llvmpipe-0",
 // "llvmpipe-1", …) woken together when the game's thread flushes. Left to the kernel on
-// two cores, one worker was measured runnable but waiting for a processor for over a
-// third of the run, and doing a third of the other's work, while the cores stood idle
-// for 40 % of it; bound one to a processor, both rasterise whenever there is work.
+// few cores, one worker can wait behind the other while a core stands idle; bound one to
+// a processor, both rasterise whenever there is work.
 // spreadRasterThreads() binds the process's threads named `prefix` followed by a number,
 // the one numbered i to the i-th processor the process may run on (round the set again
 // when there are more workers than processors); the game's own threads are left free.
