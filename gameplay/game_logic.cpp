@@ -299,6 +299,44 @@ bool GameLogic::awaitsReport(levelObjectives objective) const {
            level.AssignTask[std::size_t(nextTaskIndex)] == objective && reportedTask_ != nextTaskIndex;
 }
 
+bool GameLogic::reportTask(const TaskRow& row) {
+    if (!row.task || !awaitsReport(*row.task)) return false;
+    switch (*row.task) {
+        case levelObjectives::HaveDoll:
+            doneWithHoldDoll();
+            return true;
+        case levelObjectives::DollPlacedOnBed:
+            doneWithdollPlacedOnBed();
+            return true;
+        case levelObjectives::DollPlacedInWashroom:
+            doneWithdollPlacedInWashRoom();
+            return true;
+        case levelObjectives::ChillScene:
+            doneWithChillScene();
+            return true;
+        case levelObjectives::ClothChanged:
+            doneWithClothChanged();
+            return true;
+        case levelObjectives::GetCloth:
+            doneWithGetFrok();
+            return true;
+        case levelObjectives::TakeHammer:
+            doneWithGetHammer();
+            return true;
+        case levelObjectives::HammerGiven:
+            doneWithHamerGivenToBaby();
+            return true;
+        case levelObjectives::FindKey:
+            doneWithFindKey();
+            return true;
+        case levelObjectives::isDownStairs:
+        case levelObjectives::killedMonster:
+            break;
+    }
+    engine().log().error("GameLogic: no report finishes the task " + enumName(*row.task));
+    return false;
+}
+
 Routine GameLogic::flagAndAdvance(boolStatus boolName, float time) {
     co_await seconds(time);
     if (bool* flag = flagOf(*this, boolName)) *flag = true;

@@ -6,8 +6,9 @@
 // doneWith… report sets its flag after the task's delay (game time) and moves to the
 // next task; after the last one it takes the controls away and starts the level's
 // closing cutscene. It does not check which task a report names: every report
-// advances the list by one; a caller asks awaitsReport first. `Instance` is set at
-// start, which must run before the mission manager's start.
+// advances the list by one; a caller asks awaitsReport first, as reportTask does for the
+// rows of the task table (gameplay/task_table.h). `Instance` is set at start, which must
+// run before the mission manager's start.
 //
 // Interactable besides the current task's object: the object that task is finished with
 // (the baby for a put-back, the frock for the change, the hammer for the gift), and every
@@ -20,6 +21,7 @@
 
 #include "gameplay/activities.h"
 #include "gameplay/enums.h"
+#include "gameplay/task_table.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -80,6 +82,9 @@ public:
     // True while `objective` is the current task and nothing has reported it yet: a report
     // made otherwise would move the list on past a task not done.
     bool awaitsReport(levelObjectives objective) const;
+    // The report of the row's task (its doneWith…) when the level awaits that task; false
+    // (nothing reported) otherwise and for a row without a task.
+    bool reportTask(const TaskRow& row);
 
     void doneWithHoldDoll();
     void doneWithdollPlacedOnBed();

@@ -3,6 +3,7 @@
 // objects report finished tasks to the level task logic and switch the baby's ragdoll.
 #include "gameplay/game_logic.h"
 #include "gameplay/sounds_manager.h"
+#include "gameplay/task_table.h"
 #include "interaction/interaction_manager.h"
 #include "interaction/journal.h"
 #include "interaction/put_back.h"
@@ -23,6 +24,13 @@ using Kind = VeskInteractableBaseScript::eInteractionType;
 SoundsManager* soundManager() { return SoundsManager::instance.get(); }
 
 GameLogic* logic() { return GameLogic::Instance.get(); }
+
+// The task the action finishes, reported when the level awaits it (the task table).
+void report(TaskAction action, const GameObject* held, const GameObject& target) {
+    GameLogic* l = logic();
+    if (const TaskRow* row = findTaskRow(action, held ? held->tag() : std::string_view(), target.tag()); row && l)
+        l->reportTask(*row);
+}
 
 void setHeldPhysics(GameObject& o, bool held) {
     if (auto* c = o.getComponent<Collider>()) c->setIsTrigger(held);
@@ -50,9 +58,7 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
                 break;
             case Kind::STATIC:
                 base->interact();
-                if (c->compareTag("chillBoy"))
-                    if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::ChillScene))
-                        l->doneWithChillScene();
+                report(TaskAction::Use, nullptr, *c);
                 break;
             case Kind::JOURNAL:
                 if (auto* journal = dynamic_cast<VeskInteractableJournalScript*>(base)) journal->activateJournal();
@@ -66,7 +72,7 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
                 break;
             case Kind::INVENTORY:
                 collect(*base);
-                if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::FindKey)) l->doneWithFindKey();
+                report(TaskAction::Collect, nullptr, *c);
                 break;
             default:
                 engine().log().warning("VeskInteractionManagerScript:: Unhandled eInteractionType '" +
@@ -90,16 +96,10 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
 }
 
 void VeskInteractionManagerScript::pickUp(GameObject& c, VeskInteractableBaseScript& base) {
-    GameLogic* l = logic();
-    // Picking a task object up again (after a throw) reports nothing: its task is done.
-    if (c.compareTag("baby")) {
+    if (c.compareTag("baby"))
         if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOn();
-        if (l && l->awaitsReport(levelObjectives::HaveDoll)) l->doneWithHoldDoll();
-    } else if (c.compareTag("nappy")) {
-        if (l && l->awaitsReport(levelObjectives::GetCloth)) l->doneWithGetFrok();
-    } else if (c.compareTag("MagicalStick")) {
-        if (l && l->awaitsReport(levelObjectives::TakeHammer)) l->doneWithGetHammer();
-    }
+    // Picking a task object up again (after a throw) reports nothing: its task is done.
+    report(TaskAction::PickUp, nullptr, c);
     base.markHandled();
     withinReach_.forget(c);
     pickedUpFrom_ = c.transform().position();
@@ -118,16 +118,11 @@ void VeskInteractionManagerScript::pickUp(GameObject& c, VeskInteractableBaseScr
 }
 
 void VeskInteractionManagerScript::putBack(GameObject& o, GameObject& q) {
-    if (o.compareTag("baby") && (q.compareTag("BedPutBack") || q.compareTag("WashroomPutBack"))) {
+    // The baby laid down at a task's spot (the bed, the washroom) lies still there.
+    if (const TaskRow* row = findTaskRow(TaskAction::PutBack, o.tag(), q.tag())) {
         if (RagdollControl* ragdoll = RagdollControl::registered.get()) ragdoll->ragDollModeOff();
         if (VeskPutBackScript* first = VeskPutBackScript::Instance.get()) first->isBabyPutBackOnLocation = true;
-        if (GameLogic* l = logic()) {
-            if (q.compareTag("BedPutBack")) {
-                if (l->awaitsReport(levelObjectives::DollPlacedOnBed)) l->doneWithdollPlacedOnBed();
-            } else if (l->awaitsReport(levelObjectives::DollPlacedInWashroom)) {
-                l->doneWithdollPlacedInWashRoom();
-            }
-        }
+        if (GameLogic* l = logic()) l->reportTask(*row);
     }
     if (auto* pickup = o.getComponent<VeskInteractablePickupScript>()) pickup->doPickupPutdown(true);
     o.transform().setPosition(q.transform().position());
@@ -160,18 +155,12 @@ void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInter
             if (auto* activatable = dynamic_cast<VeskInteractableActivateScript*>(&base)) activatable->activate();
             break;
         case Kind::PICKUP: {
-            if (!c.compareTag("baby")) break;
-            GameLogic* l = logic();
+            const TaskRow* row = findTaskRow(TaskAction::Give, o.tag(), c.tag());
+            if (!row) break;
             // The frock and the hammer are given only for the task that awaits them: used
             // up otherwise, a later task would lack them.
-            if (o.compareTag("feeder")) {
-            } else if (o.compareTag("nappy") && l && l->awaitsReport(levelObjectives::ClothChanged)) {
-                l->doneWithClothChanged();
-            } else if (o.compareTag("MagicalStick") && l && l->awaitsReport(levelObjectives::HammerGiven)) {
-                l->doneWithHamerGivenToBaby();
-            } else {
-                break;
-            }
+            GameLogic* l = logic();
+            if (row->task && !(l && l->reportTask(*row))) break;
             o.setActive(false);
             currentHeldObject = nullptr;
             break;
@@ -183,7 +172,7 @@ void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInter
             // Taken with something in the hands, the key card still finishes its task (else
             // it would be used up and the task never done).
             collect(base);
-            if (GameLogic* l = logic(); l && l->awaitsReport(levelObjectives::FindKey)) l->doneWithFindKey();
+            report(TaskAction::Collect, &o, c);
             break;
         default:
             engine().log().warning(
