@@ -5,6 +5,7 @@
 
 #include "frontend/front_end.h"
 #include "gameplay/loading.h"
+#include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
 #include "platform/engine/engine.h"
@@ -167,7 +168,7 @@ void levelManager::levelSetting(int levelNum) {
     if (levelNum <= 0) return;  // nothing is open: nothing to choose
     // Button k (from 1) is the k-th level, level index k - 1: stored as the number passed,
     // the first level could never be chosen and the fifth would read as "all done".
-    engine().prefs().setInt(keys::Level_Number, levelNum - 1);
+    progress::pickLevel(engine().prefs(), levelNum - 1);
     for (const auto& b : levelButton)
         if (Button* button = b.get())
             if (GameObject* highlight = frontend::childOf(&button->gameObject(), 1)) highlight->setActive(false);
@@ -244,7 +245,7 @@ void SelectionController::update() {
 void SelectionController::levelSetting(int levelNum) {
     levelNum = checkedLevelNumber(engine(), "SelectionController", LevelButtons, levelNum);
     if (levelNum <= 0) return;
-    engine().prefs().setInt(keys::Level_Number, levelNum);
+    progress::pickLevel(engine().prefs(), levelNum);
     LevelBtnClicked = true;
     updateNextButton();
     frontend::click();

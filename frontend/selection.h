@@ -5,8 +5,8 @@
 // levelManager shows the level buttons of the saved mode (or the first, for Single),
 // opens button k of mode m when "levels_m_k" is exactly 1 (button 0 is always opened,
 // and so is every level below the saved "Level_Completed": the progress of play), and
-// saves the level of the chosen button as "Level_Number": buttons pass numbers from 1,
-// button k is level index k - 1, which the gameplay scene reads.
+// saves the level of the chosen button as the next level (progress::pickLevel): buttons
+// pass numbers from 1, button k is level index k - 1, which the gameplay scene reads.
 // SelectionController opens buttons 0 to "LevelsUnlocked" and moves on through the
 // loading screen. The back key leaves each screen at once.
 // Bad saved numbers: a mode outside a multi-mode screen's lists shows the first mode, an open

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
 #include "gameplay/sounds_manager.h"
 #include "gameplay/task_interactable.h"
@@ -164,7 +163,12 @@ void checkLevels(const GameLogic& g, LoadContext& ctx) {
 
 void GameLogic::start() {
     Instance = this;
-    levelNumber = engine().prefs().getInt(keys::Level_Number);
+    // The level the mission manager repaired at the scene's creation, not the raw key.
+    if (gameManager* mission = gameManager::instance.get())
+        levelNumber = mission->LevelNumber;
+    else
+        engine().log().warning("GameLogic: no mission manager in the scene; level index " +
+                               std::to_string(levelNumber) + " plays");
 }
 
 Activities* GameLogic::currentLevel(const char* when) {

@@ -66,4 +66,6 @@ void chooseLevel(Preferences& prefs, int level) {
     prefs.setInt(keys::Level_Number, level);
 }
 
+void pickLevel(Preferences& prefs, int level) { prefs.setInt(keys::Level_Number, level); }
+
 }  // namespace hb::progress

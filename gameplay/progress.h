@@ -17,6 +17,10 @@
 // - chooseLevel: a level picked from outside (--level) is stored as the next level,
 //   after the first-play repair, with the levels before it open, as completing them would
 //   have left them (so completing it moves on), and the gameplay scene keeps it.
+// - pickLevel: a level chosen on a selection screen is stored as the next level; the
+//   open levels stay as they are (the screens offer only open ones).
+// scripts/check_progress_writes.sh (run by ./test) fails on any other code that changes
+// either key; tests preset them as a saved file would hold them.
 // The keys each rule writes are saved together, as one replace of the file.
 #pragma once
 
@@ -39,6 +43,7 @@ Keys levelCompleted(Preferences& prefs, int level);
 // `before` is what levelCompleted returned.
 void undoCompletion(Preferences& prefs, const Keys& before);
 void chooseLevel(Preferences& prefs, int level);
+void pickLevel(Preferences& prefs, int level);
 
 }  // namespace progress
 }  // namespace hb

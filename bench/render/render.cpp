@@ -36,6 +36,7 @@
 
 #include "app/game_types.h"
 #include "bench/bench_support.h"
+#include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -231,8 +232,7 @@ int main(int argc, char** argv) {
         auto faults = engine.loadContent();
         for (const auto& f : faults) std::fprintf(stderr, "render: %s\n", f.c_str());
         engine.prefs().setInt(keys::FirstPlay, 1);
-        engine.prefs().setInt(keys::Level_Completed, 3);
-        engine.prefs().setInt(keys::Level_Number, 2);
+        progress::chooseLevel(engine.prefs(), 2);  // level index 2, with 3 levels open
         // A player this far has seen the tutorials: their closing would save the preferences
         // (a file written once) inside the counted frames.
         engine.prefs().setInt(keys::CarTutorial, 1);

@@ -116,6 +116,13 @@ TEST_F(ProgressTest, ChosenLevelSurvivesTheFirstPlayRepair) {
     expectKeys(2, 4);  // the open levels stay
 }
 
+TEST_F(ProgressTest, LevelPickedOnASelectionScreenLeavesTheOpenLevels) {
+    preset({1, 0, 3});
+    progress::pickLevel(prefs, 1);
+    expectKeys(1, 3);
+    EXPECT_EQ(progress::repairAtGameplayStart(prefs, log), 1);
+}
+
 class ProgressSceneTest : public GameplayFixture {
 protected:
     // A mouse click at the middle of the button at `path`, as the player makes it.
