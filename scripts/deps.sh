@@ -12,7 +12,7 @@ packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libg
   libbenchmark-dev libspng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev zlib1g-dev
   librecast-dev clang libclang-rt-14-dev clang-format)
 # The content generators of tools/ (not needed to build, play or test).
-if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all imagemagick espeak-ng fonts-gnutypewriter); fi
+if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all imagemagick espeak-ng fonts-gnutypewriter blender python3-numpy); fi
 wait_max=${HB_DEPS_WAIT:-600}
 case $wait_max in ''|*[!0-9]*) echo "deps: HB_DEPS_WAIT must be a whole number of seconds, got \"$wait_max\"" >&2; exit 2;; esac
 

@@ -6,8 +6,8 @@ object's footprint on the floor, front facing +Z. Every primitive carries POSITI
 NORMAL and TEXCOORD_0 (UVs in metres, so tileable textures repeat once a metre) and
 indices. A material's name is the texture it wants (content/textures/<name>.png); its
 extras repeat it as "texture". Parts that move (doors, the toilet seat) are their own
-child nodes, their origin on the hinge. The baby is a skinned doll with a skeleton and
-its animation clips. Output is byte-for-byte the same on every run.
+child nodes, their origin on the hinge. (The baby is modelled in Blender: tools/blender/baby.py.)
+Output is byte-for-byte the same on every run.
 
 Usage: gen_meshes.py OUT_DIR
 """
@@ -273,7 +273,6 @@ MATERIAL_COLORS = {
     "wood_floor": (0.42, 0.30, 0.20), "wallpaper_damask": (0.45, 0.48, 0.40),
     "wallpaper_stripes": (0.55, 0.45, 0.45), "bathroom_tiles": (0.75, 0.76, 0.72),
     "ceiling_plaster": (0.70, 0.69, 0.66), "fabric": (0.35, 0.38, 0.48),
-    "baby_skin_pale": (0.93, 0.86, 0.82), "baby_skin_dark": (0.55, 0.45, 0.42),
 }
 
 # ---------------------------------------------------------------- the assets --------
@@ -527,159 +526,6 @@ def door(out):
     return m.triangles()
 
 
-# ---------------------------------------------------------------- the baby ----------
-
-# joint: (parent, rest translation relative to the parent)
-BABY_JOINTS = [
-    ("root", None, (0, 0, 0)),
-    ("hips", "root", (0, 0.26, 0)),
-    ("spine", "hips", (0, 0.1, 0)),
-    ("head", "spine", (0, 0.16, 0)),
-    ("upperArm.L", "spine", (0.1, 0.13, 0)),
-    ("lowerArm.L", "upperArm.L", (0, -0.1, 0)),
-    ("upperArm.R", "spine", (-0.1, 0.13, 0)),
-    ("lowerArm.R", "upperArm.R", (0, -0.1, 0)),
-    ("upperLeg.L", "hips", (0.055, -0.02, 0)),
-    ("lowerLeg.L", "upperLeg.L", (0, -0.12, 0)),
-    ("upperLeg.R", "hips", (-0.055, -0.02, 0)),
-    ("lowerLeg.R", "upperLeg.R", (0, -0.12, 0)),
-]
-
-
-def joint_world():
-    world = {}
-    for name, parent, t in BABY_JOINTS:
-        p = world[parent] if parent else (0, 0, 0)
-        world[name] = (p[0] + t[0], p[1] + t[1], p[2] + t[2])
-    return world
-
-
-# Clips: name -> (length, {joint: [(time, rotation quaternion)]}, {joint: [(time, translation)]})
-def baby_clips():
-    def cycle(length, keys):
-        return keys + [(length, keys[0][1])]
-
-    clips = {}
-    # idle: breathing and a slow sway of the head, 3 s loop
-    clips["idle"] = (3.0, {
-        "spine": cycle(3.0, [(0, euler(x=0)), (1.5, euler(x=3))]),
-        "head": cycle(3.0, [(0, euler(z=0)), (0.75, euler(z=4)), (1.5, euler(x=-3)), (2.25, euler(z=-4))]),
-        "upperArm.L": cycle(3.0, [(0, euler(z=5)), (1.5, euler(z=8))]),
-        "upperArm.R": cycle(3.0, [(0, euler(z=-5)), (1.5, euler(z=-8))]),
-    }, {})
-    # crawl: on hands and knees, body horizontal, 1.2 s loop
-    clips["crawl"] = (1.2, {
-        "hips": cycle(1.2, [(0, euler(x=80)), (0.6, euler(x=82))]),
-        "head": cycle(1.2, [(0, euler(x=-70)), (0.6, euler(x=-65))]),
-        "upperArm.L": cycle(1.2, [(0, euler(x=-70)), (0.6, euler(x=-110))]),
-        "upperArm.R": cycle(1.2, [(0, euler(x=-110)), (0.6, euler(x=-70))]),
-        "upperLeg.L": cycle(1.2, [(0, euler(x=-100)), (0.6, euler(x=-70))]),
-        "upperLeg.R": cycle(1.2, [(0, euler(x=-70)), (0.6, euler(x=-100))]),
-        "lowerLeg.L": cycle(1.2, [(0, euler(x=80)), (0.6, euler(x=95))]),
-        "lowerLeg.R": cycle(1.2, [(0, euler(x=95)), (0.6, euler(x=80))]),
-    }, {"hips": cycle(1.2, [(0, (0, 0.17, 0)), (0.6, (0, 0.18, 0))])})
-    # sit: legs forward, a little rocking, 2 s loop
-    clips["sit"] = (2.0, {
-        "upperLeg.L": cycle(2.0, [(0, euler(x=-88, z=8))]),
-        "upperLeg.R": cycle(2.0, [(0, euler(x=-88, z=-8))]),
-        "lowerLeg.L": cycle(2.0, [(0, euler(x=10))]),
-        "lowerLeg.R": cycle(2.0, [(0, euler(x=10))]),
-        "spine": cycle(2.0, [(0, euler(x=4)), (1.0, euler(x=8))]),
-        "upperArm.L": cycle(2.0, [(0, euler(x=-30, z=10))]),
-        "upperArm.R": cycle(2.0, [(0, euler(x=-30, z=-10))]),
-    }, {"hips": cycle(2.0, [(0, (0, 0.06, 0))])})
-    # head turn: slowly towards the player over the shoulder, hold, a twitch; 3 s, plays once
-    clips["headTurn"] = (3.0, {
-        "head": [(0, euler()), (1.2, euler(y=100)), (1.8, euler(y=100, z=-10)), (2.0, euler(y=110, z=-18)),
-                 (3.0, euler(y=110, z=-18))],
-        "spine": [(0, euler()), (1.2, euler(y=25)), (3.0, euler(y=25))],
-    }, {})
-    # stand-up: from sitting to standing unnaturally straight, arms reaching; 4 s, plays once
-    sit_hips = (0, 0.06, 0)
-    clips["standUp"] = (4.0, {
-        "upperLeg.L": [(0, euler(x=-88, z=8)), (1.5, euler(x=-88, z=8)), (2.6, euler()), (4.0, euler())],
-        "upperLeg.R": [(0, euler(x=-88, z=-8)), (1.5, euler(x=-88, z=-8)), (2.6, euler()), (4.0, euler())],
-        "lowerLeg.L": [(0, euler(x=10)), (2.6, euler()), (4.0, euler())],
-        "lowerLeg.R": [(0, euler(x=10)), (2.6, euler()), (4.0, euler())],
-        "spine": [(0, euler(x=6)), (1.5, euler(x=35)), (2.6, euler(x=-5)), (4.0, euler(x=-5))],
-        "head": [(0, euler()), (2.6, euler(x=-25)), (3.2, euler(x=15, z=25)), (4.0, euler(x=15, z=25))],
-        "upperArm.L": [(0, euler(x=-30, z=10)), (2.6, euler(z=5)), (3.6, euler(x=-85, z=-5)), (4.0, euler(x=-85, z=-5))],
-        "upperArm.R": [(0, euler(x=-30, z=-10)), (2.6, euler(z=-5)), (3.6, euler(x=-85, z=5)), (4.0, euler(x=-85, z=5))],
-        "lowerArm.L": [(0, euler()), (3.6, euler(x=-15)), (4.0, euler(x=-15))],
-        "lowerArm.R": [(0, euler()), (3.6, euler(x=-15)), (4.0, euler(x=-15))],
-    }, {"hips": [(0, sit_hips), (1.5, sit_hips), (2.6, (0, 0.26, 0)), (4.0, (0, 0.26, 0))]})
-    return clips
-
-
-def baby_meshes(material):
-    """The doll's body parts, each bound to one joint (a doll is rigid between joints).
-    The skin atlas: the face in the top half (u 0..1, v 0..0.5), skin and clothes below."""
-    wj = joint_world()
-    ji = {name: i for i, (name, _, _) in enumerate(BABY_JOINTS)}
-    m = Mesh(material)
-
-    def at(j, dx=0, dy=0, dz=0):
-        p = wj[j]
-        return p[0] + dx, p[1] + dy, p[2] + dz
-
-    def part(j, dx, dy, dz, sx, sy, sz):
-        start = len(m.pos)
-        m.box(*at(j, dx, dy, dz), sx, sy, sz, joint=ji[j])
-        # body parts sample the lower half of the atlas (skin and romper)
-        for k in range(start, len(m.uv)):
-            u, v = m.uv[k]
-            m.uv[k] = (0.05 + (u * 2) % 0.9, 0.55 + (v * 2) % 0.4)
-
-    hx, hy, hz = at("head", 0, 0.085, 0)
-    m.sphere(hx, hy, hz, 0.085, 0.09, 0.085, seg=10, rings=7, joint=ji["head"], uv_rect=(0, 0, 1, 0.5))
-    part("spine", 0, 0.06, 0, 0.16, 0.18, 0.11)     # chest
-    part("hips", 0, 0.03, 0, 0.15, 0.1, 0.1)        # belly and hips
-    for s in ("L", "R"):
-        part("upperArm." + s, 0, -0.05, 0, 0.05, 0.1, 0.05)
-        part("lowerArm." + s, 0, -0.045, 0, 0.045, 0.09, 0.045)
-        part("upperLeg." + s, 0, -0.06, 0, 0.065, 0.12, 0.065)
-        part("lowerLeg." + s, 0, -0.06, 0.01, 0.055, 0.12, 0.075)
-    return m, ji, wj
-
-
-def baby(out):
-    g = Gltf()
-    m, ji, wj = baby_meshes("baby_skin_pale")
-    mesh = g.mesh("Baby", [m], skinned=True)
-    # the joints as nodes (children listed after creation)
-    first = len(g.doc["nodes"])
-    for name, parent, t in BABY_JOINTS:
-        g.node(name, translation=t)
-    for name, parent, t in BABY_JOINTS:
-        if parent:
-            g.doc["nodes"][first + ji[parent]].setdefault("children", []).append(first + ji[name])
-    ibms = []
-    for name, _, _ in BABY_JOINTS:
-        x, y, z = wj[name]
-        ibms.append((1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1))
-    g.doc["skins"] = [{"name": "BabySkeleton", "joints": [first + i for i in range(len(BABY_JOINTS))],
-                       "skeleton": first, "inverseBindMatrices": g.accessor("f", 5126, "MAT4", ibms)}]
-    doll = g.node("Baby", mesh, skin=0)
-    g.doc["scenes"][0]["nodes"] = [doll, first]
-    # the second skin as a material variant the scene can switch to
-    g.doc["materials"][0]["extras"]["variant"] = "baby_skin_dark"
-    g.material("baby_skin_dark")
-    anims = []
-    for clip, (length, rots, trans) in baby_clips().items():
-        samplers, channels = [], []
-        for kind, table, typ in (("rotation", rots, "VEC4"), ("translation", trans, "VEC3")):
-            for joint in sorted(table):
-                keys = table[joint]
-                times = g.accessor("f", 5126, "SCALAR", [k[0] for k in keys], minmax=True)
-                values = g.accessor("f", 5126, typ, [k[1] for k in keys])
-                samplers.append({"input": times, "output": values, "interpolation": "LINEAR"})
-                channels.append({"sampler": len(samplers) - 1, "target": {"node": first + ji[joint], "path": kind}})
-        anims.append({"name": clip, "samplers": samplers, "channels": channels, "extras": {"length": length}})
-    g.doc["animations"] = anims
-    g.write(os.path.join(out, "baby.glb"))
-    return m.triangles()
-
-
 # ---------------------------------------------------------------- main --------------
 
 STATIC = [
@@ -702,8 +548,7 @@ def main():
     report = []
     for name, material, build in STATIC:
         report.append((name, single(name, material, build, out)))
-    for name, fn in (("cabinet", cabinet), ("wardrobe", wardrobe), ("toilet", toilet), ("door", door),
-                     ("baby", baby)):
+    for name, fn in (("cabinet", cabinet), ("wardrobe", wardrobe), ("toilet", toilet), ("door", door)):
         report.append((name, fn(out)))
     for name, tris in report:
         print("  %-16s %5d triangles" % (name, tris))

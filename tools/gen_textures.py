@@ -153,33 +153,59 @@ def fabric(u, v, x, y):
 
 
 def baby_skin(menacing):
+    # The regions are the ones tools/blender/baby.py lays the doll's parts on.
+    def region(u, v, rect):
+        return (u - rect[0]) / (rect[2] - rect[0]), (v - rect[1]) / (rect[3] - rect[1])
+
+    def eye(s, t, k):
+        # a glass eye seen from the front: white, iris, pupil, and the window of light on it
+        d = math.hypot(s - 0.5, t - 0.5) * 2
+        if math.hypot(s - 0.38, t - 0.36) < 0.09 or math.hypot(s - 0.6, t - 0.6) < 0.035:
+            return 255, 255, 250
+        if menacing:
+            if d < 0.2:
+                return 10, 4, 4
+            return (170 * k, 24, 14) if d < 0.62 else (150 * k, 120 * k, 104 * k)
+        if d < 0.22:
+            return 8, 8, 12
+        if d < 0.62:
+            ring = 0.75 + 0.25 * math.cos(math.atan2(t - 0.5, s - 0.5) * 9) * (d - 0.22)
+            return 52 * ring * k, 78 * ring * k, 118 * ring * k
+        return 236 * k, 232 * k, 226 * k
+
     def shade(u, v, x, y):
         n = fbm(u, v, 8, 101, 3)
-        if v >= 0.5:
-            # lower half: the romper (most of the body) with a little skin tone mixed in
-            stripe = (x // 8) % 2
-            base = (120, 112, 96) if not menacing else (70, 58, 52)
-            k = (0.85 + 0.15 * n) * (0.92 if stripe else 1.0) * grime(u, v, 103)
-            return base[0] * k, base[1] * k, base[2] * k
-        # top half: the head, longitude across (u 0.5 is the face), latitude down
         skin = (236, 214, 204) if not menacing else (120, 96, 92)
         k = 0.9 + 0.1 * n
         if menacing:
             k *= 0.7 + 0.3 * fbm(u, v, 4, 107, 4)  # mottled, bruised
+        if v >= 0.5:
+            if u < 0.5:
+                # the romper (booties included)
+                stripe = (x // 8) % 2
+                base = (176, 160, 140) if not menacing else (82, 66, 58)  # an old cream gown
+                kr = (0.85 + 0.15 * n) * (0.92 if stripe else 1.0) * grime(u, v, 103)
+                return base[0] * kr, base[1] * kr, base[2] * kr
+            if v < 0.75:
+                if u < 0.745:  # bare skin: hands, neck, ears, nose
+                    return skin[0] * k, skin[1] * k, skin[2] * k
+                return eye(*region(u, v, (0.76, 0.51, 0.99, 0.74)), 0.9 + 0.1 * n)
+            if u < 0.745:  # the mouth's inside
+                s, t = region(u, v, (0.52, 0.77, 0.73, 0.98))
+                depth = min(1.0, math.hypot(s - 0.5, (t - 0.5) * 1.6) * 2)
+                return (60 * depth + 8, 12 * depth + 4, 14 * depth + 4) if not menacing else (20 * depth, 4, 4)
+            lip = (196, 118, 118) if not menacing else (70, 30, 32)  # the lips
+            return lip[0] * k, lip[1] * k, lip[2] * k
+        # top half: the head, longitude across (u 0.5 is the face), latitude down
         r, g, b = skin[0] * k, skin[1] * k, skin[2] * k
         lat = v * 2  # 0 top of the head .. 1 chin
-        if lat < 0.28:  # hair
+        if lat < 0.26 + 0.05 * fbm(u, v, 16, 109, 2) or (lat < 0.36 and abs(u - 0.5) > 0.2):  # hair
             return 52 * k, 38 * k, 30 * k
-        for ex in (0.44, 0.56):  # eyes
-            d = math.hypot((u - ex) * 2.2, lat - 0.5)
-            if d < 0.055:
-                if menacing:
-                    return (200 * k, 20, 10) if d < 0.02 else (8, 4, 4)
-                return (30, 40, 70) if d < 0.025 else (240, 240, 236)
-        if abs(lat - 0.68) < 0.015 and abs(u - 0.5) < (0.045 if not menacing else 0.07):  # mouth
-            return (150, 60, 60) if not menacing else (30, 8, 8)
+        for ex in (0.44, 0.56):  # painted brows over the glass eyes
+            if abs(lat - 0.455 + 0.25 * (u - ex) ** 2 * 40) < 0.008 and abs(u - ex) < 0.03:
+                return 90 * k, 64 * k, 52 * k
         for cx in (0.42, 0.58):  # painted cheeks
-            if math.hypot((u - cx) * 2.2, lat - 0.6) < 0.04 and not menacing:
+            if math.hypot((u - cx) * 2.2, lat - 0.66) < 0.05 and not menacing:
                 return r * 0.95, g * 0.8, b * 0.8
         if menacing and abs(u - 0.47) < 0.003 and 0.3 < lat < 0.55:  # a crack across the porcelain
             return 20, 12, 12

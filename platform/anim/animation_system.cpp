@@ -16,9 +16,12 @@ AnimationSystem::AnimationSystem(World& world, AssetStore& assets) : world_(worl
     AssetStore* store = &assets;
     World* w = &world;
     assets.setLoader<AnimationClip>([store](const std::string& name, std::string& error) {
-        auto clip = loadClip(store->contentDir(), name, error);
+        auto clip = loadClip(store->contentDir(), name, error, store);
         if (clip) clip->name = name;  // the file names the asset
         return clip;
+    });
+    assets.setLoader<GltfAnimationSet>([store](const std::string& name, std::string& error) {
+        return loadGltfAnimationSet(store->contentDir(), name, error);
     });
     assets.setLoader<AnimatorController>([store, w](const std::string& name, std::string& error) {
         return loadController(store->contentDir(), name, ControllerReadEnv{store, w}, error);

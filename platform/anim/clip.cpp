@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/transform.h"
+#include "platform/data/assets.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb {
@@ -159,14 +160,99 @@ bool readArg(const Json& j, OpArg& out) {
 
 }  // namespace
 
-void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& errors) {
+namespace {
+
+// The tracks of the glTF animation a clip names ("gltf", "animation", "under", "without").
+void readGltfTracks(const Json& j, AnimationClip& out, std::vector<std::string>& errors, AssetStore* assets) {
+    std::string file, animation, under;
+    std::vector<std::string> without;
+    if (j.contains("without")) {
+        const Json& w = j["without"];
+        bool ok = w.is_array();
+        for (std::size_t i = 0; ok && i < w.size(); ++i) ok = w[i].is_string() && !w[i].get<std::string>().empty();
+        if (ok)
+            for (const auto& name : w) without.push_back(name.get<std::string>());
+        else
+            errors.push_back("without: expected a list of node names");
+    }
+    for (const auto& [key, target] :
+         {std::pair<const char*, std::string*>{"gltf", &file}, {"animation", &animation}, {"under", &under}}) {
+        if (!j.contains(key)) continue;
+        if (j[key].is_string() && (!j[key].get<std::string>().empty() || std::string(key) == "under"))
+            *target = j[key].get<std::string>();
+        else
+            errors.push_back(std::string(key) + ": expected a non-empty string");
+    }
+    if (file.empty() != animation.empty()) {
+        errors.push_back("a glTF animation needs both \"gltf\" (the mesh's file) and \"animation\" (its name)");
+        return;
+    }
+    if (file.empty()) {
+        for (const char* key : {"under", "without"})
+            if (j.contains(key)) errors.push_back(std::string(key) + ": only a clip with a \"gltf\" animation has one");
+        return;
+    }
+    if (!assets) {
+        errors.push_back("gltf: no asset store to read \"" + file + "\"");
+        return;
+    }
+    std::string error;
+    const auto set = assets->get<GltfAnimationSet>(file, error);
+    if (!set) {
+        errors.push_back("gltf: " + error);
+        return;
+    }
+    const auto found = std::find_if(set->animations.begin(), set->animations.end(),
+                                    [&](const GltfAnimation& a) { return a.name == animation; });
+    if (found == set->animations.end()) {
+        std::string names;
+        for (const auto& a : set->animations) names += (names.empty() ? "" : ", ") + a.name;
+        errors.push_back("animation: \"" + animation + "\" is not in meshes/" + file + ".glb (it has " +
+                         (names.empty() ? std::string("none") : names) + ")");
+        return;
+    }
+    for (const GltfChannel& c : found->channels) {
+        const std::size_t slash = c.nodePath.rfind('/');
+        const std::string node = slash == std::string::npos ? c.nodePath : c.nodePath.substr(slash + 1);
+        if (std::find(without.begin(), without.end(), node) != without.end()) continue;
+        AnimationTrack t;
+        t.path = under.empty() ? c.nodePath : under + "/" + c.nodePath;
+        t.property = c.kind == GltfChannel::Kind::Rotation      ? TrackProperty::LocalRotation
+                     : c.kind == GltfChannel::Kind::Translation ? TrackProperty::LocalPosition
+                                                                : TrackProperty::LocalScale;
+        t.times = c.times;
+        t.values = c.values;
+        // Keep neighbouring keys in one hemisphere so each blend takes the short way.
+        if (t.property == TrackProperty::LocalRotation)
+            for (std::size_t k = 1; k < t.values.size(); ++k)
+                if (glm::dot(t.values[k], t.values[k - 1]) < 0) t.values[k] = -t.values[k];
+        out.tracks.push_back(std::move(t));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<GltfAnimationSet> loadGltfAnimationSet(const std::filesystem::path& contentDir, const std::string& name,
+                                                       std::string& error) {
+    const auto file = contentDir / "meshes" / (name + ".glb");
+    auto set = std::make_shared<GltfAnimationSet>();
+    if (!readGltfAnimations(file, set->animations, error)) {
+        error = file.string() + ": " + error;
+        return nullptr;
+    }
+    return set;
+}
+
+void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& errors, AssetStore* assets) {
     if (!j.is_object()) {
         errors.push_back("a clip is a JSON object");
         return;
     }
     bool haveLength = false;
     for (const auto& [key, value] : j.items()) {
-        if (key == "name") {
+        if (key == "gltf" || key == "animation" || key == "under" || key == "without") {
+            continue;  // below, once the clip's own tracks are read
+        } else if (key == "name") {
             if (value.is_string() && !value.get<std::string>().empty())
                 out.name = value.get<std::string>();
             else
@@ -229,6 +315,7 @@ void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& error
             errors.push_back("unknown clip key \"" + key + "\"");
         }
     }
+    readGltfTracks(j, out, errors, assets);
     std::stable_sort(out.events.begin(), out.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     float last = 0;
@@ -246,11 +333,12 @@ void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& error
             }
 }
 
-std::shared_ptr<AnimationClip> parseClip(const std::string& name, const Json& j, std::string& error) {
+std::shared_ptr<AnimationClip> parseClip(const std::string& name, const Json& j, std::string& error,
+                                         AssetStore* assets) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     std::vector<std::string> errors;
-    readClip(j, *clip, errors);
+    readClip(j, *clip, errors, assets);
     if (errors.empty()) return clip;
     error.clear();
     for (const auto& e : errors) error += (error.empty() ? "" : "; ") + ("clip \"" + name + "\": " + e);
@@ -258,7 +346,7 @@ std::shared_ptr<AnimationClip> parseClip(const std::string& name, const Json& j,
 }
 
 std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& contentDir, const std::string& name,
-                                        std::string& error) {
+                                        std::string& error, AssetStore* assets) {
     const auto file = contentDir / "anim" / (name + ".clip.json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -267,7 +355,7 @@ std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& contentDir,
     }
     Json doc;
     if (!readJsonFile(file, doc, error)) return nullptr;
-    auto clip = parseClip(name, doc, error);
+    auto clip = parseClip(name, doc, error, assets);
     if (!clip) error = file.string() + ": " + error;
     return clip;
 }

@@ -12,6 +12,14 @@
 // An event at a time calls an operation by name, with an optional int, float, bool or
 // string argument, on every component of the animated object that has it.
 //
+// A clip can take the tracks of an animation of a glTF file (see render/gltf.h), beside its own:
+//   {"gltf": "baby", "animation": "crawl", "under": "DollMesh", "loop": true, "tracks": […]}
+// reads the animation "crawl" of content/meshes/baby.glb; each channel becomes a track on
+// its node's path below "under" ("DollMesh/root/hips"), rotations spherical between keys;
+// "without": ["head"] leaves out the channels of the nodes of those names (a bone that
+// something else turns).
+// A file that cannot be read or an animation it lacks is a load error naming the clip.
+//
 // Clips are assets: content/anim/<name>.clip.json, or inline in a controller:
 //   {"length": 1.0, "loop": false,
 //    "tracks": [{"path": "Leaf", "property": "localRotation",
@@ -33,8 +41,11 @@
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
+#include "platform/render/gltf.h"
 
 namespace hb {
+
+class AssetStore;
 
 enum class TrackProperty { LocalPosition, LocalRotation, LocalScale, Active, MaterialColor };
 
@@ -63,11 +74,20 @@ struct AnimationClip {
     std::vector<AnimationEvent> events;  // by time
 };
 
-// Reads a clip description; faults (without a location) go to `errors`.
-void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& errors);
-std::shared_ptr<AnimationClip> parseClip(const std::string& name, const Json& j, std::string& error);
+// The animations of one glTF file, an asset named as its mesh (content/meshes/<name>.glb).
+struct GltfAnimationSet {
+    std::vector<GltfAnimation> animations;
+};
+std::shared_ptr<GltfAnimationSet> loadGltfAnimationSet(const std::filesystem::path& contentDir, const std::string& name,
+                                                       std::string& error);
+
+// Reads a clip description; faults (without a location) go to `errors`. `assets` gives the
+// glTF animations a clip may name (none: such a clip is a fault).
+void readClip(const Json& j, AnimationClip& out, std::vector<std::string>& errors, AssetStore* assets = nullptr);
+std::shared_ptr<AnimationClip> parseClip(const std::string& name, const Json& j, std::string& error,
+                                         AssetStore* assets = nullptr);
 // The clip `name` from `<contentDir>/anim/<name>.clip.json`.
 std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& contentDir, const std::string& name,
-                                        std::string& error);
+                                        std::string& error, AssetStore* assets = nullptr);
 
 }  // namespace hb

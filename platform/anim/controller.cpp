@@ -269,7 +269,7 @@ struct Reader {
         }
         if (j.is_object()) {
             std::string error;
-            s.clip = parseClip(s.name, j, error);
+            s.clip = parseClip(s.name, j, error, env.assets);
             if (!s.clip) errors.push_back(at + ": " + error);
             return;
         }
@@ -444,7 +444,7 @@ void Codec<std::shared_ptr<AnimationClip>>::read(const Json& j, std::shared_ptr<
     }
     if (j.is_object()) {
         std::string error;
-        out = parseClip(ctx.objectPath() + " (inline clip)", j, error);
+        out = parseClip(ctx.objectPath() + " (inline clip)", j, error, ctx.assets());
         if (!out) ctx.error(error);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/read_limits.h"
@@ -97,17 +99,123 @@ bool gltfWriteFile(std::string* err, const std::string&, const std::vector<unsig
     return false;
 }
 
-}  // namespace
-
-bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& error) {
+bool loadModel(const std::filesystem::path& file, tinygltf::Model& model, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({gltfFileExists, gltfPathAsWritten, gltfReadFile, gltfWriteFile, nullptr});
-    tinygltf::Model model;
     std::string warning;
     if (!loader.LoadBinaryFromFile(&model, &error, &warning, file.string())) {
         if (error.empty()) error = "not a glTF binary";
         return false;
     }
+    return true;
+}
+
+// The path of node names that tracks name a node by (see the header).
+bool nodePaths(const tinygltf::Model& model, std::vector<std::string>& paths, std::string& error) {
+    const std::size_t n = model.nodes.size();
+    std::vector<int> parent(n, -1);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c : model.nodes[i].children) {
+            if (c < 0 || std::size_t(c) >= n || parent[std::size_t(c)] >= 0 || std::size_t(c) == i) {
+                error = "the nodes do not form a tree";
+                return false;
+            }
+            parent[std::size_t(c)] = int(i);
+        }
+    std::vector<bool> joint(n, false);
+    for (const tinygltf::Skin& skin : model.skins)
+        for (int j : skin.joints)
+            if (j >= 0 && std::size_t(j) < n) joint[std::size_t(j)] = true;
+    paths.assign(n, {});
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string path = model.nodes[i].name;
+        std::size_t depth = 0;
+        for (int p = parent[i]; p >= 0 && (!joint[i] || joint[std::size_t(p)]); p = parent[std::size_t(p)]) {
+            if (++depth > n) {
+                error = "the nodes do not form a tree";
+                return false;
+            }
+            path = model.nodes[std::size_t(p)].name + "/" + path;
+        }
+        paths[i] = std::move(path);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readGltfAnimations(const std::filesystem::path& file, std::vector<GltfAnimation>& out, std::string& error) {
+    out.clear();
+    tinygltf::Model model;
+    std::vector<std::string> paths;
+    if (!loadModel(file, model, error) || !nodePaths(model, paths, error)) return false;
+    std::vector<float> times, values;
+    for (const tinygltf::Animation& a : model.animations) {
+        GltfAnimation anim;
+        anim.name = a.name;
+        const std::string at = "animation \"" + a.name + "\": ";
+        for (const tinygltf::AnimationChannel& ch : a.channels) {
+            GltfChannel c;
+            int width = 3;
+            if (ch.target_path == "translation")
+                c.kind = GltfChannel::Kind::Translation;
+            else if (ch.target_path == "rotation")
+                c.kind = GltfChannel::Kind::Rotation, width = 4;
+            else if (ch.target_path == "scale")
+                c.kind = GltfChannel::Kind::Scale;
+            else
+                continue;
+            if (ch.target_node < 0 || std::size_t(ch.target_node) >= model.nodes.size() || ch.sampler < 0 ||
+                std::size_t(ch.sampler) >= a.samplers.size()) {
+                error = at + "a channel names no node or sampler";
+                return false;
+            }
+            const tinygltf::AnimationSampler& s = a.samplers[std::size_t(ch.sampler)];
+            if (!readFloats(model, s.input, 1, times, error) || !readFloats(model, s.output, width, values, error)) {
+                error = at + error;
+                return false;
+            }
+            // A cubic spline keeps an in-tangent, the value and an out-tangent per key.
+            const std::size_t per = s.interpolation == "CUBICSPLINE" ? 3 : 1;
+            if (values.size() != times.size() * std::size_t(width) * per) {
+                error = at + "a channel's keys and values differ in count";
+                return false;
+            }
+            c.nodePath = paths[std::size_t(ch.target_node)];
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                if (!std::isfinite(times[k]) || times[k] < 0 || (k > 0 && times[k] < times[k - 1])) {
+                    error = at + "a channel's key times are not in order";
+                    return false;
+                }
+                const float* v = &values[(k * per + (per == 3 ? 1 : 0)) * std::size_t(width)];
+                // Mirroring X: a translation's x changes sign, a rotation's axis turns with it.
+                glm::vec4 value = c.kind == GltfChannel::Kind::Rotation      ? glm::vec4(v[0], -v[1], -v[2], v[3])
+                                  : c.kind == GltfChannel::Kind::Translation ? glm::vec4(-v[0], v[1], v[2], 0)
+                                                                             : glm::vec4(v[0], v[1], v[2], 0);
+                if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z) ||
+                    !std::isfinite(value.w)) {
+                    error = at + "a channel holds a value that is not a number";
+                    return false;
+                }
+                // A step holds its value up to the next key: the key before it, again, at its time.
+                if (s.interpolation == "STEP" && k > 0) {
+                    c.times.push_back(times[k]);
+                    c.values.push_back(c.values.back());
+                }
+                c.times.push_back(times[k]);
+                c.values.push_back(value);
+            }
+            if (!c.times.empty()) anim.length = std::max(anim.length, c.times.back());
+            anim.channels.push_back(std::move(c));
+        }
+        out.push_back(std::move(anim));
+    }
+    return true;
+}
+
+bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& error) {
+    tinygltf::Model model;
+    if (!loadModel(file, model, error)) return false;
     if (model.meshes.empty()) {
         error = "the file holds no mesh";
         return false;

@@ -7,15 +7,41 @@
 // game's is left-handed with the same up and forward: X is mirrored, and triangle winding and bind poses with it.
 // Texture coordinates keep their origin at the bottom left (glTF's V runs downwards). A file that cannot be read or
 // holds no usable mesh is false with a reason.
+//
+// readGltfAnimations reads every animation of the file: each channel is the translation, rotation or scale of one
+// node, named by its path of node names from the top joint of its skin ("root/hips/spine"; a node of no skin from
+// the top of the scene), its keys mirrored into the game's frame like the mesh (a rotation as a quaternion x,y,z,w).
+// LINEAR samplers are read as they are, STEP ones as linear keys that hold each value up to the next, CUBICSPLINE
+// ones by their values; weights (morph targets) are not read.
+// A file that cannot be read, or an animation whose channel names no node or whose keys do not fit, is false with
+// a reason.
 #pragma once
 
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 namespace hb {
 
 struct Mesh;
 
 bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& error);
+
+struct GltfChannel {
+    enum class Kind { Translation, Rotation, Scale };
+    std::string nodePath;
+    Kind kind = Kind::Rotation;
+    std::vector<float> times;       // seconds, in order
+    std::vector<glm::vec4> values;  // xyz, or a quaternion's x, y, z, w
+};
+
+struct GltfAnimation {
+    std::string name;
+    float length = 0;  // the last key's time
+    std::vector<GltfChannel> channels;
+};
+
+bool readGltfAnimations(const std::filesystem::path& file, std::vector<GltfAnimation>& out, std::string& error);
 
 }  // namespace hb

@@ -38,7 +38,7 @@ const MeshCase kMeshes[] = {
     {"chair", 200, true},      {"sofa", 300, true},           {"bathtub", 300, true},    {"toilet", 300, true},
     {"sink", 200, true},       {"lamp", 200, false},          {"radio", 200, true},      {"shelf", 200, true},
     {"hammer", 150, true},     {"feeding_bottle", 150, true}, {"frock", 150, true},      {"nappy", 100, true},
-    {"key_card", 50, true},    {"card_scanner", 100, true},   {"baby", 1000, true},
+    {"key_card", 50, true},    {"card_scanner", 100, true},   {"baby", 12000, true},
 };
 
 bool loadGlb(const fs::path& file, tinygltf::Model& model, std::string& why) {
@@ -149,13 +149,20 @@ TEST(ContentBaby, IsASkinnedDollWithItsSkeletonAndClips) {
     const auto& skin = model.skins[0];
     std::set<std::string> joints;
     for (int j : skin.joints) joints.insert(model.nodes.at(std::size_t(j)).name);
-    const std::set<std::string> expected = {"root",       "hips",       "spine",      "head",
-                                            "upperArm.L", "lowerArm.L", "upperArm.R", "lowerArm.R",
-                                            "upperLeg.L", "lowerLeg.L", "upperLeg.R", "lowerLeg.R"};
-    EXPECT_EQ(joints, expected);
+    EXPECT_GE(joints.size(), 15u);
+    // The joints the game's scene names: the ragdoll's and the IK's chains, the watching head.
+    for (const char* name :
+         {"root", "hips", "spine", "chest", "neck", "head", "jaw", "upperArm.L", "lowerArm.L", "hand.L", "upperArm.R",
+          "lowerArm.R", "hand.R", "upperLeg.L", "lowerLeg.L", "foot.L", "upperLeg.R", "lowerLeg.R", "foot.R"})
+        EXPECT_TRUE(joints.count(name)) << name;
+    // Every joint rests unturned: the scene's skeleton is the joints' translations alone.
+    for (int j : skin.joints) {
+        const auto& r = model.nodes.at(std::size_t(j)).rotation;
+        EXPECT_TRUE(r.empty() || (std::abs(r[0]) + std::abs(r[1]) + std::abs(r[2]) < 1e-6))
+            << model.nodes.at(std::size_t(j)).name;
+    }
     ASSERT_GE(skin.inverseBindMatrices, 0);
     EXPECT_EQ(model.accessors[std::size_t(skin.inverseBindMatrices)].count, skin.joints.size());
-    EXPECT_EQ(model.nodes.at(std::size_t(skin.skeleton)).name, "root");
 
     // The skinned node and its primitive: every vertex bound to an existing joint.
     const auto doll = std::find_if(model.nodes.begin(), model.nodes.end(), [](const auto& n) { return n.skin == 0; });
@@ -170,15 +177,16 @@ TEST(ContentBaby, IsASkinnedDollWithItsSkeletonAndClips) {
         std::set<int> used;
         for (std::size_t i = 0; i < ja.count * 4; ++i) ASSERT_LT(std::size_t(bytes[i]), skin.joints.size());
         for (std::size_t i = 0; i < ja.count; ++i) used.insert(bytes[i * 4]);
-        EXPECT_GE(used.size(), 11u) << "every body part follows its own joint";
+        EXPECT_GE(used.size(), skin.joints.size() - 1) << "every joint but the root moves a part of the body";
+        EXPECT_GE(ja.count, 3000u) << "vertices";
         const auto weights = floats(model, p.attributes.at("WEIGHTS_0"), 4);
         for (std::size_t i = 0; i < weights.size(); i += 4)
             ASSERT_NEAR(weights[i] + weights[i + 1] + weights[i + 2] + weights[i + 3], 1.0f, 1e-4f);
     }
-    // The two skins: the pale doll and the menacing one.
+    // One atlas for the whole doll (the scene swaps in the menacing "baby_skin_dark").
     std::set<std::string> materials;
     for (const auto& m : model.materials) materials.insert(m.name);
-    EXPECT_EQ(materials, (std::set<std::string>{"baby_skin_pale", "baby_skin_dark"}));
+    EXPECT_EQ(materials, (std::set<std::string>{"baby_skin_pale"}));
 
     std::set<std::string> clips;
     for (const auto& a : model.animations) {
@@ -194,7 +202,8 @@ TEST(ContentBaby, IsASkinnedDollWithItsSkeletonAndClips) {
         EXPECT_GT(length, 0.5) << a.name;
         EXPECT_LT(length, 10.0) << a.name;
     }
-    EXPECT_EQ(clips, (std::set<std::string>{"idle", "crawl", "sit", "headTurn", "standUp"}));
+    EXPECT_EQ(clips,
+              (std::set<std::string>{"idle", "breathing", "headTurn", "crawl", "sitUp", "stand", "reach", "scare"}));
 }
 
 TEST(ContentMeshes, ABrokenGlbIsRejected) {

@@ -127,7 +127,7 @@ TEST_F(GameplayContentTest, NoCutSceneDollFloats) {
     loadLevel(0);
     engine.runFrames(1);
     int dolls = 0;
-    for (MeshRenderer* r : engine.world().findObjectsOfType<MeshRenderer>(true)) {
+    for (Renderer* r : engine.world().findObjectsOfType<Renderer>(true)) {
         GameObject* o = &r->gameObject();
         if (o->name() != "Doll") continue;
         ++dolls;

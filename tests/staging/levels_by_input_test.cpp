@@ -5,16 +5,23 @@
 // the route and the actions of each of its tasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <variant>
 
 #include "interaction/doors.h"
 #include "interaction/interaction_manager.h"
 #include "interaction/inventory.h"
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
+#include "staging/ragdoll_switch.h"
 #include "staging/story_triggers.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
@@ -272,9 +279,47 @@ TEST_F(LevelsByInputTest, TheNurseryDoorSlamsBehindThePlayerAndTheHallLampFlicke
     EXPECT_TRUE(active("Levels/Level2/Indication/Marker3/Scares/HallLampFlickers/Flicker"));
 }
 
+TEST_F(LevelsByInputTest, TheShippedDollBreathesOnItsBonesAndHangsLimpWhenPickedUp) {
+    playToTasks(0);
+    // The mesh's skin and the scene's bones are one skeleton.
+    auto* doll = object("Baby/DollMesh").getComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(doll && doll->sharedMesh);
+    EXPECT_GE(doll->sharedMesh->vertexCount(), 3000);
+    EXPECT_GE(doll->bones.size(), 15u);
+    EXPECT_EQ(doll->sharedMesh->bindposes.size(), doll->bones.size());
+    for (const auto& bone : doll->bones) EXPECT_TRUE(bone.get());
+    // Every track of every clip the baby and the cutscenes' dolls play lands on an object.
+    std::set<std::string> clips;
+    for (Animator* a : engine.world().findObjectsOfType<Animator>(true)) {
+        if (!a->controller) continue;
+        for (const auto& state : a->controller->states)
+            if (state.clip)
+                for (const auto& t : state.clip->tracks) {
+                    if (t.path.rfind("DollMesh/", 0) == 0 || t.path.rfind("root", 0) == 0) clips.insert(state.name);
+                    EXPECT_TRUE(a->gameObject().transform().find(t.path))
+                        << a->gameObject().name() << " " << state.name << ": " << t.path;
+                }
+    }
+    EXPECT_GE(clips.size(), 6u) << ::testing::PrintToString(clips);
+    // Lying, it breathes: its belly rises and falls.
+    Transform& spine = object("Baby/DollMesh/root/hips/spine").transform();
+    float low = 10, high = 0;
+    for (int i = 0; i < 120; ++i) {
+        engine.runFrames(1);
+        low = std::min(low, spine.localScale().z);
+        high = std::max(high, spine.localScale().z);
+    }
+    EXPECT_GT(high - low, 0.05f);
+    // Picked up by input, the ragdoll's bodies take it over, the second one pinned.
+    play({Walk{5.5f, 2.7f}, Walk{3.3f, 2.6f}, Walk{2.8f, 3.3f}, Use{"Baby", "Pick up the baby"}});
+    const auto& bodies = object("Baby").getComponent<ragdollSwitch>()->ragDollRigidBodies;
+    ASSERT_GE(bodies.size(), 2u);
+    for (std::size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(bodies[i]->isKinematic(), i == 1) << i;
+}
+
 TEST_F(LevelsByInputTest, InLevelThreeTheBabyWatchesThePlayer) {
     playToTasks(3);
-    GameObject& head = object("Baby/DollMesh/root/hips/spine/head");
+    GameObject& head = object("Baby/DollMesh/root/hips/spine/chest/neck/head");
     EXPECT_TRUE(head.activeSelf());
     play({Walk{5.5f, 2.7f}, Walk{3.4f, 2.3f}});
     engine.runSeconds(1);

@@ -14,6 +14,7 @@ Run from the repository root: python3 tools/scenes/levels.py
 """
 import json
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -48,18 +49,25 @@ def camera_path(position, rotation, rig=()):
                tag="MainCamera", position=list(position), rotation=list(rotation))
 
 
-def doll(position, rotation, material="baby_skin_pale"):
-    # The doll as a figure of a cutscene (the baby itself is switched off at a level's end).
-    return obj("Doll", looks("baby", material), position=list(position), rotation=list(rotation))
+def doll(id, position, rotation, material="baby_skin_pale", clip=None):
+    # The doll as a figure of a cutscene (the baby itself is switched off at a level's end),
+    # playing one of its clips once, or standing still.
+    if not clip:
+        return obj("Doll", looks("baby", material), id=id, position=list(position), rotation=list(rotation))
+    prefix = id + "_"
+    animator = comp("Animator", controller={"defaultState": "Playing", "states": [
+        {"name": "Playing", "clip": doll_clip(clip, under="", loop=clip in ("crawl", "breathing", "idle"), watcher=False)}]})
+    return obj("Doll", [skinned(material, prefix), animator], [skeleton(prefix, watcher=False)], id=id,
+               position=list(position), rotation=list(rotation))
 
 
 def cutscene(id, name, length, camera, doll_keys, end_component, extra=(), camera_keys=None, material="baby_skin_pale",
-             active=False, sting=None, rig=None, events=(), hooks=(), lens=()):
+             active=False, sting=None, rig=None, events=(), hooks=(), lens=(), clip=None):
     """A cutscene: its camera travels, its doll figure moves, and at `length` s its end
     child (holding the hook) is shown. With a `rig` (a function of the doll's id giving
     the camera's components), the rig turns or moves the camera instead of the keys;
     `events` are (time, operation) of the cutscene's clip, run by `hooks` on its root;
-    `lens` are more components of the camera (its image effects)."""
+    `lens` are more components of the camera (its image effects); `clip` is the doll's."""
     (p0, r0), (p1, r1) = camera
     cam_keys = camera_keys or [(0, p0, r0), (length, p1, r1)]
     rig_components = rig(id + "Doll") if rig else ()
@@ -73,9 +81,7 @@ def cutscene(id, name, length, camera, doll_keys, end_component, extra=(), camer
     if doll_keys:
         tracks.append(track("Doll", "localPosition", [(t, p) for t, p, _ in doll_keys]))
         tracks.append(track("Doll", "localRotation", [(t, r) for t, _, r in doll_keys]))
-        d = doll(doll_keys[0][1], doll_keys[0][2], material)
-        d["id"] = id + "Doll"
-        children.append(d)
+        children.append(doll(id + "Doll", doll_keys[0][1], doll_keys[0][2], material, clip))
     children += list(extra)
     children.append(obj("CutSceneEnd", [end_component], active=False))
     tracks.append(track("CutSceneEnd", "active", [(0, False), (length, True)]))
@@ -149,46 +155,98 @@ TASK_ARRAY = ["@baby", "@bed", "@washroom", "@chillBoy", "@baby", "@nappy", "@ha
 # mesh object; the head bone is a child of its own that turns towards the player once a
 # level switches it on.
 
-DOLL_SKELETON = [  # name, parent, position (the mesh's frame; X mirrored from the file)
-    ("root", None, (0, 0, 0)), ("hips", "root", (0, 0.26, 0)), ("spine", "hips", (0, 0.1, 0)),
-    ("head", "spine", (0, 0.16, 0)), ("upperArm.L", "spine", (-0.1, 0.13, 0)), ("lowerArm.L", "upperArm.L", (0, -0.1, 0)),
-    ("upperArm.R", "spine", (0.1, 0.13, 0)), ("lowerArm.R", "upperArm.R", (0, -0.1, 0)),
-    ("upperLeg.L", "hips", (-0.055, -0.02, 0)), ("lowerLeg.L", "upperLeg.L", (0, -0.12, 0)),
-    ("upperLeg.R", "hips", (0.055, -0.02, 0)), ("lowerLeg.R", "upperLeg.R", (0, -0.12, 0)),
-]
+def read_doll():
+    """The doll's skeleton and clips as content/meshes/baby.glb has them (tools/blender/baby.py
+    writes it): [(joint, parent, position in the mesh's frame, X mirrored from the file)]
+    in the skin's order, and {clip: length in seconds}."""
+    with open(os.path.join(ROOT, "content", "meshes", "baby.glb"), "rb") as f:
+        data = f.read()
+    size = struct.unpack("<I", data[12:16])[0]
+    doc = json.loads(data[20:20 + size])
+    nodes = doc["nodes"]
+    parent = {c: i for i, n in enumerate(nodes) for c in n.get("children", [])}
+    joints = doc["skins"][0]["joints"]
+    skeleton = []
+    for j in joints:
+        t = nodes[j].get("translation", [0, 0, 0])
+        assert "rotation" not in nodes[j], "the doll's joints rest unturned"
+        p = parent.get(j)
+        skeleton.append((nodes[j]["name"], nodes[p]["name"] if p in joints else None,
+                         (round(-t[0], 4), round(t[1], 4), round(t[2], 4))))
+    lengths = {}
+    for a in doc["animations"]:
+        ends = [doc["accessors"][a["samplers"][c["sampler"]]["input"]]["max"][0] for c in a["channels"]]
+        lengths[a["name"]] = round(max(ends), 4)
+    return skeleton, lengths
+
+
+DOLL_SKELETON, DOLL_CLIPS = read_doll()
+
+
+def doll_clip(animation, under="DollMesh", loop=True, name=None, tracks=(), watcher=True):
+    """A clip of the doll's animations (the glb's), with more tracks of the scene's. The
+    baby's own (`watcher`) leave its head to the look-at that turns it to the player."""
+    clip = {"name": name or animation, "gltf": "baby", "animation": animation, "under": under, "loop": loop,
+            "length": DOLL_CLIPS[animation]}
+    if watcher:
+        clip["without"] = ["head"]
+    if tracks:
+        clip["tracks"] = list(tracks)
+    return clip
 
 
 def bone_id(name):
     return "dollBone_" + name.replace(".", "")
 
 
-def skeleton():
+def skeleton(prefix="dollBone_", watcher=True):
+    """The doll's bones as scene objects (ids `prefix` + the joint's name); the baby's own
+    (`watcher`) head turns to the player once a level switches it on."""
     nodes = {}
     for name, parent, pos in DOLL_SKELETON:
-        node = obj(name, id=bone_id(name), position=list(pos))
-        if name == "head":
+        node = obj(name, id=prefix + name.replace(".", ""), position=list(pos))
+        if name == "head" and watcher:
             # Switched on by the levels whose baby watches the player; its eyes keep
-            # turning to whoever looks at it, nearer or not.
+            # turning to whoever looks at it, nearer or not (a glint on each glass eye).
             node["active"] = False
             node["components"] = [comp("AILookUpdated", TargetTag=["MainCamera"], Distance=3.5)]
             node["children"] = [obj("Eyes", [comp("AILook", TargetTag=["MainCamera"])], [
-                obj("EyeL", looks("Sphere", "StoryEye"), position=[-0.025, 0.06, 0.075], scale=[0.012] * 3),
-                obj("EyeR", looks("Sphere", "StoryEye"), position=[0.025, 0.06, 0.075], scale=[0.012] * 3)])]
-        if name.startswith("lowerArm"):
-            # the wrist, where the hand's IK chain ends (not a bone of the mesh)
-            node["children"] = [obj("Wrist", id=bone_id(name) + "Wrist", position=[0, -0.1, 0])]
+                obj("EyeL", looks("Sphere", "StoryEye"), position=[-0.027, 0.072, 0.083], scale=[0.008] * 3),
+                obj("EyeR", looks("Sphere", "StoryEye"), position=[0.027, 0.072, 0.083], scale=[0.008] * 3)])]
         nodes[name] = node
     for name, parent, _ in DOLL_SKELETON:
         if parent:
             nodes[parent].setdefault("children", []).append(nodes[name])
-    return nodes["root"]
+    return nodes[DOLL_SKELETON[0][0]]
+
+
+def skinned(material, prefix):
+    return comp("SkinnedMeshRenderer", sharedMesh="baby", materials=[material], rootBone="@" + prefix + "root",
+                bones=["@" + prefix + n.replace(".", "") for n, _, _ in DOLL_SKELETON])
+
+
+# The baby's rest, on its back: the breath, and now and then (the state machine's "idle",
+# drawn when it is laid down) one of its stirrings, then the breath again.
+REST_STIRS = [("LyingStir", "idle"), ("LyingHeadTurn", "headTurn"), ("LyingReach", "reach"), ("LyingSitUp", "sitUp")]
+
+
+def rest_states(lying, rig_tracks):
+    def to_stirs(after):
+        return [{"to": st, "exitTime": after, "conditions": [{"parameter": "idle", "mode": "Equals", "threshold": i}]}
+                for i, (st, _) in enumerate(REST_STIRS)]
+    lying["clip"] = doll_clip("breathing", name="BabyLying", tracks=rig_tracks)
+    lying["transitions"] = to_stirs(2)
+    states = [{"name": "LyingBreathing", "machine": "Rest", "clip": doll_clip("breathing", tracks=rig_tracks),
+               "transitions": to_stirs(3)}]
+    for st, clip in REST_STIRS:
+        states.append({"name": st, "machine": "Rest", "clip": doll_clip(clip, tracks=rig_tracks),
+                       "transitions": [{"to": "LyingBreathing", "exitTime": 1}]})
+    return states
 
 
 def update_baby(baby):
     mesh = {"id": "dollMesh", "name": "DollMesh", "position": [0, 0, -0.345], "rotation": [-90, 180, 0],
-            "components": [comp("SkinnedMeshRenderer", sharedMesh="baby", materials=["baby_skin_pale"],
-                                rootBone="@" + bone_id("root"), bones=["@" + bone_id(n) for n, _, _ in DOLL_SKELETON])],
-            "children": [skeleton()]}
+            "components": [skinned("baby_skin_pale", "dollBone_")], "children": [skeleton()]}
     light = {"id": "babyLight", "name": "BabyLight", "position": [0, 0.5, 0],
              "components": [comp("Light", type="Point", color=[0.55, 0.6, 1.0, 1], intensity=0.6, range=2.5)]}
     # its hands reach up for whoever bends over it (the IK goals, above its chest)
@@ -205,17 +263,25 @@ def update_baby(baby):
         if c["type"] == "Animator":
             f = c["fields"]
             f["ikChains"] = [{"goal": side + "Hand", "upper": "@" + bone_id("upperArm." + s),
-                              "middle": "@" + bone_id("lowerArm." + s), "end": "@" + bone_id("lowerArm." + s) + "Wrist"}
+                              "middle": "@" + bone_id("lowerArm." + s), "end": "@" + bone_id("hand." + s)}
                              for side, s in (("Left", "L"), ("Right", "R"))]
             ctrl = f["controller"]
             # the baby's rest is a state machine: entering it picks the next idle
             ctrl["machines"] = [{"name": "Rest", "defaultState": "Lying", "behaviours": [{"type": "stateMachineBehavior"}]}]
+            ctrl["states"] = [st for st in ctrl["states"] if st["name"] in ("Lying", "Idle")]
             for st in ctrl["states"]:
+                # the ragdoll's bodies follow the scene's own tracks, the doll its clips
+                rig_tracks = [t for t in st["clip"].get("tracks", []) if not t["path"].startswith("DollMesh")]
                 if st["name"] == "Lying":
                     st["machine"] = "Rest"
                     # laid down, it giggles (its own voice, heard where it lies)
                     st["behaviours"] = [b for b in st.get("behaviours", []) if b["type"] != "StateSound"] + [
                         {"type": "StateSound", "fields": {"voice": "Voice"}}]
+                    rest = rest_states(st, rig_tracks)
+                else:
+                    # held, it hangs limp: its restless idle, from its first pose
+                    st["clip"] = doll_clip("idle", name="BabyHeld", tracks=rig_tracks)
+            ctrl["states"] += rest
     # Until a level places it, the baby rests where the first level finds it (a body left
     # at the origin would fall through the outer wall while the story is told).
     baby["position"], baby["rotation"] = list(BABY0), [0, 30, 0]
@@ -384,7 +450,7 @@ add(0, "The baby will not stop crying. Find it and put it to bed.",
     [knock("FrontDoorKnock", (6.0, 1.0, 2.4), (3.0, 2.0, 0.6))],
     closing(0, 4, (((8.4, 1.5, 6.2), (10, 60, 0)), ((9.2, 1.3, 6.6), (15, 70, 0))),
             [(0, (10.9, 0.62, 7.0), (-90, 90, 0)), (2.5, (10.9, 0.62, 7.0), (-90, 90, 0)),
-             (4, (10.8, 0.55, 7.0), (-20, -90, 0))], rig=looks_at_doll))
+             (4, (10.8, 0.55, 7.0), (-20, -90, 0))], rig=looks_at_doll, clip="headTurn"))
 
 # Level 1: something moved upstairs; the baby to bed, then the key card from the kitchen,
 # where the cabinet shakes again.
@@ -408,9 +474,9 @@ add(1, "Something moved in the nursery. Bring the baby down to bed, then find th
              id="cabParticles", position=[0, 0.9, 0.2]),
      # The cabinet's mesh is centred on its middle: it stands on the floor 0.44 m up.
      ], id="scaryCab", position=[0.35, 0.44, 8.4], rotation=[0, 90, 0])],
-    # The doll stands on the floor in front of the shaking cabinet.
+    # The doll gets up from the floor in front of the shaking cabinet.
     closing(1, 4, (((3.2, 1.5, 6.3), (15, -40, 0)), ((2.6, 1.4, 6.6), (10, -60, 0))),
-            [(0, (0.75, 0, 8.4), (0, 90, 0)), (4, (0.75, 0, 8.4), (0, 130, 0))], rig=trails_doll))
+            [(0, (0.75, 0, 8.4), (0, 90, 0)), (4, (0.75, 0, 8.4), (0, 130, 0))], rig=trails_doll, clip="stand"))
 
 # Level 2: a fresh frock in the nursery, then the bath downstairs. The nursery door slams
 # behind the player; the hall lamp flickers on the way down; a night light blinks.
@@ -427,7 +493,7 @@ add(2, "Its frock is soaked\u2026 Change it, then give the baby a bath.",
      blinking_night_light((0.3, U + 0.5, 9.7))],
     closing(2, 4, (((10.2, 1.4, 2.6), (25, 120, 0)), ((10.6, 1.3, 2.3), (30, 110, 0))),
             [(0, (11.5, 0.3, 1.75), (-90, 0, 0)), (2, (11.5, 0.3, 1.75), (-90, 0, 0)),
-             (4, (11.5, 0.25, 1.75), (0, -90, 0))], material="baby_skin_dark"))
+             (4, (11.5, 0.25, 1.75), (0, -90, 0))], material="baby_skin_dark", clip="reach"))
 
 # Level 3: the baby watches the player. Bath, key card (the mid-level cutscene in the
 # kitchen), the hammer behind the locked door, and the hammer to the baby in its crib.
@@ -445,7 +511,7 @@ add(3, "The baby wants a toy. Bathe it, then bring it the hammer \u2014 you will
     [baby_watches()],
     closing(3, 4, (((2.2, 4.3, 7.4), (20, 30, 0)), ((2.8, 4.2, 8.4), (28, 38, 0))),
             [(0, (3.5, CHANGING_MAT[1], 9.6), (0, 200, 0)), (4, (3.5, CHANGING_MAT[1], 9.6), (0, 150, 0))],
-            material="baby_skin_dark", sting="sfx/sting"))
+            material="baby_skin_dark", sting="sfx/sting", clip="scare"))
 
 # Level 4: everything at once. The music box, the key card, the hammer, the hammer to the
 # baby, and the baby to its parents' bed; the storage door slams, the nursery lamp
@@ -474,7 +540,8 @@ add(4, "Shh\u2026 hushabye, baby. Wind its music box, bring what it asks for, an
             [(0, (10.9, 0.55, 7.0), (0, -90, 0)), (3, (10.9, 0.55, 7.0), (0, -90, 0)),
              (5, (10.3, 0.55, 6.9), (0, -70, 0))], material="baby_skin_dark", sting="sfx/sting",
             extra=[fire()], events=[(3.2, "turnOnFireParticles")],
-            hooks=[comp("HorrorbabyFire", fireparticles="@babyFire")], lens=fogged([0.12, 0.05, 0.03, 1])))
+            hooks=[comp("HorrorbabyFire", fireparticles="@babyFire")], lens=fogged([0.12, 0.05, 0.03, 1]),
+            clip="crawl"))
 
 # --- the opening and mid-level cutscenes --------------------------------------------------
 
@@ -485,7 +552,7 @@ start_cutscene = cutscene(
 second_cutscene = cutscene(
     "secondLevelCutScene", "SecondLevelCutScene", 6, (((3.8, U + 1.5, 5.0), (20, -30, 0)), ((3.0, U + 1.3, 6.2), (25, -60, 0))),
     [(0, (1.0, U, 9.0), (0, 160, 0)), (6, (BABY1[0], U, BABY1[2]), (0, 120, 0))], comp("CutSceneEnabler"),
-    rig=follows_doll)
+    rig=follows_doll, clip="crawl")
 third_cutscene = cutscene(
     "thirdLevelCutScene", "ThirdLevelCutScene", 5, (((2.7, 1.6, 5.8), (20, -20, 0)), ((2.4, 1.45, 6.5), (30, -25, 0))),
     None, comp("offThirdLevelCutScene"), sting="sfx/sting", lens=fogged([0.1, 0.07, 0.06, 1]))

@@ -1,15 +1,20 @@
 // glTF import: a skinned quad written with tinygltf comes back in the game's frame
 // (X mirrored, winding and bind poses with it), and a broken file stands in as a
-// placeholder with its name in the log.
+// placeholder with its name in the log. A file's animations come back mirrored the same
+// way, named by their joints' paths, and an animator plays them as clips.
 #include "platform/render/gltf.h"
 
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/transform.h"
 #include "platform/data/assets.h"
+#include "platform/data/scene_loader.h"
+#include "platform/engine/engine.h"
 #include "platform/render/mesh.h"
 #include "tests/platform/test_support.h"
 
@@ -71,6 +76,136 @@ void writeSkinnedQuad(const std::filesystem::path& file) {
     m.buffers[0].data.resize((m.buffers[0].data.size() + 3) / 4 * 4);
     tinygltf::TinyGLTF writer;
     ASSERT_TRUE(writer.WriteGltfSceneToFile(&m, file.string(), false, false, false, true));
+}
+
+// A skeleton under an armature node (Rig → root → arm, the two joints of a skin) with one
+// animation, "wave": the arm turns 90° about Z (linear), the root steps up by 1 at 1 s.
+void writeWavingArm(const std::filesystem::path& file) {
+    tinygltf::Model m;
+    m.buffers.resize(1);
+    tinygltf::Node rig, root, arm;
+    rig.name = "Rig";
+    rig.children = {1};
+    root.name = "root";
+    root.children = {2};
+    arm.name = "arm";
+    arm.translation = {0.5, 0, 0};
+    m.nodes = {rig, root, arm};
+    tinygltf::Skin skin;
+    skin.joints = {1, 2};
+    m.skins.push_back(skin);
+    m.scenes.resize(1);
+    m.scenes[0].nodes = {0};
+    const float s = std::sqrt(0.5f);
+    tinygltf::Animation a;
+    a.name = "wave";
+    const int times = addAccessor<float>(m, {0, 1}, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR);
+    tinygltf::AnimationSampler turn, step;
+    turn.input = step.input = times;
+    turn.interpolation = "LINEAR";
+    turn.output = addAccessor<float>(m, {0, 0, 0, 1, 0, 0, s, s}, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4);
+    step.interpolation = "STEP";
+    step.output = addAccessor<float>(m, {0.25f, 0, 0, 0.25f, 1, 0}, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
+    a.samplers = {turn, step};
+    tinygltf::AnimationChannel c0, c1;
+    c0.sampler = 0;
+    c0.target_node = 2;
+    c0.target_path = "rotation";
+    c1.sampler = 1;
+    c1.target_node = 1;
+    c1.target_path = "translation";
+    a.channels = {c0, c1};
+    m.animations.push_back(a);
+    tinygltf::TinyGLTF writer;
+    ASSERT_TRUE(writer.WriteGltfSceneToFile(&m, file.string(), false, false, false, true));
+}
+
+TEST(GltfImportTest, AnimationsComeBackInTheGamesFrameNamedByTheirJointsPaths) {
+    TempDir dir;
+    writeWavingArm(dir.path() / "arm.glb");
+    std::vector<GltfAnimation> anims;
+    std::string error;
+    ASSERT_TRUE(readGltfAnimations(dir.path() / "arm.glb", anims, error)) << error;
+    ASSERT_EQ(anims.size(), 1u);
+    EXPECT_EQ(anims[0].name, "wave");
+    EXPECT_FLOAT_EQ(anims[0].length, 1.0f);
+    ASSERT_EQ(anims[0].channels.size(), 2u);
+    const GltfChannel& turn = anims[0].channels[0];
+    EXPECT_EQ(turn.nodePath, "root/arm") << "from the skin's top joint: the armature node is not a part of it";
+    EXPECT_EQ(turn.kind, GltfChannel::Kind::Rotation);
+    const float s = std::sqrt(0.5f);
+    ASSERT_EQ(turn.values.size(), 2u);
+    EXPECT_EQ(turn.values[1], glm::vec4(0, 0, -s, s)) << "a turn about Z runs the other way with X mirrored";
+    const GltfChannel& step = anims[0].channels[1];
+    EXPECT_EQ(step.nodePath, "root");
+    EXPECT_EQ(step.times, (std::vector<float>{0, 1, 1})) << "a step holds its value up to the next key";
+    EXPECT_EQ(step.kind, GltfChannel::Kind::Translation);
+    EXPECT_EQ(step.values[0], glm::vec4(-0.25f, 0, 0, 0)) << "and a translation's x changes sign";
+
+    std::ofstream(dir.path() / "broken.glb") << "not a glTF file";
+    EXPECT_FALSE(readGltfAnimations(dir.path() / "broken.glb", anims, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(GltfImportTest, AnAnimatorPlaysAFilesAnimationOnTheBonesUnderItsPath) {
+    TempDir content;
+    std::filesystem::create_directories(content.path() / "meshes");
+    writeWavingArm(content.path() / "meshes" / "Arm.glb");
+    EngineOptions o = quietOptions();
+    o.contentDir = content.path();
+    Engine engine(o);
+    const char* scene = R"({"objects": [{"name": "Doll", "components": [{"type": "Animator", "fields": {"controller": {
+        "states": [{"name": "Waving", "clip": {"gltf": "Arm", "animation": "wave", "under": "Mesh", "loop": false,
+                    "tracks": [{"path": "Lamp", "property": "localScale", "keys": [{"t": 0, "v": [2, 2, 2]}]}]}}]}}}],
+      "children": [{"name": "Lamp"}, {"name": "Mesh", "children": [{"name": "root", "children": [
+        {"name": "arm", "position": [-0.5, 0, 0]}]}]}]}]})";
+    auto roots = buildScene(engine, scene);
+    ASSERT_EQ(roots.size(), 1u);
+    Transform& doll = roots[0]->transform();
+    Transform* arm = doll.find("Mesh/root/arm");
+    Transform* root = doll.find("Mesh/root");
+    ASSERT_TRUE(arm && root);
+    engine.runSeconds(0.5);
+    EXPECT_NEAR(arm->localEulerAngles().z, 360 - 45, 3) << "half way through the turn";
+    EXPECT_NEAR(root->localPosition().y, 0, 1e-5f) << "a step holds until its key";
+    engine.runSeconds(1);
+    EXPECT_NEAR(arm->localEulerAngles().z, 360 - 90, 1e-2f);
+    EXPECT_NEAR(root->localPosition().y, 1, 1e-5f);
+    EXPECT_EQ(doll.find("Lamp")->localScale(), glm::vec3(2)) << "the clip's own tracks play beside the file's";
+
+    // "without" leaves a node to whatever else turns it.
+    auto still = buildScene(engine, R"({"objects": [{"name": "Still", "components": [{"type": "Animator", "fields": {
+        "controller": {"states": [{"name": "Waving", "clip": {"gltf": "Arm", "animation": "wave", "without": ["arm"]}}]}}}],
+      "children": [{"name": "root", "children": [{"name": "arm"}]}]}]})");
+    ASSERT_EQ(still.size(), 1u);
+    engine.runSeconds(1.5);
+    EXPECT_NEAR(still[0]->transform().find("root")->localPosition().y, 1, 1e-5f);
+    EXPECT_EQ(still[0]->transform().find("root/arm")->localRotation(), glm::quat(1, 0, 0, 0));
+
+    // A file or an animation that is not there fails the scene, naming the clip and what it has.
+    struct Case {
+        const char* clip;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"gltf": "Arm", "animation": "bow"})", R"("bow" is not in meshes/Arm.glb (it has wave))"},
+        {R"({"gltf": "Leg", "animation": "wave"})", "Leg.glb"},
+        {R"({"gltf": "Arm"})", R"(needs both "gltf")"},
+        {R"({"under": "Mesh", "length": 1})", R"(only a clip with a "gltf" animation)"},
+        {R"({"gltf": "Arm", "animation": "wave", "without": "arm"})", "without: expected a list of node names"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"objects": [{"name": "Doll", "components": [{"type": "Animator",
+            "fields": {"controller": {"states": [{"name": "Waving", "clip": )") +
+                                 c.clip + "}]}}}]}]}";
+        BuildResult r = engine.sceneLoader().buildText(engine.world(), text, "doll.json", false);
+        EXPECT_FALSE(r.ok) << c.clip;
+        bool found = false;
+        for (const auto& e : r.errors)
+            found = found || (e.find("doll.json: Doll") == 0 && e.find("Waving") != std::string::npos &&
+                              e.find(c.expected) != std::string::npos);
+        EXPECT_TRUE(found) << "expected \"" << c.expected << "\" in:\n" << ::testing::PrintToString(r.errors);
+    }
 }
 
 TEST(GltfImportTest, ASkinnedQuadComesBackInTheGamesFrame) {
