@@ -11,6 +11,7 @@
 #include "platform/input/key_codes.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -216,6 +217,13 @@ void playClip(AudioSource* source, const std::shared_ptr<AudioClip>& clip) {
     source->clip = clip;
     source->play();
 }
+
+// A journal element shown or hidden: its picture, and its button with it, so that the
+// closed journal's buttons (unseen) take no tap or click meant for the view.
+void showJournalElement(Image& image, bool on) {
+    image.setEnabled(on);
+    if (Button* b = image.gameObject().getComponent<Button>()) b->setEnabled(on);
+}
 }  // namespace
 
 void VeskInteractionManagerScript::openJournal() {
@@ -224,7 +232,7 @@ void VeskInteractionManagerScript::openJournal() {
     setCursorVisibility(true);
     playClip(sourceOn(journalSFXPlayer), journalOpen);
     for (auto& image : journalImages_)
-        if (Image* i = image.get()) i->setEnabled(true);
+        if (Image* i = image.get()) showJournalElement(*i, true);
     GameObject* journal = currentJournal.get();
     auto* pages = journal ? journal->getComponent<VeskInteractableJournalScript>() : nullptr;
     currentJournalPages = pages ? pages->journalPages : std::vector<std::shared_ptr<Sprite>>{};
@@ -264,7 +272,7 @@ void VeskInteractionManagerScript::previousJournalPage() {
 void VeskInteractionManagerScript::closeJournal(bool playSound) {
     if (playSound) playClip(sourceOn(journalSFXPlayer), journalClose);
     for (auto& image : journalImages_)
-        if (Image* i = image.get()) i->setEnabled(false);
+        if (Image* i = image.get()) showJournalElement(*i, false);
     if (GameObject* journal = currentJournal.get())
         if (auto* j = journal->getComponent<VeskInteractableJournalScript>()) j->deactivateJournal();
     currentJournal = nullptr;

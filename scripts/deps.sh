@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hushabye builds and runs with. Idempotent: installs
 # only what is missing. Without root and without sudo it prints the exact command.
-# `deps.sh tools` installs the content tools instead (tools/regenerate only).
+# `deps.sh tools` installs the content tools instead (tools/regenerate only), `deps.sh web`
+# the browser test's.
 # Two runs at once (./test and ./play on a fresh machine) take turns, and a package
 # manager busy elsewhere is waited for: HB_DEPS_WAIT seconds at most (default 600).
 set -euo pipefail
@@ -13,6 +14,9 @@ packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libg
   librecast-dev clang libclang-rt-14-dev clang-format)
 # The content generators of tools/ (not needed to build, play or test).
 if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all imagemagick espeak-ng fonts-gnutypewriter blender python3-numpy); fi
+# The browser test and the web benchmark (ctest -L web, bench/web_bench.py): headless
+# Chromium driven over its DevTools protocol; brotli measures the compressed download.
+if [ "${1:-}" = web ]; then packages=(python3 chromium python3-websocket brotli); fi
 wait_max=${HB_DEPS_WAIT:-600}
 case $wait_max in ''|*[!0-9]*) echo "deps: HB_DEPS_WAIT must be a whole number of seconds, got \"$wait_max\"" >&2; exit 2;; esac
 

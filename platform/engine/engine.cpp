@@ -105,6 +105,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     installAudioLoaders(assets_);
     world_->setService(audio_.get());
     world_->setService(&log_);
+    // The full-screen button switches the window.
+    world_->setService(window_.get());
     // Input first: its frame-start hook feeds the UI's pointer handling.
     input_ = std::make_unique<Input>(*world_);
     input_->setBackend(window_->makeInputBackend());

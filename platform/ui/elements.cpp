@@ -23,6 +23,8 @@ void registerUiTypes(Registry& registry) {
     registry.component<Button>("Button");
     registry.component<TouchButton>("TouchButton");
     registry.component<TouchJoystick>("TouchJoystick");
+    registry.component<TouchScreenOnly>("TouchScreenOnly");
+    registry.component<FullScreenButton>("FullScreenButton");
 }
 
 }  // namespace hb

@@ -175,7 +175,8 @@ TEST_F(AdsEndToEndTest, BannerAndInterstitialsFromAFreshDataFolder) {
         ++checked;
         EXPECT_FALSE(overlaps(*r, banner)) << o.name() << " lies under the banner";
     };
-    for (const char* path : {"HUD/Task_1", "HUD/Task_2", "HUD/Task_3", "HUD/PauseButton", "HUD/SettingButton"})
+    for (const char* path : {"HUD/SafeArea/Task_1", "HUD/SafeArea/Task_2", "HUD/SafeArea/Task_3",
+                             "HUD/SafeArea/PauseButton", "HUD/SafeArea/SettingButton"})
         clear(*find(path));
     for (Selectable* s : engine.ui().reachableControls())
         if (s->gameObject().activeInHierarchy()) clear(s->gameObject());

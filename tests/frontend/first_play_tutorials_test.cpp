@@ -8,8 +8,8 @@ namespace hb::test {
 namespace {
 
 const std::string Tips = "Story/InteractionTips/Tips";
-const std::string Walk = "HUD/Tutorials/WalkHint/WalkHint";
-const std::string Look = "HUD/Tutorials/LookHint/LookHint";
+const std::string Walk = "HUD/SafeArea/Tutorials/WalkHint/WalkHint";
+const std::string Look = "HUD/SafeArea/Tutorials/LookHint/LookHint";
 
 class FirstPlayTutorialsTest : public GameplayFixture {};
 

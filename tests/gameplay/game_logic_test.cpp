@@ -40,7 +40,7 @@ TEST_P(GameLogicTaskListTest, ShowsFinishedTasksGreyAndTheCurrentOneRed) {
     ASSERT_EQ(logic().nextTaskIndex, c.reports);
     const Line expected[] = {c.task1, c.task2, c.task3};
     for (int i = 0; i < 3; ++i) {
-        const Text& line = text("HUD/Task_" + std::to_string(i + 1));
+        const Text& line = text("HUD/SafeArea/Task_" + std::to_string(i + 1));
         EXPECT_EQ(line.text, expected[i].text) << "Task_" << i + 1;
         EXPECT_EQ(line.color, expected[i].color) << "Task_" << i + 1;
     }
@@ -193,7 +193,7 @@ TEST_F(GameLogicAdvanceTest, TwoReportsInQuickSuccessionAdvanceTwiceInTheOrderTh
     engine.runSeconds(1);
     EXPECT_EQ(logic().nextTaskIndex, 2);
     EXPECT_TRUE(logic().DollPlacedInWashRoom);
-    EXPECT_EQ(text("HUD/Task_3").text, "Find the key card on the kitchen table");
+    EXPECT_EQ(text("HUD/SafeArea/Task_3").text, "Find the key card on the kitchen table");
 }
 
 TEST_F(GameLogicAdvanceTest, TheLastReportTakesTheControlsAwayAndStartsTheClosingCutScene) {

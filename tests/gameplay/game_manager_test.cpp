@@ -376,7 +376,7 @@ class GameManagerButtonsTest : public GameplayFixture {};
 
 TEST_F(GameManagerButtonsTest, ButtonsBoundInTheSceneReachTheMissionManager) {
     playToTasks(3);
-    ASSERT_TRUE(object("HUD/PauseButton").getComponent<Button>()->click());
+    ASSERT_TRUE(object("HUD/SafeArea/PauseButton").getComponent<Button>()->click());
     EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
     ASSERT_TRUE(object("Dialogs/PausePanel/ResumeButton").getComponent<Button>()->click());
     EXPECT_EQ(mgr().gameStatus, GameStatus::GamePlaying);

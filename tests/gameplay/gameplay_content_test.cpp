@@ -93,11 +93,11 @@ TEST_F(GameplayContentTest, ShortListsThatGetPastTheCheckAreLoggedAndNeverReadPa
     EXPECT_EQ(logic().nextTaskIndex, 4);
     EXPECT_TRUE(engine.log().contains("task 1 of level 3 has no objective in AssignTask"));
     EXPECT_TRUE(engine.log().contains("task 4 of level 3 has no marker under Indication"));
-    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby in the nursery");
+    EXPECT_EQ(text("HUD/SafeArea/Task_3").text, "Give the hammer to the baby in the nursery");
     level.textValue.resize(3);  // the current task now has no text
     logic().NextTaskAssignText(4);
     EXPECT_TRUE(engine.log().contains("task 4 of level 3 has no text in textValue"));
-    EXPECT_EQ(text("HUD/Task_3").text, "Give the hammer to the baby in the nursery");
+    EXPECT_EQ(text("HUD/SafeArea/Task_3").text, "Give the hammer to the baby in the nursery");
 }
 
 // Every task tells the player where to go, and its marker is a beacon seen from across a

@@ -57,7 +57,7 @@ class LeaveSoonAfterPauseTest : public LevelFlowTest, public ::testing::WithPara
 
 TEST_P(LeaveSoonAfterPauseTest, ThePendingFreezeIsCancelledAndTheSceneLoads) {
     playToTasks(2);
-    ASSERT_TRUE(press("HUD/PauseButton"));
+    ASSERT_TRUE(press("HUD/SafeArea/PauseButton"));
     engine.runSeconds(0.5);
     ASSERT_TRUE(press(std::string("Dialogs/PausePanel/") + GetParam().button));
     EXPECT_TRUE(active("Loading/LoadingPanel"));
@@ -122,7 +122,7 @@ TEST_F(LevelFlowTest, RetryTwiceAfterLevelZeroReplaysLevelZero) {
 
 TEST_F(LevelFlowTest, ResumeDoesNothingOnceMenuHasLeftThePausePanel) {
     playToTasks(3);
-    ASSERT_TRUE(press("HUD/PauseButton"));
+    ASSERT_TRUE(press("HUD/SafeArea/PauseButton"));
     ASSERT_TRUE(press("Dialogs/PausePanel/MenuButton"));
     press("Dialogs/PausePanel/ResumeButton");
     EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);

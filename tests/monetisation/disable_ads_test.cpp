@@ -39,7 +39,7 @@ TEST_P(DisableAdsTest, TheInterstitialAndItsEventOnPause) {
     playToTasks(2);
     engine.runSeconds(0.5);
     ASSERT_TRUE(MobAdsNetwork::instance->interstitial && MobAdsNetwork::instance->interstitial->IsLoaded());
-    ASSERT_TRUE(press("HUD/PauseButton"));
+    ASSERT_TRUE(press("HUD/SafeArea/PauseButton"));
     engine.runSeconds(1.1);
     EXPECT_EQ(mgr().gameStatus, GameStatus::Pause);
     EXPECT_EQ(overlay("FullScreen"), adsOn());
@@ -50,7 +50,7 @@ TEST_P(DisableAdsTest, TheInterstitialBehindTheLoadingScreenWhichLoadsEitherWay)
     playToTasks(2);
     engine.runSeconds(0.5);
     ASSERT_TRUE(MobAdsNetwork::instance->interstitial && MobAdsNetwork::instance->interstitial->IsLoaded());
-    ASSERT_TRUE(press("HUD/PauseButton"));
+    ASSERT_TRUE(press("HUD/SafeArea/PauseButton"));
     if (adsOn()) {  // the pause's own interstitial, closed
         engine.runSeconds(1.1);
         ASSERT_TRUE(engine.ui().clickPath("AdOverlay/FullScreen/Close").clicked);

@@ -498,17 +498,47 @@ with open(os.path.join(CONTENT, "scenes/gameplay.json")) as f:
     game = json.load(f)
 by_name = {o["name"]: o for o in game["objects"]}
 
+# Everything on the HUD sits in its safe area, so notches and a phone's rounded corners
+# cover none of it, held upright or on its side (390 x 844 and 844 x 390 alike: the HUD's
+# canvas is then about 650 by 1410 units, or 1410 by 650).
+hud = by_name["HUD"]
+if not any(c["type"] == "SafeAreaDetection" for c in hud["components"]):
+    hud["components"].append({"type": "SafeAreaDetection"})
+hud_items = []
+for o in hud["children"]:
+    hud_items += o["children"] if o["name"] == "SafeArea" else [o]
+hud_items = [o for o in hud_items if o["name"] not in ("Stick", "FullScreenButton")]
+
 # The banner (the desktop SDK's strip is 50 units high on a canvas scaled as the HUD's)
-# takes the top of the screen during play: the task list and the buttons sit below it.
+# takes the top of the screen during play: the buttons sit in a row below it, and the
+# task list below them across the whole width (a phone held upright has no room beside).
 BANNER_BAND = 50 + 14
-for o in by_name["HUD"]["children"]:
+for o in hud_items:
     rt = next((c for c in o.get("components", []) if c["type"] == "RectTransform"), None)
     if not rt:
         continue
     if o["name"].startswith("Task_"):
-        rt["fields"]["anchoredPosition"] = [24, -BANNER_BAND - 40 * (int(o["name"][5:]) - 1)]
+        rt["fields"].update(anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[-48, 36],
+                            anchoredPosition=[24, -BANNER_BAND - 88 - 40 * (int(o["name"][5:]) - 1)])
     elif o["name"] in ("PauseButton", "SettingButton"):
         rt["fields"]["anchoredPosition"][1] = -BANNER_BAND
+
+# On a touch screen: the stick bottom left for the left thumb (the rest of the screen is
+# the look area), GRAB bottom right for the right one, and full screen beside the
+# settings (a phone's browser shows its bars otherwise).
+stick = obj("Stick", [rect((0, 0), None, (32, 32), (200, 200), (0, 0)), image([1, 1, 1, 0.18]),
+                      {"type": "TouchJoystick", "fields": {"movementRange": 70, "knob": "@hudStickKnob"}}], [
+    obj("Knob", [rect((0.5, 0.5), None, (0, 0), (96, 96)), image([1, 1, 1, 0.45], raycast=False)],
+        id="hudStickKnob")], id="hudStick", active=False)
+full_screen = obj("FullScreenButton", [rect((1, 1), None, (-200, -BANNER_BAND), (72, 72), (1, 1)),
+                                       image([0.1, 0.1, 0.12, 0.7]), {"type": "FullScreenButton"}], [
+    obj("Text", [stretch(), text("\u21f1", 34, color=WHITE)])], id="hudFullScreen", active=False)
+tutorials_at = next(i for i, o in enumerate(hud_items) if o["name"] == "Tutorials") if any(
+    o["name"] == "Tutorials" for o in hud_items) else len(hud_items)
+hud_items[tutorials_at:tutorials_at] = [stick, full_screen]
+hud["children"] = [obj("SafeArea", [stretch(), {"type": "SafeAreaPanel"},
+                                    {"type": "TouchScreenOnly", "fields": {"shown": ["@hudStick", "@hudFullScreen"]}}],
+                       hud_items, id="hudSafeArea")]
 
 # Icons of other games on the level's end panels, under their buttons.
 for panel in by_name["Dialogs"]["children"]:
@@ -563,12 +593,12 @@ hint_box = lambda anchor, pos, pivot, caption, id: obj(id[0].upper() + id[1:], [
     rect(anchor, None, pos, (460, 84), pivot), image(BOX, raycast=False), text(caption, 26)], id=id, active=False)
 tutorials = obj("Tutorials", [stretch()], [
     obj("WalkHint", [{"type": "CarTutorial", "fields": {"Tutorial": "@walkHint"}}], [
-        hint_box((0, 0), (24, 230), (0, 0), "Walk with W A S D\n(or the stick on the left)", "walkHint")]),
+        hint_box((0, 0), (24, 250), (0, 0), "Walk with W A S D\n(or the stick on the left)", "walkHint")]),
     obj("LookHint", [{"type": "RobotTutorial", "fields": {"Tutorial": "@lookHint"}}], [
-        hint_box((0, 0), (24, 324), (0, 0), "Look around with the mouse\n(or drag on the right)", "lookHint")]),
+        hint_box((0, 0), (24, 344), (0, 0), "Look around with the mouse\n(or drag on the right)", "lookHint")]),
 ], id="tutorials")
-hud = by_name["HUD"]
-hud["children"] = [c for c in hud["children"] if c.get("name") != "Tutorials"] + [tutorials]
+hud_area = hud["children"][0]
+hud_area["children"] = [c for c in hud_area["children"] if c.get("name") != "Tutorials"] + [tutorials]
 
 TIPS = ["E (or a click) picks up, uses or opens what the circle points at.",
         "Carry the baby where the task list says; a soft light marks the place.",

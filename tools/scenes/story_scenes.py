@@ -240,4 +240,26 @@ for o in walk(player["object"]):
         for c in o["components"]:
             if c["type"] == "Image":
                 c.setdefault("fields", {})["raycastTarget"] = False
+
+# Phones: the canvas scales as the HUD's does (a blend of width and height), so at 390 x
+# 844 upright the reticle's label is as legible as on a desktop, and nothing leaves a
+# short landscape screen (844 x 390): the hints keep to the bottom corners, clear of a
+# notch or a home bar, the journal to a box that fits either way up (its page 3:4, the
+# buttons at the box's corners).
+PHONE_PLACES = {
+    "MouseLMBHelperIcon": ((0, 0), (150, 90)), "MouseLMBHelperText": ((0, 0), (250, 90)),
+    "MouseRMBHelperIcon": ((1, 0), (-250, 90)), "MouseRMBHelperText": ((1, 0), (-150, 90)),
+    "JournalBackground": ((0.5, 0.5), (0, 0), (620, 620)), "JournalPage": ((0.5, 0.5), (0, 0), (420, 560)),
+    "PreviousButton": ((0.5, 0.5), (-262, -255)), "NextButton": ((0.5, 0.5), (262, -255)),
+    "CloseButton": ((0.5, 0.5), (262, 255)),
+}
+for o in walk(player["object"]):
+    if o.get("name") == "InteractionHUD":
+        next(c for c in o["components"] if c["type"] == "Canvas")["fields"]["matchWidthOrHeight"] = 0.5
+    place = PHONE_PLACES.get(o.get("name"))
+    if place:
+        f = next(c for c in o["components"] if c["type"] == "RectTransform").setdefault("fields", {})
+        f.update(anchorMin=list(place[0]), anchorMax=list(place[0]), anchoredPosition=list(place[1]))
+        if len(place) > 2:
+            f["sizeDelta"] = list(place[2])
 write("templates/player.json", player)
