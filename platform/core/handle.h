@@ -5,10 +5,14 @@
 // (or its engine shut down) the slot's generation moves on and the handle reads as
 // absent. A default handle is null. Handles are cheap to copy and compare.
 // Rule: never keep a raw pointer across a frame or a co_await; keep a handle.
+// A handle used as the object (-> or *) must name a live one: test it first (or use
+// get()); a stale or null one used so stops the program (HB_ASSERT, platform/core/assert.h).
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
+
+#include "platform/core/assert.h"
 
 namespace hb {
 
@@ -50,8 +54,8 @@ public:
 
     // The object, or nullptr when it no longer exists.
     T* get() const { return static_cast<T*>(slots::lookup(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return live(); }
+    T& operator*() const { return *live(); }
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
     bool isNull() const { return id_.generation == 0; }
@@ -60,6 +64,12 @@ public:
     bool operator==(const Handle& other) const { return id_ == other.id_; }
 
 private:
+    T* live() const {
+        T* object = get();
+        HB_ASSERT(object, "the handle's object no longer exists (or it is null): test the handle before using it");
+        return object;
+    }
+
     SlotId id_;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/ads/scripted_ad_sdk.h"
+#include "platform/core/assert.h"
 #include "platform/image/image.h"
 #include "platform/player/player_types.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -150,7 +150,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    assert(g_current && "no engine running");
+    HB_ASSERT(g_current, "no engine is running");
     return *g_current;
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/input/key_codes.h"
 
 namespace hb {
@@ -48,6 +49,7 @@ class InputSample {
 public:
     // The key of that code, listed as changed; code must be in [0, key::Count).
     ButtonSample& key(int code) {
+        HB_ASSERT(code >= 0 && code < key::Count, "a key code must be in [0, key::Count)");
         const auto k = std::size_t(code);
         if (!listed_[k]) {
             listed_[k] = true;
