@@ -198,36 +198,45 @@ std::string Ui::blockedReason(GameObject& o, Selectable& s) {
     return where + " cannot be clicked";
 }
 
-ClickResult Ui::clickPath(std::string_view path) {
+UiReach Ui::reach(std::string_view path) {
+    UiReach out;
     GameObject* o = world_.findByPath(path);
-    if (!o) return {false, "no object at \"" + std::string(path) + "\""};
+    if (!o) return out.no("no object at \"" + std::string(path) + "\"");
     Selectable* s = o->getComponent<Selectable>();
     const std::string where = quoted(*o);
-    if (!o->activeInHierarchy() && s) return {false, blockedReason(*o, *s)};
-    if (!s) return {false, where + " has no button, toggle, slider or touch control"};
-    if (!s->isInteractable()) return {false, blockedReason(*o, *s)};
+    if (!o->activeInHierarchy() && s) return out.no(blockedReason(*o, *s));
+    if (!s) return out.no(where + " has no button, toggle, slider or touch control");
+    if (!s->isInteractable()) return out.no(blockedReason(*o, *s));
     const RectTransform* rt = o->getComponent<RectTransform>();
-    if (!rt) return {false, where + " has no RectTransform"};
+    if (!rt) return out.no(where + " has no RectTransform");
     for (const GameObject* a = o; a; a = a->parentObject())
         if (const Canvas* c = a->getComponent<Canvas>(); c && !c->enabled())
-            return {false, where + ": its canvas \"" + a->path() + "\" is disabled"};
+            return out.no(where + ": its canvas \"" + a->path() + "\" is disabled");
     const auto r = rt->worldRect();
-    if (!r) return {false, where + " is not under a canvas"};
-    if (!groupStateOf(*o).blocksRaycasts) return {false, blockedReason(*o, *s)};
+    if (!r) return out.no(where + " is not under a canvas");
+    if (!groupStateOf(*o).blocksRaycasts) return out.no(blockedReason(*o, *s));
     // The part a player can reach: the rectangle clipped to the screen.
     const float x0 = std::max(r->x, 0.0f), y0 = std::max(r->y, 0.0f);
     const float x1 = std::min(r->x + r->width, float(screen_.width()));
     const float y1 = std::min(r->y + r->height, float(screen_.height()));
     if (r->empty() || x1 <= x0 || y1 <= y0)
-        return {false, where + ": its rectangle " + rectText(*r) + " has no area on the screen"};
-    const glm::vec2 centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+        return out.no(where + ": its rectangle " + rectText(*r) + " has no area on the screen");
+    out.visible = {x0, y0, x1 - x0, y1 - y0};
+    const glm::vec2 centre = out.visible.center();
     const UiHit hit = hitTest(centre);
     if (hit.receiver != s) {
         if (hit.target)
-            return {false, where + " is covered by \"" + hit.target->gameObject().path() + "\" at " + point(centre)};
-        return {false, where + " catches no pointer at " + point(centre)};
+            return out.no(where + " is covered by \"" + hit.target->gameObject().path() + "\" at " + point(centre));
+        return out.no(where + " catches no pointer at " + point(centre));
     }
-    press(*s, {kAutomationPointer, centre, {0, 0}});
+    out.control = s;
+    return out;
+}
+
+ClickResult Ui::clickPath(std::string_view path) {
+    const UiReach r = reach(path);
+    if (!r.control) return {false, r.reason};
+    press(*r.control, {kAutomationPointer, r.visible.center(), {0, 0}});
     return {true, {}};
 }
 

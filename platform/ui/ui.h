@@ -12,7 +12,7 @@
 // release are sent to the control it pressed; a press and a release over the same
 // button is a click. Automation clicks an element by object path with clickPath, which
 // clicks at the centre of the element's visible part as a player would, and says why
-// when it cannot.
+// when it cannot; reach() tells that part without clicking.
 // Focus navigation (keyboard and gamepad): the arrow keys or the named buttons
 // "Gamepad Up/Down/Left/Right" move the focus to the nearest reachable control in that
 // direction (reachable: interactable, on screen, and what a click at its centre would
@@ -37,6 +37,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/window/rect.h"
 
 namespace hb {
 
@@ -60,6 +61,19 @@ struct ClickResult {
     explicit operator bool() const { return clicked; }
 };
 
+// Where a player can tap a control: the part of its rectangle on the screen (pixels,
+// origin at the bottom left), when a tap at that part's centre reaches the control.
+struct UiReach {
+    Selectable* control = nullptr;  // null: no tap reaches it, and `reason` says why
+    Rect visible;
+    std::string reason;
+    UiReach& no(std::string why) {
+        control = nullptr;
+        reason = std::move(why);
+        return *this;
+    }
+};
+
 class Ui {
 public:
     static constexpr int kAutomationPointer = -2;
@@ -75,6 +89,9 @@ public:
     ClickResult clickAt(glm::vec2 screenPoint);
     // Clicks the control on the object at `path` ("Canvas/Panel/Retry").
     ClickResult clickPath(std::string_view path);
+    // Where a tap reaches the control at `path` (what clickPath clicks; a browser test's
+    // page reports it, to tap there with real touch events).
+    UiReach reach(std::string_view path);
 
     // The enabled root canvases, the one drawn last (on top) first (for drawing backends).
     const std::vector<Canvas*>& canvasesTopFirst() {

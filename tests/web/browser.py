@@ -6,9 +6,11 @@ driven through DevTools commands: navigate, evaluate JavaScript, touch taps
 bound and fails with what the page last said, so a hung page ends the test with a reason.
 """
 import base64
+import ctypes
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -20,6 +22,11 @@ import websocket
 
 class BrowserError(Exception):
     pass
+
+
+def _die_with_parent():
+    # Chromium goes when the test goes, even when the test is killed (a ctest timeout).
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
 def find_chromium():
@@ -44,7 +51,7 @@ class Browser:
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
              "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
              "--window-size=%d,%d" % (width, height), "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=_die_with_parent)
         try:
             self._connect()
             self.events = []

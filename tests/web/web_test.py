@@ -20,6 +20,7 @@ import functools
 import http.server
 import json
 import os
+import signal
 import sys
 import threading
 import time
@@ -136,6 +137,8 @@ def run(page_dir, shot, timeout):
 
 
 def main():
+    # A terminated test closes its browser on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("web_test: terminated"))
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--fixture", metavar="DIR", help="test against this page instead of the web build's")
     p.add_argument("--shot", help="write a screenshot of the game in play here")

@@ -410,6 +410,13 @@ TEST_F(UiClickPathTest, ClicksAReachableControlAndSaysWhyNotOtherwise) {
         engine.world().clear();
         SetUp();
         if (c.arrange) c.arrange(*this);
+        // Where a tap would reach it says the same, and clicks nothing.
+        const UiReach reach = engine.ui().reach(c.path);
+        EXPECT_EQ(reach.control != nullptr, *c.reason == 0) << reach.reason;
+        if (*c.reason) {
+            EXPECT_NE(reach.reason.find(c.reason), std::string::npos) << reach.reason;
+        }
+        EXPECT_TRUE(probe->clicks.empty());
         const ClickResult r = engine.ui().clickPath(c.path);
         if (*c.reason == 0) {
             EXPECT_TRUE(r.clicked) << r.reason;
@@ -423,8 +430,15 @@ TEST_F(UiClickPathTest, ClicksAReachableControlAndSaysWhyNotOtherwise) {
 }
 
 TEST_F(UiClickPathTest, ClicksThePartOfAControlThatIsOnScreen) {
-    // Half of Pause hangs off the right edge: the click lands on the visible half.
+    // Half of Pause hangs off the right edge: the reach is the visible half, and the click
+    // lands there.
     component<RectTransform>("Canvas/HUD/Pause").anchoredPosition = {30, -20};
+    const Rect whole = *component<RectTransform>("Canvas/HUD/Pause").worldRect();
+    const UiReach reach = engine.ui().reach("Canvas/HUD/Pause");
+    ASSERT_NE(reach.control, nullptr) << reach.reason;
+    const float screenRight = float(engine.screen().width());
+    EXPECT_EQ(reach.visible, (Rect{whole.x, whole.y, screenRight - whole.x, whole.height}));
+    EXPECT_LT(reach.visible.width, whole.width);
     const ClickResult r = engine.ui().clickPath("Canvas/HUD/Pause");
     EXPECT_TRUE(r.clicked) << r.reason;
     EXPECT_EQ(probe->clicks, Clicks{"Pause"});
