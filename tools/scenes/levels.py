@@ -249,9 +249,10 @@ def update_baby(baby):
             "components": [skinned("baby_skin_pale", "dollBone_")], "children": [skeleton()]}
     light = {"id": "babyLight", "name": "BabyLight", "position": [0, 0.5, 0],
              "components": [comp("Light", type="Point", color=[0.55, 0.6, 1.0, 1], intensity=0.6, range=2.5)]}
-    # its hands reach up for whoever bends over it (the IK goals, above its chest)
-    reach = [obj("ReachL", id="babyReachL", position=[-0.09, 0.3, -0.05]),
-             obj("ReachR", id="babyReachR", position=[0.09, 0.3, -0.05])]
+    # its hands reach up for whoever bends over it (the IK goals, above its chest and within
+    # the arms' reach, so the elbows bend: out of reach the arms stood straight up like poles)
+    reach = [obj("ReachL", id="babyReachL", position=[0.085, 0.12, 0.07]),
+             obj("ReachR", id="babyReachR", position=[-0.085, 0.12, 0.07])]
     # its giggle has a source of its own: the pickup sounds swap the clip of the baby's
     voice = obj("Voice", id="babyVoice", components=[sound("sfx/baby_laugh")])
     kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight", "babyReachL", "babyReachR", "babyVoice")]
