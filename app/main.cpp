@@ -1,4 +1,6 @@
 // hushabye — the game. Window or headless; see --help.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -211,6 +213,8 @@ int main(int argc, char** argv) {
     auto last = Clock::now();
     long ran = 0;
     bool open = true;
+    // The start-up benchmark (bench/startup) learns when the first frame is shown.
+    const char* markFd = std::getenv("HB_FIRST_FRAME_FD");
     while (open && (!timed || ran < frames) && !engine.device().quitRequested()) {
         const auto now = Clock::now();
         const float real = std::chrono::duration<float>(now - last).count();
@@ -226,6 +230,11 @@ int main(int argc, char** argv) {
             continue;
         }
         ran = presented + 1;
+        if (markFd && ran == 1) {
+            const char byte = 1;
+            if (write(std::atoi(markFd), &byte, 1) != 1) engine.log().warning("HB_FIRST_FRAME_FD: cannot be written");
+            markFd = nullptr;
+        }
         if (bot && bot->step() != Autoplay::State::Running) break;
         const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : cap;
         if (!engine.headless() && fps > 0)

@@ -7,7 +7,9 @@
 //   NullAudioOutput  keeps the last state of each voice (tests, headless runs).
 //   OpenAlOutput     OpenAL Soft (openal_output.h).
 // openAudioOutput() picks one: the null output when headless or when no sound device
-// can be opened (one info line in the log).
+// can be opened (one info line in the log). openAudioOutputOnFirstSound() picks the same
+// way, but only once a sound first plays: a run that stays silent never loads the sound
+// library or opens a device.
 #pragma once
 
 #include <cstdint>
@@ -62,5 +64,8 @@ private:
 // The output of a run: null when headless; otherwise the device named (nullptr: the
 // system's default), falling back to null with one info line when it cannot be opened.
 std::unique_ptr<AudioOutput> openAudioOutput(bool headless, Log& log, const char* deviceName = nullptr);
+// The same choice made when the first voice with a clip starts running: until then the
+// output is the null one (named "null"), and it stays so when no device opens.
+std::unique_ptr<AudioOutput> openAudioOutputOnFirstSound(bool headless, Log& log, const char* deviceName = nullptr);
 
 }  // namespace hb

@@ -9,9 +9,45 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/dynamic_library.h"
 #include "platform/core/log.h"
 
 namespace hb {
+
+namespace {
+// clang-format off
+#define HB_OPENAL_FUNCTIONS(X) \
+    X(alBufferData) \
+    X(alDeleteBuffers) \
+    X(alDeleteSources) \
+    X(alGenBuffers) \
+    X(alGenSources) \
+    X(alGetError) \
+    X(alGetSourcei) \
+    X(alIsExtensionPresent) \
+    X(alSource3f) \
+    X(alSourcePause) \
+    X(alSourcePlay) \
+    X(alSourceQueueBuffers) \
+    X(alSourceRewind) \
+    X(alSourceStop) \
+    X(alSourceUnqueueBuffers) \
+    X(alSourcef) \
+    X(alSourcei) \
+    X(alcCloseDevice) \
+    X(alcCreateContext) \
+    X(alcDestroyContext) \
+    X(alcGetCurrentContext) \
+    X(alcGetIntegerv) \
+    X(alcGetProcAddress) \
+    X(alcIsExtensionPresent) \
+    X(alcMakeContextCurrent) \
+    X(alcOpenDevice)
+// clang-format on
+HB_OPENAL_FUNCTIONS(HB_LIBRARY_FUNCTION)
+
+bool bindOpenAl(std::string& error) { return HB_BIND_LIBRARY("libopenal.so.1", HB_OPENAL_FUNCTIONS, error); }
+}  // namespace
 
 struct OpenAlOutput::Impl {
     struct Voice {
@@ -223,6 +259,7 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const char* deviceName, std::string& error) {
+    if (!bindOpenAl(error)) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(deviceName);
     if (!impl->device) {
@@ -240,6 +277,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const char* deviceName, std::st
 }
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::openLoopback(int frequency, std::string& error) {
+    if (!bindOpenAl(error)) return nullptr;
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
         error = "OpenAL has no loopback devices (ALC_SOFT_loopback)";
         return nullptr;

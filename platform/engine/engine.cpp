@@ -101,7 +101,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     physics_ = std::make_unique<Physics>(*world_);
     world_->setService(physics_.get());
     audio_ = std::make_unique<Audio>(*world_);
-    audio_->setOutput(openAudioOutput(headless_, log_));
+    audio_->setOutput(openAudioOutputOnFirstSound(headless_, log_));
     installAudioLoaders(assets_);
     world_->setService(audio_.get());
     world_->setService(&log_);

@@ -1,20 +1,52 @@
 // The libcurl backend: one worker thread drives a multi handle; the main thread only
-// hands jobs over and takes results back, both under one mutex.
+// hands jobs over and takes results back, both under one mutex. libcurl (and its chain of
+// TLS, Kerberos, LDAP…) is opened at the first request, not at start.
 #include <curl/curl.h>
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 
+#include "platform/core/dynamic_library.h"
 #include "platform/image/image.h"
 #include "platform/net/http.h"
 
 namespace hb {
 
 namespace {
+
+// clang-format off
+#define HB_CURL_FUNCTIONS(X) \
+    X(curl_global_init) \
+    X(curl_multi_init) \
+    X(curl_multi_setopt) \
+    X(curl_multi_wakeup) \
+    X(curl_multi_cleanup) \
+    X(curl_multi_perform) \
+    X(curl_multi_info_read) \
+    X(curl_multi_poll) \
+    X(curl_multi_add_handle) \
+    X(curl_multi_remove_handle) \
+    X(curl_easy_init) \
+    X(curl_easy_setopt) \
+    X(curl_easy_getinfo) \
+    X(curl_easy_cleanup) \
+    X(curl_easy_strerror) \
+    X(curl_slist_append) \
+    X(curl_slist_free_all) \
+    X(curl_url) \
+    X(curl_url_set) \
+    X(curl_url_get) \
+    X(curl_url_cleanup) \
+    X(curl_free)
+// clang-format on
+HB_CURL_FUNCTIONS(HB_LIBRARY_FUNCTION)
+
+bool bindCurl(std::string& error) { return HB_BIND_LIBRARY("libcurl.so.4", HB_CURL_FUNCTIONS, error); }
 
 constexpr int kMaxParallel = 6;
 
@@ -111,6 +143,8 @@ struct Origin {
 };
 
 bool originOf(const std::string& url, Origin& out) {
+    std::string error;
+    if (!bindCurl(error)) return false;
     CURLU* u = curl_url();
     if (!u) return false;
     bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
@@ -138,18 +172,22 @@ bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Started at the first request; its worker opens libcurl, so that neither the start of
+// the game nor the frame that asks waits for the library and its chain to load.
 class CurlHttpBackend : public HttpBackend {
 public:
-    explicit CurlHttpBackend(CURLM* multi) : multi_(multi) {
-        curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(kMaxParallel));
-        worker_ = std::thread([this] { run(); });
-    }
+    explicit CurlHttpBackend(Log& log) : log_(log) {}
     ~CurlHttpBackend() override {
-        stop_ = true;
-        curl_multi_wakeup(multi_);
+        if (!worker_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);  // a worker waiting for jobs cannot miss it
+            stop_ = true;
+        }
+        if (ready_) curl_multi_wakeup(multi_);
+        wake_.notify_all();
         worker_.join();
         for (auto& t : active_) release(*t);
-        curl_multi_cleanup(multi_);
+        if (multi_) curl_multi_cleanup(multi_);
     }
 
     void submit(std::uint64_t id, HttpJob job) override {
@@ -157,17 +195,58 @@ public:
             std::lock_guard lock(mutex_);
             incoming_.push_back({id, std::move(job)});
         }
-        curl_multi_wakeup(multi_);
+        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+        if (ready_) curl_multi_wakeup(multi_);
+        wake_.notify_all();
     }
     void collect(std::vector<std::pair<std::uint64_t, HttpResult>>& out) override {
         std::lock_guard lock(mutex_);
+        if (!failure_.empty()) {
+            log_.error("network: " + failure_ + "; web requests will fail as offline");
+            failure_.clear();
+        }
         for (auto& d : done_) out.push_back(std::move(d));
         done_.clear();
     }
     const char* name() const override { return "curl"; }
 
 private:
+    // libcurl opened and a multi handle made; false with `error` otherwise.
+    bool open(std::string& error) {
+        if (!bindCurl(error)) return false;
+        static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = global == CURLE_OK ? curl_multi_init() : nullptr;
+        if (!multi_) {
+            error = "libcurl could not start";
+            return false;
+        }
+        curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(kMaxParallel));
+        return true;
+    }
+
+    // Without libcurl every request ends as offline, as with the null backend.
+    void refuseAll(const std::string& why) {
+        std::unique_lock lock(mutex_);
+        failure_ = why;
+        while (!stop_) {
+            for (auto& [id, job] : incoming_) {
+                HttpResult r;
+                r.error = HttpError::Offline;
+                r.message = "no network: " + why;
+                done_.emplace_back(id, std::move(r));
+            }
+            incoming_.clear();
+            wake_.wait(lock, [this] { return stop_ || !incoming_.empty(); });
+        }
+    }
+
     void run() {
+        std::string error;
+        if (!open(error)) {
+            refuseAll(error);
+            return;
+        }
+        ready_ = true;
         std::vector<std::pair<std::uint64_t, HttpJob>> queued;
         while (!stop_) {
             {
@@ -332,10 +411,14 @@ private:
         t.headers = nullptr;
     }
 
-    CURLM* multi_;
+    Log& log_;
+    CURLM* multi_ = nullptr;
     std::thread worker_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> ready_{false};  // multi_ made: the worker can be woken through it
     std::mutex mutex_;
+    std::condition_variable wake_;  // new jobs while libcurl cannot be opened
+    std::string failure_;           // why libcurl cannot be opened, until the main thread logs it
     std::vector<std::pair<std::uint64_t, HttpJob>> incoming_;
     std::vector<std::pair<std::uint64_t, HttpResult>> done_;
     std::vector<std::unique_ptr<Transfer>> active_;  // worker thread only
@@ -369,14 +452,6 @@ bool Http::redirectAllowed(const std::string& from, const std::string& to, std::
     return true;
 }
 
-std::unique_ptr<HttpBackend> makeCurlHttpBackend(Log& log) {
-    static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = global == CURLE_OK ? curl_multi_init() : nullptr;
-    if (!multi) {
-        log.error("network: libcurl could not start; web requests will fail as offline");
-        return makeNullHttpBackend();
-    }
-    return std::make_unique<CurlHttpBackend>(multi);
-}
+std::unique_ptr<HttpBackend> makeCurlHttpBackend(Log& log) { return std::make_unique<CurlHttpBackend>(log); }
 
 }  // namespace hb

@@ -115,8 +115,9 @@ public:
 };
 
 std::unique_ptr<HttpBackend> makeNullHttpBackend();
-// libcurl on a worker thread; falls back to the null backend (with one error line) when
-// curl cannot start.
+// libcurl on a worker thread, opened and started at the first request (a run that asks
+// for nothing never loads it); falls back to the null backend (with one error line) when
+// libcurl is missing or cannot start, so requests end as Offline.
 std::unique_ptr<HttpBackend> makeCurlHttpBackend(Log& log);
 
 class Http {

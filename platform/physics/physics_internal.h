@@ -203,7 +203,15 @@ struct PhysicsImpl {
 
     Physics& owner;
     World& world;
-    btDefaultCollisionConfiguration config;
+    // Pools of a size the game's scenes stay well inside (contacts beyond them come from
+    // the heap): Bullet's defaults, 4,096 of each, are megabytes written at start.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     // Knows its physics, so that the near callback (a plain function) finds it.
     struct Dispatcher final : btCollisionDispatcher {
         Dispatcher(btCollisionConfiguration* c, PhysicsImpl* i) : btCollisionDispatcher(c), impl(i) {}

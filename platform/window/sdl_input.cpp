@@ -1,9 +1,8 @@
 // The input backend of an SDL window: SDL events into the input service's sample.
-#include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <map>
 
+#include "platform/window/sdl_library.h"
 #include "platform/window/sdl_window.h"
 
 namespace hb {

@@ -1,9 +1,7 @@
 #include "platform/window/sdl_window.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>  // before any SDL GL header
-
 #include "platform/core/log.h"
+#include "platform/window/sdl_library.h"
 
 namespace hb {
 
@@ -13,6 +11,7 @@ int g_sdlUsers = 0;  // SDL is initialised while a window lives
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
     // Touches reach the game as touches; the input service simulates the mouse itself.
+    if (!bindSdl(error)) return nullptr;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (g_sdlUsers == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {

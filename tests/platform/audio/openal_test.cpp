@@ -149,5 +149,44 @@ TEST(AudioOutputChoiceTest, NoDeviceMeansTheNullOutputAndOneInfoLine) {
     EXPECT_TRUE(log.contains("no such sound device"));
 }
 
+TEST(AudioOutputChoiceTest, AWindowedRunOpensItsDeviceOnlyWhenTheFirstSoundPlays) {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // a default device that plays nowhere
+    for (const char* device : {"no such sound device", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(device ? device : "the default device");
+        Log log;
+        log.setEcho(false);
+        auto out = openAudioOutputOnFirstSound(false, log, device);
+        ASSERT_TRUE(out);
+        const int voice = out->openVoice();
+        ASSERT_GE(voice, 0);
+        VoiceState quiet;
+        out->updateVoice(voice, nullptr, quiet);
+        const auto clip = makeToneClip("tone", 0.5f, 440, 0.5f, kRate);
+        out->updateVoice(voice, clip, quiet);  // a clip that does not play yet
+        EXPECT_STREQ(out->name(), "null");
+        EXPECT_TRUE(log.lines().empty()) << "nothing opened, nothing said";
+        VoiceState playing;
+        playing.active = playing.running = true;
+        playing.gain = 1;
+        playing.start = 1;
+        out->updateVoice(voice, clip, playing);
+        out->updateVoice(voice, clip, playing);
+        if (device) {
+            EXPECT_STREQ(out->name(), "null");
+            ASSERT_EQ(log.lines().size(), 1u) << "one line, not one a frame";
+            EXPECT_THAT(log.lines()[0].text, HasSubstr("no sound device could be opened"));
+        } else {
+            std::string error;
+            if (!OpenAlOutput::open(nullptr, error)) GTEST_SKIP() << error;
+            EXPECT_STREQ(out->name(), "openal");
+        }
+        // A voice that comes after the device, and one closed, are the device's business now.
+        const int second = out->openVoice();
+        out->updateVoice(second, clip, playing);
+        out->closeVoice(voice);
+        out->closeVoice(second);
+    }
+}
+
 }  // namespace
 }  // namespace hb
