@@ -686,11 +686,14 @@ def obj(name, pos=None, rot=None, scale=None, components=None, children=None, oi
     return o
 
 
-def visual(mesh, material=None, lightmap=None):
+def visual(mesh, material=None, lightmap=None, static=False):
+    """The mesh and its look; `static` for what never moves (merged into static batches)."""
     fields = {"materials": [material or MESHES[mesh][0]]}
     if lightmap:
         fields["lightmap"] = "house_lightmap"
         fields["lightmapScaleOffset"] = lightmap
+    if static:
+        fields["isStatic"] = True
     return [{"type": "MeshFilter", "fields": {"mesh": mesh}}, {"type": "MeshRenderer", "fields": fields}]
 
 
@@ -704,8 +707,8 @@ def box(size, center=(0, 0, 0), trigger=False):
 
 
 def piece(name, mesh, pos, yaw=0, size=None, center=None, children=None, scale=None, extra=None):
-    """A piece of furniture: its mesh, and a collider of `size` standing on the floor."""
-    comps = visual(mesh)
+    """A piece of furniture: its mesh, and a collider of `size` standing on the floor; it never moves."""
+    comps = visual(mesh, static=True)
     if size:
         comps.append(box(size, center or (0, size[1] / 2, 0)))
     if extra:
@@ -1033,7 +1036,7 @@ def main():
         for (r_, material) in sorted(k for k in house.shapes if k[0] == room and house.shapes[k].idx):
             name = "house_shell_%s_%s" % (room.lower(), material[len("House"):].lower())
             report.append((name, save_mesh(content, name, house.shapes[(room, material)])))
-            parts.append(obj(material[len("House"):], components=visual(name, material, places.get((room, material)))))
+            parts.append(obj(material[len("House"):], components=visual(name, material, places.get((room, material)), static=True)))
         shell.append(obj(room, children=parts))
     for name, (material, build) in MESHES.items():
         s = Shape(material)

@@ -21,7 +21,9 @@
 // or from a thread of their own (1). --spread-raster 0 leaves the software rasteriser's
 // threads where the kernel puts them (by default they are bound one to a processor).
 // --quality 0|1|2 draws at graphics quality low, medium or high (default: the content's,
-// high: the torch's shadow, normal maps and every full-screen effect).
+// high: the torch's shadow, normal maps and every full-screen effect). --static 0 draws the
+// mirror scene's floor and cubes as separate renderers; by default (1) they are marked
+// isStatic and the cubes share one material, so that they are drawn as static batches.
 #include "platform/render/render.h"
 
 #include <sys/resource.h>
@@ -77,6 +79,7 @@ int g_constantsPerVertex = -1;  // --constants-per-vertex; negative: the rendere
 int g_presentThread = 0;        // --present-thread; negative: on a software renderer
 bool g_spreadRaster = true;     // --spread-raster
 int g_quality = -1;             // --quality 0|1|2 (low, medium, high); negative: the content's own
+bool g_static = true;           // --static
 
 EngineOptions windowed() {
     EngineOptions o = bench::quietOptions();
@@ -154,6 +157,7 @@ void shoot(Engine& engine, const std::string& dir, const char* scene) {
 }
 
 std::string mirrorScene() {
+    const char* fixed = g_static ? R"(, "isStatic": true)" : "";
     std::ostringstream s;
     s << R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"fieldOfView": 70,
@@ -161,12 +165,14 @@ std::string mirrorScene() {
       {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": "Directional"}}]},
       {"name": "Floor", "position": [0, -0.5, 0], "scale": [120, 1, 120], "components": [
         {"type": "BoxCollider"}, {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-        {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.4, 0.4, 0.4]}]}}]})";
+        {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.4, 0.4, 0.4]}])"
+      << fixed << "}}]}";
     for (int i = 0; i < 1000; ++i)
         s << R"(, {"name": "Cube", "position": [)" << (float(i % 40) - 19.5f) * 2 << ", 0.5, "
           << (float(i / 40) - 12) * 2
           << R"(], "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
-          {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.8, 0.5, 0.3]}]}}]})";
+          {"type": "MeshRenderer", "fields": {"materials": [{"color": [0.8, 0.5, 0.3]}])"
+          << fixed << "}}]}";
     for (int j = 0; j < 50; ++j)
         s << R"(, {"name": "Sphere", "position": [)" << (float(j % 10) - 4.5f) * 3 + 0.3f << ", " << 10 + 2 * (j / 10)
           << ", " << (float(j / 10) - 2) * 3 + 0.3f
@@ -199,12 +205,15 @@ int main(int argc, char** argv) {
             g_presentThread = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--spread-raster") && i + 1 < argc)
             g_spreadRaster = std::atoi(argv[++i]) != 0;
+        else if (!std::strcmp(argv[i], "--static") && i + 1 < argc)
+            g_static = std::atoi(argv[++i]) != 0;
         else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc)
             g_quality = std::clamp(std::atoi(argv[++i]), 0, 2);
         else {
             std::fprintf(stderr,
                          "usage: render [--frames N] [--scene mirror|gameplay] [--render-scale S] [--pixel-lights N] "
                          "[--constants-per-vertex 0|1] [--present-thread 0|1] [--spread-raster 0|1] [--quality 0|1|2] "
+                         "[--static 0|1] "
                          "[--screenshot DIR]\n");
             return 2;
         }
@@ -221,6 +230,15 @@ int main(int argc, char** argv) {
         const BuildResult r = engine.sceneLoader().buildText(engine.world(), mirrorScene(), "mirror.json");
         for (const auto& e : r.errors) std::fprintf(stderr, "render: %s\n", e.c_str());
         if (!r.errors.empty()) return 1;
+        if (g_static) {
+            // Inline materials are each their own: the cubes share one, as a batched scene's props do.
+            std::shared_ptr<Material> shared;
+            for (MeshRenderer* m : engine.world().findObjectsOfType<MeshRenderer>())
+                if (m->gameObject().name() == "Cube") {
+                    if (!shared) shared = m->materials[0];
+                    m->materials[0] = shared;
+                }
+        }
         // 400 frames of warm-up: the spheres have landed and settled, so the physics'
         // contact lists have grown to their size before the frames are counted.
         report("mirror", measure(engine, 400, frames, !shots.empty()));

@@ -78,7 +78,12 @@ void Render::sortCameras() {
         }
 }
 
-void Render::addRenderer(Renderer& renderer) { renderers_.emplace_back(&renderer); }
+void Render::addRenderer(Renderer& renderer) {
+    if (renderer.kind() == Renderer::Kind::Mesh && static_cast<MeshRenderer&>(renderer).isStatic)
+        statics_.add(static_cast<MeshRenderer&>(renderer));
+    else
+        renderers_.emplace_back(&renderer);
+}
 void Render::addLight(Light& light) { lights_.emplace_back(&light); }
 void Render::addParticleSystem(ParticleSystem& system) { particles_.emplace_back(&system); }
 

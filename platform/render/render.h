@@ -2,11 +2,11 @@
 //
 // Keeps the render settings (fog, ambient light, graphics quality, a scare's jolt) and what a drawing backend visits:
 // the cameras (for Camera::main too), renderers, lights and particle systems, each
-// listed once when it first wakes; the forEach… calls skip those that are disabled or
-// on inactive objects and forget destroyed ones, without allocating. Registers the asset loaders of
-// render data with the asset store: Material (content/materials/<name>.json), Texture
-// (content/textures/<name>.png …), Mesh (built-in primitives, content/meshes/<name>.json),
-// so that game code loads resources by name with assets().get<T>(name).
+// listed once when it first wakes (static mesh renderers in the static batches instead); the forEach… calls skip those
+// that are disabled or on inactive objects and forget destroyed ones, without allocating. Registers the asset loaders
+// of render data with the asset store: Material (content/materials/<name>.json), Texture (content/textures/<name>.png
+// …), Mesh (built-in primitives, content/meshes/<name>.json), so that game code loads resources by name with
+// assets().get<T>(name).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -16,6 +16,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/data/registry.h"
+#include "platform/render/static_batches.h"
 
 namespace hb {
 
@@ -82,6 +83,8 @@ public:
     void forEachRenderer(Fn&& fn) {
         visit(renderers_, fn);
     }
+    // The mesh renderers marked isStatic, merged (not visited by forEachRenderer).
+    StaticBatches& staticBatches() { return statics_; }
     template <class Fn>
     void forEachLight(Fn&& fn) {
         visit(lights_, fn);
@@ -112,6 +115,7 @@ private:
     std::vector<Handle<Camera>> cameras_;
     std::vector<Camera*> cameraOrder_;  // scratch of forEachCamera
     std::vector<Handle<Renderer>> renderers_;
+    StaticBatches statics_;
     std::vector<Handle<Light>> lights_;
     std::vector<Handle<ParticleSystem>> particles_;
 };

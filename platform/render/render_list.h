@@ -4,7 +4,8 @@
 // draw (a mesh renderer with a mesh, a skinned renderer with a mesh, a sprite renderer
 // with a sprite), once per material slot — a renderer with more slots than its mesh has
 // parts draws the whole mesh again with each extra material (the highlight of an
-// interactable) — with the world-space box of its mesh, and every enabled light and playing particle system. Each
+// interactable) — with the world-space box of its mesh, and every enabled light and playing particle system.
+// Static batches come first, one item each (no renderer; their mesh is in world space). Each
 // camera then draws the items whose layer its culling mask holds. The lists keep their storage from frame to frame: a
 // steady scene gathers without allocating.
 #pragma once
@@ -27,12 +28,13 @@ struct Sprite;
 struct Texture;
 
 struct DrawItem {
-    const Renderer* renderer = nullptr;
+    const Renderer* renderer = nullptr;  // null for a static batch
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;         // null: the renderer has no material (drawn as the placeholder)
-    const SkinnedMeshRenderer* skin = nullptr;  // posed by its bones
-    const Sprite* sprite = nullptr;             // a sprite renderer's picture
-    glm::vec4 tint{1, 1, 1, 1};                 // a sprite renderer's colour
+    const std::shared_ptr<Mesh>* batch = nullptr;  // a static batch's mesh (mesh is its pointer)
+    const Material* material = nullptr;            // null: the renderer has no material (drawn as the placeholder)
+    const SkinnedMeshRenderer* skin = nullptr;     // posed by its bones
+    const Sprite* sprite = nullptr;                // a sprite renderer's picture
+    glm::vec4 tint{1, 1, 1, 1};                    // a sprite renderer's colour
     glm::mat4 model{1};
     const std::shared_ptr<Texture>* lightmap = nullptr;  // a mesh renderer's baked light (its own pointer)
     glm::vec4 lightmapST{1, 1, 0, 0};                    // its scale (xy) and offset (zw)
@@ -65,6 +67,8 @@ struct ParticleItem {
 class RenderList {
 public:
     void gather(Render& render);
+    // One renderer's items (what gather lists for each).
+    void add(Renderer& renderer);
     std::vector<DrawItem> draws;
     std::vector<LightItem> lights;
     std::vector<ParticleItem> particles;

@@ -79,7 +79,9 @@ void MeshRenderer::awake() {
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     rendererFields(t);
-    t.field("lightmap", &MeshRenderer::lightmap).field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset);
+    t.field("lightmap", &MeshRenderer::lightmap)
+        .field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset)
+        .field("isStatic", &MeshRenderer::isStatic);
 }
 
 void SkinnedMeshRenderer::reflect(TypeBuilder<SkinnedMeshRenderer>& t) {

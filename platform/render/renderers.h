@@ -53,12 +53,14 @@ private:
 // second) scaled and offset by lightmapScaleOffset (x, y scale, z, w offset: where the
 // object lies in an atlas), in place of the ambient light; the dynamic lights add to
 // it. A lightmap that cannot be loaded leaves the object lit as without one, and the
-// log says so once for that name.
+// log says so once for that name. `isStatic` marks a renderer whose object never moves:
+// it is merged with its like into a static batch (static_batches.h).
 class MeshRenderer : public Renderer {
 public:
     MeshRenderer() : Renderer(Kind::Mesh) {}
     std::string lightmap;
     glm::vec4 lightmapScaleOffset{1, 1, 0, 0};
+    bool isStatic = false;
     // The lightmap's texture once the renderer is awake; empty without one.
     const std::shared_ptr<Texture>& lightmapTexture() const { return lightmapTexture_; }
     void awake() override;

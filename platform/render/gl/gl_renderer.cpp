@@ -620,6 +620,8 @@ GpuMesh* GlRenderer::meshFor(const DrawItem& item, const Mesh* mesh) {
     std::shared_ptr<const Mesh> owner;
     if (item.sprite)
         owner = quad_;
+    else if (item.batch)
+        owner = *item.batch;
     else if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer))
         owner = skinned->sharedMesh;
     else if (const MeshFilter* f = item.renderer->gameObject().getComponent<MeshFilter>())

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "platform/render/camera_effects.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
@@ -260,6 +262,84 @@ TEST_P(RenderTest, RenderersSharingAMeshAndMaterialAreOneDrawCall) {
     frame();
     EXPECT_EQ(engine->renderer().stats().drawn, 51);
     EXPECT_EQ(engine->renderer().stats().drawCalls, 1);
+}
+
+TEST_P(RenderTest, AStaticBatchDrawsAsItsRenderersWouldThroughLightHighlightAndDestruction) {
+    // Three crates in a row sharing one material, lit by the sun; then a small point light
+    // by the right one only, a highlight slot on the middle one, the left one destroyed and
+    // the highlight taken off again. Batched, every frame must look as it does unbatched.
+    struct Shot {
+        std::vector<Pixel> pixels;
+        int drawn = 0;
+    };
+    auto play = [this](bool batched) {
+        auto crate = std::make_shared<Material>();
+        crate->name = "Crate";
+        crate->color = {0.8f, 0.35f, 0.2f, 1};
+        engine->assets().add<Material>("Crate", crate);
+        const std::string flag = batched ? R"(, "isStatic": true)" : "";
+        std::string scene = std::string(R"({"objects": [)") + kStage;
+        for (const char* at : {"Left\", \"position\": [-1.6, 0, 0]", "Middle\", \"position\": [0, 0, 0]",
+                               "Right\", \"position\": [1.6, 0, 0]"})
+            scene += std::string(R"(, {"name": ")") + at + R"(, "components": [
+              {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+              {"type": "MeshRenderer", "fields": {"materials": ["Crate"])" +
+                     flag + "}}]}";
+        build(scene + "]}");
+        std::vector<Shot> shots;
+        auto shoot = [&] {
+            frame();
+            Shot s;
+            for (int x :
+                 {kWidth / 2 - 33, kWidth / 2 - 28, kWidth / 2, kWidth / 2 + 5, kWidth / 2 + 28, kWidth / 2 + 33})
+                for (int y : {kHeight / 2 - 8, kHeight / 2, kHeight / 2 + 8}) s.pixels.push_back(at(x, y));
+            s.drawn = engine->renderer().stats().drawn;
+            shots.push_back(s);
+        };
+        shoot();
+        GameObject& lamp = engine->world().createObject("Lamp");
+        lamp.transform().setPosition({2.2f, 0, -1.2f});
+        auto* light = lamp.addComponent<Light>();
+        light->type = LightType::Point;
+        light->range = 2;
+        light->intensity = 2;
+        light->color = {0, 1, 0, 1};
+        shoot();
+        auto* middle = engine->world().find("Middle")->getComponent<MeshRenderer>();
+        auto highlight = std::make_shared<Material>();
+        highlight->shader = "Highlight";
+        highlight->color = {1, 0.9f, 0.6f, 0.35f};
+        middle->materials.push_back(highlight);
+        shoot();
+        engine->world().destroy(*engine->world().find("Left"));
+        engine->runFrames(1);
+        shoot();
+        middle->materials.pop_back();
+        shoot();
+        return shots;
+    };
+    const std::vector<Shot> alone = play(false);
+    engine.reset();  // one window at a time
+    start(1);
+    if (!engine) return;
+    const std::vector<Shot> batched = play(true);
+    ASSERT_EQ(alone.size(), batched.size());
+    EXPECT_EQ(alone[0].drawn, 3);
+    EXPECT_EQ(batched[0].drawn, 1) << "the three crates are one item";
+    EXPECT_EQ(batched[2].drawn, 3) << "the highlighted crate is drawn on its own, with its highlight";
+    EXPECT_EQ(batched[3].drawn, 3) << "the left crate is gone";
+    EXPECT_EQ(batched[4].drawn, 1) << "the middle crate rejoins the batch";
+    for (std::size_t step = 0; step < alone.size(); ++step)
+        for (std::size_t i = 0; i < alone[step].pixels.size(); ++i) {
+            const Pixel a = alone[step].pixels[i], b = batched[step].pixels[i];
+            EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 6)
+                << "step " << step << ", sample " << i << ": alone " << a << ", batched " << b;
+        }
+    // The steps differ where they should: the light, the highlight, the hole.
+    EXPECT_GT(alone[1].pixels[16].g, alone[0].pixels[16].g + 20) << "the point light reaches the right crate";
+    EXPECT_EQ(alone[1].pixels[1].g, alone[0].pixels[1].g) << "and not the left one";
+    EXPECT_NE(alone[2].pixels[7].sum(), alone[1].pixels[7].sum()) << "the highlight shows";
+    EXPECT_EQ(alone[3].pixels[1].b, 255) << "the left crate is gone: the clear colour";
 }
 
 TEST_P(RenderTest, ASoftwareRasterisersThreadsAreBoundOneToAProcessorEach) {
