@@ -518,8 +518,9 @@ for o in hud_items:
     if not rt:
         continue
     if o["name"].startswith("Task_"):
-        rt["fields"].update(anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[-48, 36],
-                            anchoredPosition=[24, -BANNER_BAND - 88 - 40 * (int(o["name"][5:]) - 1)])
+        # Two lines each: upright, a long task wraps.
+        rt["fields"].update(anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[-48, 60],
+                            anchoredPosition=[24, -BANNER_BAND - 84 - 60 * (int(o["name"][5:]) - 1)])
     elif o["name"] in ("PauseButton", "SettingButton"):
         rt["fields"]["anchoredPosition"][1] = -BANNER_BAND
 
