@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""The game in a real browser: headless Chromium on a phone's portrait screen.
+"""The game in a real browser: headless Chromium on a phone's screen.
 
 Serves the page's folder on a loopback port and, as a person on a phone would, by touch:
   1. opens the page on a fresh profile and taps through the privacy policy and the
      consent question (Input.dispatchTouchEvent at the buttons the page reports);
   2. opens it again with ?autoplay&offline: the bot plays level 0 to its end (the
-     answers kept from step 1: it meets no panel), and a screenshot is taken in play;
+     answers kept from step 1: it meets no panel); the phone is turned upright for a
+     screenshot of the HUD in play (its touch controls), then back on its side;
   3. waits for the saved progress to reach IndexedDB, reloads the page, and reads the
      saved preferences back from IndexedDB: level 1 next, the answers kept.
 What the page exposes is /work/notes/web-contract.md's `window.hushabye` (kept in
@@ -99,7 +100,9 @@ def run(page_dir, shot, timeout):
     server, base = serve(page_dir)
     print("web_test: serving %s at %s" % (page_dir, base), flush=True)
     try:
-        with Browser(390, 844, scale=2, mobile=True) as b:
+        # A phone on its side (the front end's screens are laid out for landscape); turned
+        # upright for the picture of the HUD in play, then back.
+        with Browser(844, 390, scale=2, mobile=True) as b:
             # 1. A first visit: the privacy policy, then the consent question, by touch.
             b.navigate(base + "index.html")
             tap_element(b, POLICY_ACCEPT, timeout)
@@ -112,10 +115,12 @@ def run(page_dir, shot, timeout):
             # 2. The bot plays level 0 to its end, on the answers kept.
             b.navigate(base + "index.html?autoplay&offline")
             b.wait_for(log_has(b, "autoplay: level 0 starts"), "the bot to start level 0", timeout)
-            time.sleep(3)
             if shot:
+                b.set_viewport(390, 844, scale=2, mobile=True)
+                time.sleep(3)
                 b.screenshot(shot)
-                print("web_test: screenshot in play: %s" % shot, flush=True)
+                print("web_test: screenshot in play, upright: %s" % shot, flush=True)
+                b.set_viewport(844, 390, scale=2, mobile=True)
             b.wait_for(log_has(b, "autoplay: level 0 complete"), "level 0 to be complete", timeout)
             log = b.evaluate("hushabye.log")
             asked = [line for line in log if "clicks" in line and ("AcceptPolicy" in line or "Consent" in line)]
