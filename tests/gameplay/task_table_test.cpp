@@ -36,7 +36,9 @@ TEST_P(TaskTableTest, FindsTheRowOfTheActionAndTags) {
     const RowCase& c = GetParam();
     const TaskRow* row = findTaskRow(c.action, c.held, c.target);
     ASSERT_EQ(row != nullptr, c.row);
-    if (row) EXPECT_EQ(row->task, c.task);
+    if (row) {
+        EXPECT_EQ(row->task, c.task);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
