@@ -139,6 +139,7 @@ ROOMS = {
     "Nursery": (U_FLOOR, U_CEIL, 0, 4.5, 4, 10, "HouseNurseryWallpaper", "HouseWoodFloor"),
     "Storage": (U_FLOOR, U_CEIL, 7.5, 12, 4, 10, "HousePlaster", "HouseWoodFloor"),
 }
+TILED = ("HouseKitchenTiles", "HouseTiles")  # floor materials that sound as tiles underfoot
 STAIRWELL = (6.5, 7.5, 5.2, 8.84)   # x0, x1, z0, z1: the hole in the upper floor
 STAIR_STEPS, STAIR_RISE, STAIR_RUN = 14, 0.2, 0.26
 
@@ -196,7 +197,7 @@ def opening_box(kind, base):
 class House:
     def __init__(self):
         self.shapes = {}          # (room, material) -> Shape: the shell, merged room by room
-        self.colliders = []       # (name, centre, size)
+        self.colliders = []       # (name, centre, size, tag)
         self.ramps = []           # (name, centre, rotation, size): tilted boxes
 
     def shape(self, room, material):
@@ -204,9 +205,9 @@ class House:
             self.shapes[(room, material)] = Shape(material)
         return self.shapes[(room, material)]
 
-    def solid(self, name, x0, x1, y0, y1, z0, z1):
+    def solid(self, name, x0, x1, y0, y1, z0, z1, tag=None):
         self.colliders.append((name, ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
-                               (x1 - x0, y1 - y0, z1 - z0)))
+                               (x1 - x0, y1 - y0, z1 - z0), tag))
 
 
 def wall_pieces(a0, a1, y0, y1, holes):
@@ -330,11 +331,23 @@ def build_floors(house):
     trim.upright("z", sz0, sx0, sx1, G_CEIL, U_FLOOR, +1)
     trim.upright("z", sz1, sx0, sx1, G_CEIL, U_FLOOR, -1)
     # colliders: the ground, the upper slab (minus the stairwell), the roofs
-    house.solid("Ground", -0.5, 12.5, -0.3, 0, -0.5, 10.5)
+    # the tiled rooms' ground is its own collider, tagged for the footsteps
+    tiled = [(x0, x1, z0, z1) for base, _, x0, x1, z0, z1, _, mat in ROOMS.values() if base == G_FLOOR and mat in TILED]
+    ground = [(-0.5, 12.5, -0.5, 10.5)]
+    for hole in tiled:
+        ground = [p for g in ground for p in (rect_minus(*g, [hole]) if inside(hole, g) else [g])]
+    for i, (rx0, rx1, rz0, rz1) in enumerate(ground):
+        house.solid("Ground%d" % i, rx0, rx1, -0.3, 0, rz0, rz1)
+    for i, (rx0, rx1, rz0, rz1) in enumerate(tiled):
+        house.solid("TiledGround%d" % i, rx0, rx1, -0.3, 0, rz0, rz1, tag="Tiles")
     for i, (rx0, rx1, rz0, rz1) in enumerate(rect_minus(0, 12, 4, 10, [STAIRWELL])):
         house.solid("UpperFloor%d" % i, rx0, rx1, G_CEIL, U_FLOOR, rz0, rz1)
     house.solid("LowRoof", 0, 12, G_CEIL, U_FLOOR, 0, 4)
     house.solid("Roof", 0, 12, U_CEIL, U_CEIL + 0.2, 4, 10)
+
+
+def inside(hole, rect):
+    return rect[0] <= hole[0] and hole[1] <= rect[1] and rect[2] <= hole[2] and hole[3] <= rect[3]
 
 
 def rect_minus(x0, x1, z0, z1, holes):
@@ -1046,7 +1059,7 @@ def main():
         with open(os.path.join(content, "materials", name + ".json"), "w") as f:
             json.dump(material, f)
             f.write("\n")
-    colliders = [obj(name, centre, components=[box(size)]) for name, centre, size in house.colliders]
+    colliders = [obj(name, centre, components=[box(size)], tag=tag) for name, centre, size, tag in house.colliders]
     colliders += [obj(name, centre, rot, components=[box(size)]) for name, centre, rot, size in house.ramps]
     # the locked door names the player's inventory, an object of the scene: it is
     # written into the scene's "House" object, beside the template

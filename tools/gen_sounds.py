@@ -239,6 +239,35 @@ def footstep(b):
     return b.mix([step(b, 0)], "pad", "0", "0.1")
 
 
+def tile_step(b, i):
+    """One footfall on the tiles: a hard heel click over a short hollow knock, a little ring."""
+    heel = b.part("synth", "0.05", "whitenoise", "highpass", "1800", "fade", "q", "0.001", "0.05", "0.045", "gain", "-4")
+    knock_ = b.part("synth", "0.09", "sine", "%d" % (210 + 12 * (i % 2)), "fade", "q", "0.001", "0.09", "0.08",
+                    "gain", "-6")
+    scuff = b.part("synth", "0.12", "pinknoise", "bandpass", "3500", "2000", "fade", "q", "0.01", "0.12", "0.1",
+                   "gain", "-20")
+    return b.mix([heel, knock_, scuff], "reverb", "25", "50", "30")
+
+
+def footstep_tiles(b):
+    # the walker's stride in the kitchen and the washroom
+    return b.mix([tile_step(b, 0)], "pad", "0", "0.1")
+
+
+def baby_breath(b):
+    # the baby asleep: two slow breaths in and out, a little catch at the top of each
+    breaths = []
+    for i in range(2):
+        t = i * 2.2
+        inhale = b.part("synth", "0.9", "pinknoise", "bandpass", "1400", "900", "lowpass", "3000",
+                        "fade", "h", "0.6", "0.9", "0.25")
+        catch = b.part("synth", "0.08", "sine", "480", "fade", "q", "0.01", "0.08", "0.06", "gain", "-18")
+        exhale = b.part("synth", "1.1", "pinknoise", "bandpass", "900", "700", "fade", "h", "0.15", "1.1", "0.8",
+                        "gain", "-3")
+        breaths += [b.at(t, inhale), b.at(t + 0.82, catch), b.at(t + 0.95, exhale)]
+    return b.mix(breaths, "reverb", "20", "pad", "0", "0.2")
+
+
 def click(b):
     return b.mix([b.part("synth", "0.04", "sine", "1400", "fade", "q", "0", "0.04", "0.035"),
                   b.part("synth", "0.02", "whitenoise", "fade", "q", "0", "0.02", "0.018", "gain", "-10")],
@@ -321,18 +350,20 @@ NOTES = {"A2": 110.0, "C3": 130.81, "D3": 146.83, "E3": 164.81, "F3": 174.61, "G
          "A4": 440.0, "B4": 493.88, "C5": 523.25, "D5": 587.33, "E5": 659.25}
 
 
-def melody(b, notes, beat, voice, length):
-    """notes: (beat number, note name, beats long); one sox piece each, mixed at their times."""
+def melody(b, notes, beat, voice, length, cents=lambda i: 0.0):
+    """notes: (beat number, note name, beats long); one sox piece each, mixed at their times.
+    cents(i): how far note i is played off its pitch (the music box running down)."""
     parts = []
-    for start, name, beats in notes:
+    for i, (start, name, beats) in enumerate(notes):
         d = beats * beat + 0.6
+        f = NOTES[name] * 2 ** (cents(i) / 1200)
         if voice == "musicbox":
-            tone = b.mix([b.part("synth", "%.3f" % d, "pluck", "%.2f" % NOTES[name], "fade", "q", "0.003", "%.3f" % d,
+            tone = b.mix([b.part("synth", "%.3f" % d, "pluck", "%.2f" % f, "fade", "q", "0.003", "%.3f" % d,
                                  "%.3f" % (d - 0.01)),
-                          b.part("synth", "%.3f" % d, "sine", "%.2f" % (NOTES[name] * 2), "fade", "q", "0.003",
+                          b.part("synth", "%.3f" % d, "sine", "%.2f" % (f * 2), "fade", "q", "0.003",
                                  "%.3f" % d, "%.3f" % (d - 0.01), "gain", "-12")])
         else:  # a soft pad
-            tone = b.part("synth", "%.3f" % d, "triangle", "%.2f" % NOTES[name], "lowpass", "900", "fade", "q",
+            tone = b.part("synth", "%.3f" % d, "triangle", "%.2f" % f, "lowpass", "900", "fade", "q",
                           "%.3f" % min(0.4, d / 3), "%.3f" % d, "%.3f" % min(0.6, d / 2), "gain", "-6")
         parts.append(b.at(start * beat, tone))
     return b.mix(parts, "trim", "0", "%.3f" % length)
@@ -345,10 +376,13 @@ def repeated(notes, beats_per_pass, passes=3):
 
 LULLABY_LENGTH = 24.0
 GAMEPLAY_LENGTH = 32.0
+HUSHABYE_DETUNE = (0, 12, 28, 50, 80)  # cents flat, level by level
 
 
-def lullaby(b):
-    # a music-box lullaby in A minor, 8 bars of 3/4 at 60 bpm: 24 s, loops on the bar
+def lullaby(b, detune=0.0):
+    # a music-box lullaby in A minor, 8 bars of 3/4 at 60 bpm: 24 s, loops on the bar.
+    # detune (cents): the whole box flattened by it, each note wandering off by up to half
+    # of it again, the same wander on every pass so the loop still meets itself
     beat, length = 1.0, LULLABY_LENGTH
     span = loop_span(length)
     tune = ["E4", "A4", "C5", "B4", "A4", "E4", "F4", "E4", "D4", "E4", "A3", "C4",
@@ -356,8 +390,9 @@ def lullaby(b):
     notes = repeated([(i, n, 1) for i, n in enumerate(tune)], length / beat)
     bass = repeated([(i * 3, n, 3) for i, n in enumerate(["A2", "A2", "D3", "A2", "A2", "F3", "E3", "A2"])],
                     length / beat)
-    box = melody(b, notes, beat, "musicbox", span)
-    low = melody(b, bass, beat, "pad", span)
+    wander = [0.5, -0.3, 0.9, -0.7, 0.2, -1.0, 0.6, -0.4, 1.0, -0.2, 0.4, -0.8]
+    box = melody(b, notes, beat, "musicbox", span, lambda i: -detune * (1 + 0.5 * wander[i % len(tune) % 12]))
+    low = melody(b, bass, beat, "pad", span, lambda i: -detune)
     return b.mix([box, low], "chorus", "0.6", "0.9", "50", "0.4", "0.25", "2", "-t", "reverb", "50", "50", "90",
                  "trim", "0", "%.3f" % span)
 
@@ -403,12 +438,16 @@ CLIPS = [
     ("sfx/door_creak_open", lambda b: creak(b, False), E, None),
     ("sfx/door_creak_close", lambda b: creak(b, True), E, None), ("sfx/locked_rattle", rattle, E, None),
     ("sfx/toilet_flush", flush, E, None), ("sfx/radio_static", static, B, 3.0), ("sfx/footsteps", footsteps, E, None),
-    ("sfx/footstep", footstep, E, None),
+    ("sfx/footstep", footstep, E, None), ("sfx/footstep_tiles", footstep_tiles, E, None),
+    ("sfx/baby_breath", baby_breath, E, None),
     ("sfx/frock", rustle, E, None), ("sfx/pickup", pickup, E, None), ("sfx/horror_swell", horror_swell, E, None),
     ("sfx/button_click", click, E, None), ("sfx/play_button", play_button, E, None),
     ("sfx/page_turn", page_turn, E, None),
     ("ambience/night_loop", ambience, B, 24.0),
     ("music/menu_loop", lullaby, B, LULLABY_LENGTH), ("music/gameplay_loop", gameplay_music, B, GAMEPLAY_LENGTH),
+    # the lullaby the nursery's music box plays in each level, further out of tune each time
+    *[("music/hushabye_%d" % (n + 1), (lambda c: lambda b: lullaby(b, c))(c), B, LULLABY_LENGTH)
+      for n, c in enumerate(HUSHABYE_DETUNE)],
     ("music/level_complete", jingle, E, None), ("music/level_fail", fail_jingle, E, None),
 ]
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -311,6 +312,13 @@ const SoundCase kSounds[] = {
     {"music/gameplay_loop", 20, 40, Mix::Bed, true},
     {"music/level_complete", 1, 6, Mix::Effect, false},
     {"music/level_fail", 1, 6, Mix::Effect, false},
+    {"sfx/footstep_tiles", 0.1f, 1, Mix::Effect, false},
+    {"sfx/baby_breath", 2, 8, Mix::Effect, false},
+    {"music/hushabye_1", 20, 40, Mix::Bed, true},
+    {"music/hushabye_2", 20, 40, Mix::Bed, true},
+    {"music/hushabye_3", 20, 40, Mix::Bed, true},
+    {"music/hushabye_4", 20, 40, Mix::Bed, true},
+    {"music/hushabye_5", 20, 40, Mix::Bed, true},
 };
 
 // dBFS of the loudest 0.4 s (hop 0.1 s; the whole clip when shorter), as tools/gen_sounds.py
@@ -386,6 +394,37 @@ INSTANTIATE_TEST_SUITE_P(Content, SoundTest, ::testing::ValuesIn(kSounds), [](co
     std::replace(n.begin(), n.end(), '/', '_');
     return n;
 });
+
+const nlohmann::json* childNamed(const nlohmann::json& object, const std::string& name) {
+    if (!object.contains("children")) return nullptr;
+    for (const auto& child : object["children"])
+        if (child.value("name", "") == name) return &child;
+    return nullptr;
+}
+
+// The nursery's music box winds down as the story goes on: each level's root plays the
+// lullaby of that level (the clips detune level by level), and only while it is active.
+TEST(ContentMusic, EachLevelsMusicBoxPlaysThatLevelsLullaby) {
+    std::ifstream in(kContent / "scenes" / "gameplay.json");
+    const auto scene = nlohmann::json::parse(in);
+    const nlohmann::json* levels = nullptr;
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "Levels") levels = &o;
+    ASSERT_TRUE(levels);
+    int n = 0;
+    for (const auto& level : (*levels)["children"]) {
+        SCOPED_TRACE(level.value("name", ""));
+        const nlohmann::json* box = childNamed(level, "MusicBox");
+        ASSERT_TRUE(box);
+        const auto& source = (*box)["components"][0];
+        EXPECT_EQ(source["type"], "AudioSource");
+        EXPECT_EQ(source["fields"]["clip"], "music/hushabye_" + std::to_string(++n));
+        EXPECT_TRUE(source["fields"]["loop"]);
+        EXPECT_TRUE(source["fields"]["playOnAwake"]);
+        EXPECT_FALSE(level.value("active", true)) << "heard only in its own level";
+    }
+    EXPECT_EQ(n, 5);
+}
 
 TEST(ContentDocs, ReadmeTellsHowToRegenerate) {
     std::ifstream in(fs::path(HB_SOURCE_DIR) / "README.md");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,39 @@ TEST(HouseContent, TheShellIsLitByItsLightmapEachMeshInAPlaceOfTheAtlasOfItsOwn)
             EXPECT_TRUE(t.x >= 0 && t.x <= 1 && t.y >= 0 && t.y <= 1) << mesh;
             if (!(t.x >= 0 && t.x <= 1 && t.y >= 0 && t.y <= 1)) break;
         }
+    }
+}
+
+// The footsteps sound as the floor they land on: the ground of the kitchen and of the
+// washroom is a collider tagged "Tiles", the rest of the ground floor's boards are not.
+TEST(HouseContent, TheTiledRoomsGroundIsTaggedForTheFootsteps) {
+    std::ifstream in(kContent / "templates" / "House.json");
+    const auto house = nlohmann::json::parse(in)["object"];
+    // the tag of the ground collider whose top (y = 0) is under (x, z)
+    auto groundTag = [&](float x, float z) {
+        std::vector<std::string> tags;
+        for (const auto& part : house["children"])
+            for (const auto& c : part.value("children", nlohmann::json::array())) {
+                if (!c.contains("position") || !c.contains("components")) continue;
+                const auto& box = c["components"][0];
+                if (box.value("type", "") != "BoxCollider") continue;
+                const auto p = c["position"], size = box["fields"]["size"];
+                const float top = float(p[1]) + float(size[1]) / 2;
+                if (std::abs(top) < 1e-3f && std::abs(x - float(p[0])) < float(size[0]) / 2 &&
+                    std::abs(z - float(p[2])) < float(size[2]) / 2)
+                    tags.push_back(c.value("tag", "Untagged"));
+            }
+        return tags;
+    };
+    struct Spot {
+        const char* room;
+        float x, z;
+        const char* tag;
+    };
+    for (const Spot& s :
+         {Spot{"kitchen", 2, 8, "Tiles"}, Spot{"washroom", 10, 1.5f, "Tiles"}, Spot{"hall", 6, 2, "Untagged"},
+          Spot{"living room", 2, 3, "Untagged"}, Spot{"bedroom", 10, 7, "Untagged"}}) {
+        EXPECT_EQ(groundTag(s.x, s.z), std::vector<std::string>{s.tag}) << s.room;
     }
 }
 

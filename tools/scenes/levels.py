@@ -255,8 +255,12 @@ def update_baby(baby):
              obj("ReachR", id="babyReachR", position=[-0.085, 0.12, 0.07])]
     # its giggle has a source of its own: the pickup sounds swap the clip of the baby's
     voice = obj("Voice", id="babyVoice", components=[sound("sfx/baby_laugh")])
-    kept = [c for c in baby.get("children", []) if c.get("id") not in ("dollMesh", "babyLight", "babyReachL", "babyReachR", "babyVoice")]
-    baby["children"] = [mesh, light, voice] + reach + kept
+    # and it breathes, softly, where it lies: heard only close by
+    breath = obj("Breath", id="babyBreath",
+                 components=[comp("AudioSource", clip="sfx/baby_breath", loop=True, playOnAwake=True, volume=0.3)])
+    kept = [c for c in baby.get("children", [])
+            if c.get("id") not in ("dollMesh", "babyLight", "babyReachL", "babyReachR", "babyVoice", "babyBreath")]
+    baby["children"] = [mesh, light, voice, breath] + reach + kept
     baby["components"] = [c for c in baby["components"] if c["type"] != "IKControl"] + [
         comp("IKControl", playerState="Locomotion", ikActive=True, player="@baby",
              IKPoints=[{"leftHand": "@babyReachL", "rightHand": "@babyReachR"}])]
@@ -422,7 +426,15 @@ def level(index, player, baby, markers, scares, closing_scene):
         obj("BabyStart", id="babyStart%d" % index, position=list(baby[0]), rotation=list(baby[1])),
         obj("Indication", id="indication%d" % index, children=markers),
         closing_scene,
+        music_box(index),
     ] + list(scares) + house_life.level_extras(index), id="level%d" % index, active=False)
+
+
+def music_box(index):
+    """The nursery's music box, winding down: the lullaby of this level, more out of tune
+    each level (music/hushabye_1 in the first), under the house's music."""
+    return obj("MusicBox", [comp("AudioSource", clip="music/hushabye_%d" % (index + 1), loop=True, playOnAwake=True,
+                                 volume=0.35)], position=[0.5, round(UPPER + 0.8, 3), 8.5])
 
 
 HALL_START = (6.0, 0.05, 1.2)
