@@ -116,6 +116,8 @@ def run(page_dir, shot, timeout):
             b.navigate(base + "index.html?autoplay&offline")
             b.wait_for(log_has(b, "autoplay: level 0 starts"), "the bot to start level 0", timeout)
             if shot:
+                # Once the opening has played and the bot has the HUD (it plans its first way).
+                b.wait_for(log_has(b, "autoplay: level 0: navigation mesh"), "the bot to take over level 0", timeout)
                 b.set_viewport(390, 844, scale=2, mobile=True)
                 time.sleep(3)
                 b.screenshot(shot)
