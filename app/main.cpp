@@ -1,16 +1,13 @@
 // hushabye — the game. Window or headless; see --help.
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "app/browser.h"
 #include "app/content_coverage.h"
+#include "app/frame_loop.h"
 #include "app/game_types.h"
 #include "app/options.h"
 #include "app/run_digest.h"
@@ -25,6 +22,7 @@
 namespace {
 
 std::filesystem::path defaultContentDir(const char* argv0) {
+    if (auto page = hb::app::browser::contentDir(); !page.empty()) return page;
     // Next to the build tree's source folder, or ./content.
     std::error_code ec;
     const auto exe = std::filesystem::canonical(argv0, ec);
@@ -32,6 +30,11 @@ std::filesystem::path defaultContentDir(const char* argv0) {
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
             if (std::filesystem::exists(dir / "content" / "build.json")) return dir / "content";
     return std::filesystem::path(HB_SOURCE_DIR) / "content";
+}
+
+std::filesystem::path defaultDataDir() {
+    if (auto page = hb::app::browser::dataDir(); !page.empty()) return page;
+    return hb::Preferences::defaultDataDir();
 }
 
 }  // namespace
@@ -55,18 +58,18 @@ int main(int argc, char** argv) {
 
     EngineOptions eo;
     eo.contentDir = opt.contentDir.empty() ? defaultContentDir(argv[0]) : std::filesystem::path(opt.contentDir);
-    eo.dataDir = opt.dataDir.empty() ? Preferences::defaultDataDir() : std::filesystem::path(opt.dataDir);
+    eo.dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
     // The content check loads the gameplay scene: it must not touch a player's saved data.
     if (opt.checkContent) eo.dataDir.clear();
     // A window when there is a display to show it on; --headless forces the headless run.
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || app::browser::paced();
     eo.headless = opt.headless || opt.checkContent || !display;
     if (opt.window) {
         eo.window.width = opt.window->first;
         eo.window.height = opt.window->second;
     }
     eo.window.fullscreen = opt.fullscreen;
-    eo.window.gles = opt.gles;
+    eo.window.gles = opt.gles || app::browser::paced();  // WebGL 2 is OpenGL ES 3.0
     if (opt.renderScale) eo.renderScale = *opt.renderScale;
     if (opt.offline) eo.reachability = Reachability::NotReachable;
     eo.network = opt.offline ? EngineOptions::Network::Null : EngineOptions::Network::Curl;
@@ -198,73 +201,9 @@ int main(int argc, char** argv) {
         bot = std::make_unique<Autoplay>(engine, ao, hands);
     }
 
-    // Headless runs, runs with a length and scripted runs step the fixed frame delta, so
-    // that the same options give the same frames (and the same screenshot); an
-    // open-ended windowed run steps real time until the window is closed. A script
-    // without --frames or --seconds plays out, then one more second.
-    // The bot's run, windowed too, steps the fixed delta and has no length of its own.
-    const bool timed = engine.headless() || opt.frames || opt.seconds || scriptEnd || bot;
-    const double seconds = opt.seconds.value_or(opt.frames || scriptEnd ? 0.0 : 5.0);
-    long frames = opt.frames ? *opt.frames : long(seconds / engine.frameDelta() + 0.5);
-    if (!opt.frames && !opt.seconds && scriptEnd) frames = scriptEnd + long(1 / engine.frameDelta() + 0.5);
-    if (!opt.frames && !opt.seconds && bot) frames = std::numeric_limits<long>::max();
-    const int cap = std::max(0, int(engine.settings().getNumber("frameRateCap", 0)));
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    long ran = 0;
-    bool open = true;
-    // The start-up benchmark (bench/startup) learns when the first frame is shown.
-    const char* markFd = std::getenv("HB_FIRST_FRAME_FD");
-    while (open && (!timed || ran < frames) && !engine.device().quitRequested()) {
-        const auto now = Clock::now();
-        const float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        const long presented = ran;
-        open = engine.runFrame(timed ? engine.frameDelta() : std::min(real, 0.25f));
-        if (!engine.window().focused()) {
-            // Away: nothing runs; wake now and then for the window's events. The bot's
-            // stall limit counts these real seconds: a bot left unfocused gives up.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = Clock::now();
-            if (bot && bot->away(std::chrono::duration<double>(last - now).count()) != Autoplay::State::Running) break;
-            continue;
-        }
-        ran = presented + 1;
-        if (markFd && ran == 1) {
-            const char byte = 1;
-            if (write(std::atoi(markFd), &byte, 1) != 1) engine.log().warning("HB_FIRST_FRAME_FD: cannot be written");
-            markFd = nullptr;
-        }
-        if (bot && bot->step() != Autoplay::State::Running) break;
-        const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : cap;
-        if (!engine.headless() && fps > 0)
-            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
+    app::FrameLoop loop(engine, opt, std::move(bot), scriptEnd, app::browser::paced());
+    if (app::browser::paced()) app::browser::runFrames(loop);  // returns at once: the browser calls the frames
+    while (loop.frame()) {
     }
-    if (!open) engine.log().info("window: closed by the player");
-    // The last frame is written however the run ends (an autoplay cut short by --frames too).
-    bool shot = true;
-    if (!opt.screenshot.empty()) {
-        shot = engine.screenshot(opt.screenshot, error);
-        if (!shot)
-            std::fprintf(stderr, "hushabye: --screenshot: %s\n", error.c_str());
-        else
-            engine.log().info("screenshot: " + opt.screenshot);
-    }
-    if (bot && bot->state() != Autoplay::State::Finished) {
-        const std::string why =
-            bot->state() == Autoplay::State::Failed ? bot->error() : "the run ended before the last level was complete";
-        std::fprintf(stderr, "hushabye: autoplay: %s\n", why.c_str());
-        engine.analytics().flush();
-        return 1;
-    }
-    if (!shot) {
-        engine.analytics().flush();
-        return 1;
-    }
-    // Preferences are written as they change; the analytics queue goes out now.
-    engine.analytics().flush();
-    std::printf("hushabye: ran %ld frame(s), %.2f s of game time, scene \"%s\"\n", ran, engine.time().time(),
-                engine.scenes().activeSceneName().c_str());
-    if (opt.digest) std::printf("%s\n", app::runDigest(engine).c_str());
-    return 0;
+    return loop.finish();
 }

@@ -3,6 +3,13 @@
 function(hb_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  # A *_web.cpp file is the browser's side of a seam; the native side it replaces says so
+  # in HB_NATIVE_ONLY (a file name pattern).
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/(${HB_NATIVE_ONLY})$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

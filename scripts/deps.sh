@@ -2,7 +2,7 @@
 # Installs the Debian packages Hushabye builds and runs with. Idempotent: installs
 # only what is missing. Without root and without sudo it prints the exact command.
 # `deps.sh tools` installs the content tools instead (tools/regenerate only), `deps.sh web`
-# the browser test's.
+# what the web build and the browser test need.
 # Two runs at once (./test and ./play on a fresh machine) take turns, and a package
 # manager busy elsewhere is waited for: HB_DEPS_WAIT seconds at most (default 600).
 set -euo pipefail
@@ -14,9 +14,15 @@ packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libg
   librecast-dev clang libclang-rt-14-dev clang-format)
 # The content generators of tools/ (not needed to build, play or test).
 if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all imagemagick espeak-ng fonts-gnutypewriter blender python3-numpy); fi
-# The browser test and the web benchmark (ctest -L web, bench/web_bench.py): headless
-# Chromium driven over its DevTools protocol; brotli measures the compressed download.
-if [ "${1:-}" = web ]; then packages=(python3 chromium python3-websocket brotli); fi
+# The web build (scripts/build_web.sh): Emscripten on the system node, the tools that
+# unpack Debian's source packages for its libraries and the native packages whose
+# versions those sources must match; the browser test and the web benchmark (ctest -L
+# web, bench/web_bench.py): headless Chromium driven over its DevTools protocol; brotli
+# measures the compressed download.
+if [ "${1:-}" = web ]; then packages=(python3 chromium python3-websocket brotli emscripten nodejs node-acorn
+  dpkg-dev cmake ninja-build fonts-dejavu-core libbullet-dev libfreetype-dev libspng-dev zlib1g-dev
+  libturbojpeg0-dev libogg-dev libvorbis-dev librecast-dev libsdl2-dev libstb-dev libtinygltf-dev libglm-dev
+  nlohmann-json3-dev); fi
 wait_max=${HB_DEPS_WAIT:-600}
 case $wait_max in ''|*[!0-9]*) echo "deps: HB_DEPS_WAIT must be a whole number of seconds, got \"$wait_max\"" >&2; exit 2;; esac
 

@@ -66,7 +66,7 @@ void Scheduler::runRoutines() {
     // Index, never a reference kept across a call: a predicate or a resumed routine may
     // start routines and so move the list.
     for (std::size_t i = 0; i < n; ++i) {
-        const Routine::Handle h = routines_[i].handle;
+        Routine::Handle h = routines_[i].handle;  // not const: libc++ 14 resumes only a mutable handle
         if (routines_[i].dead || !h || h.done()) continue;
         const RoutineWait& w = h.promise().wait;
         if (frame <= w.afterFrame) continue;

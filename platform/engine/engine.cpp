@@ -124,8 +124,13 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     world_->setService(tweens_.get());
     animation_ = std::make_unique<AnimationSystem>(*world_, assets_);
     world_->setService(animation_.get());
+#ifdef __EMSCRIPTEN__
+    auto network = [] { return makeFetchHttpBackend(); };
+#else
+    auto network = [this] { return makeCurlHttpBackend(log_); };
+#endif
     http_ = std::make_unique<Http>(
-        *world_, options_.network == EngineOptions::Network::Curl ? makeCurlHttpBackend(log_) : makeNullHttpBackend());
+        *world_, options_.network == EngineOptions::Network::Curl ? network() : makeNullHttpBackend());
     world_->setService(http_.get());
     if (options_.ads == EngineOptions::Ads::Scripted)
         ads_ = std::make_unique<ScriptedAdSdk>(log_);

@@ -14,6 +14,7 @@
 #include "platform/core/dynamic_library.h"
 #include "platform/image/image.h"
 #include "platform/net/http.h"
+#include "platform/net/http_rules.h"
 
 namespace hb {
 
@@ -104,68 +105,6 @@ HttpError errorOf(CURLcode code, const Transfer& t) {
         default:
             return HttpError::Network;
     }
-}
-
-// Decodes on the worker through the game's one image decoder, under the icon cap: a
-// picture over the request's sides or the cap is refused before a pixel is decoded.
-void decodeIcon(HttpResult& r, const HttpLimits& limits) {
-    int w = 0, h = 0;
-    std::string why;
-    if (!readImageSize(r.body.data(), r.body.size(), w, h, why)) {
-        r.error = HttpError::Decode;
-        r.message = "the response is not a PNG or JPEG picture (" + why + ")";
-        return;
-    }
-    if (w > limits.maxImageWidth || h > limits.maxImageHeight) {
-        r.error = HttpError::Decode;
-        r.message = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", over the " +
-                    std::to_string(limits.maxImageWidth) + "x" + std::to_string(limits.maxImageHeight) + " cap";
-        return;
-    }
-    DecodedImage decoded;
-    if (!decodeImage(r.body.data(), r.body.size(), imageCaps().maxIconPixels, decoded, why)) {
-        r.error = HttpError::Decode;
-        r.message = "the picture cannot be decoded: " + why;
-        return;
-    }
-    auto image = std::make_shared<HttpImage>();
-    image->width = decoded.width;
-    image->height = decoded.height;
-    image->pixels = std::move(decoded.pixels);
-    r.image = std::move(image);
-    r.body.clear();
-    r.body.shrink_to_fit();
-}
-
-struct Origin {
-    std::string scheme, host;
-    long port = 0;
-};
-
-bool originOf(const std::string& url, Origin& out) {
-    std::string error;
-    if (!bindCurl(error)) return false;
-    CURLU* u = curl_url();
-    if (!u) return false;
-    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
-    auto part = [&](CURLUPart which, unsigned flags, std::string& into) {
-        char* text = nullptr;
-        if (ok && curl_url_get(u, which, &text, flags) == CURLUE_OK && text)
-            into = text;
-        else
-            ok = false;
-        curl_free(text);
-    };
-    std::string port;
-    part(CURLUPART_SCHEME, 0, out.scheme);
-    part(CURLUPART_HOST, 0, out.host);
-    part(CURLUPART_PORT, CURLU_DEFAULT_PORT, port);
-    curl_url_cleanup(u);
-    if (!ok) return false;
-    for (char& c : out.scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : out.host) c = char(std::tolower(static_cast<unsigned char>(c)));
-    out.port = std::strtol(port.c_str(), nullptr, 10);
-    return true;
 }
 
 bool isRedirect(long status) {
@@ -426,29 +365,30 @@ private:
 
 }  // namespace
 
-bool Http::redirectAllowed(const std::string& from, const std::string& to, std::string& why) {
-    Origin a, b;
-    if (!originOf(from, a) || !originOf(to, b)) {
-        why = "not an address that can be read";
-        return false;
-    }
-    if (a.scheme == "https" && b.scheme != "https") {
-        why = "from https to " + b.scheme;
-        return false;
-    }
-    if (a.host != b.host) {
-        why = "another host";
-        return false;
-    }
-    const bool upgrade = a.scheme == "http" && b.scheme == "https" && a.port == 80 && b.port == 443;
-    if (a.scheme != b.scheme && !upgrade) {
-        why = "from " + a.scheme + " to " + b.scheme + " on another port";
-        return false;
-    }
-    if (a.port != b.port && !upgrade) {
-        why = "another port";
-        return false;
-    }
+// The addresses of redirects are read with curl's own URL parser, as curl reads them.
+bool urlOrigin(const std::string& url, UrlOrigin& out) {
+    std::string error;
+    if (!bindCurl(error)) return false;
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    auto part = [&](CURLUPart which, unsigned flags, std::string& into) {
+        char* text = nullptr;
+        if (ok && curl_url_get(u, which, &text, flags) == CURLUE_OK && text)
+            into = text;
+        else
+            ok = false;
+        curl_free(text);
+    };
+    std::string port;
+    part(CURLUPART_SCHEME, 0, out.scheme);
+    part(CURLUPART_HOST, 0, out.host);
+    part(CURLUPART_PORT, CURLU_DEFAULT_PORT, port);
+    curl_url_cleanup(u);
+    if (!ok) return false;
+    for (char& c : out.scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out.host) c = char(std::tolower(static_cast<unsigned char>(c)));
+    out.port = std::strtol(port.c_str(), nullptr, 10);
     return true;
 }
 

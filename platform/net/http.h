@@ -1,7 +1,8 @@
 // Http — web requests that never block the frame.
 //
 // get(), getImage() and post() return at once with a request handle; the transfer runs
-// off the main thread (libcurl's multi interface on one worker thread) and its result is
+// off the main thread (libcurl's multi interface on one worker thread; in a browser
+// page, the page's asynchronous fetch) and its result is
 // handed over on the main thread at the start of a later frame, never inside the call.
 // A routine waits for it with `co_await waitFor(request)`.
 //
@@ -119,6 +120,8 @@ std::unique_ptr<HttpBackend> makeNullHttpBackend();
 // for nothing never loads it); falls back to the null backend (with one error line) when
 // libcurl is missing or cannot start, so requests end as Offline.
 std::unique_ptr<HttpBackend> makeCurlHttpBackend(Log& log);
+// The browser's fetch, in the web build (where there is no libcurl).
+std::unique_ptr<HttpBackend> makeFetchHttpBackend();
 
 class Http {
 public:

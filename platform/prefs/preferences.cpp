@@ -15,6 +15,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/durable.h"
 #include "platform/core/read_limits.h"
 
 namespace hb {
@@ -377,13 +378,7 @@ bool Preferences::writeFile(const std::string& text, bool durable, std::string& 
         ::unlink(tmp.c_str());
         return false;
     }
-    if (!durable) return true;
-    // Makes the rename itself durable; some file systems refuse this, which is harmless.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    if (durable) syncRenamed(dir);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/core/durable.h"
 #include "platform/core/read_limits.h"
 #include "platform/services/analytics_queue.h"
 
@@ -215,6 +216,7 @@ void Analytics::flush() {
                    std::to_string(queue_.size()) + " events for the next flush");
         return;
     }
+    syncAppended(file_.parent_path());
     queue_.clear();
 }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/durable.h"
+
 namespace hb {
 
 namespace fs = std::filesystem;
@@ -193,16 +195,7 @@ bool replaceFile(const fs::path& file, const std::string& text, bool durable, st
         ::unlink(tmp.c_str());
         return false;
     }
-    if (durable) {
-        // Makes the rename itself durable; some file systems refuse this, which is harmless.
-        fs::path dir = file.parent_path();
-        if (dir.empty()) dir = ".";
-        const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            (void)::fsync(dirFd);
-            ::close(dirFd);
-        }
-    }
+    if (durable) syncRenamed(file.parent_path().empty() ? fs::path(".") : file.parent_path());
     return true;
 }
 

@@ -13,6 +13,10 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace hb {
@@ -90,6 +94,11 @@ Reachability Device::reachabilityOf(const ifaddrs* interfaces) {
 }
 
 Reachability Device::probeInterfaces() {
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces; the browser knows whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ReachableViaLocalAreaNetwork
+                                                            : Reachability::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return Reachability::NotReachable;
     Reachability r = reachabilityOf(list);
@@ -131,6 +140,18 @@ bool Device::openUrl(std::string_view url) {
     openedUrls_.emplace_back(url);
     log_.info("open URL " + std::string(url));
     if (headless_) return true;
+#ifdef __EMSCRIPTEN__
+    // A new tab, with no way back to the game's page; a blocked pop-up is a failure.
+    const int opened = EM_ASM_INT(
+        {
+            var w = window.open(UTF8ToString($0), '_blank');
+            if (w) w.opener = null;
+            return w ? 1 : 0;
+        },
+        std::string(url).c_str());
+    if (!opened) failures_->add(std::string(url));
+    return opened != 0;
+#endif
 
     std::string program = opener_;
     std::string argument(url);
