@@ -1,6 +1,7 @@
 #include "app/browser.h"
 
 #include "app/frame_loop.h"
+#include "platform/engine/engine.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -9,6 +10,22 @@
 namespace hb::app::browser {
 
 #ifdef __EMSCRIPTEN__
+
+// The browser test's question (window.hushabye.elementRect in the page): where a tap
+// would reach the control at `path` (Ui::reach, what clickPath clicks): x, y, width,
+// height in screen pixels (origin bottom left), or null when no tap would.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* hushabye_element_rect(const char* path) {
+    static float rect[4];
+    Engine* engine = Engine::currentOrNull();
+    if (!engine || !path) return nullptr;
+    const UiReach r = engine->ui().reach(path);
+    if (!r.control) return nullptr;
+    rect[0] = r.visible.x;
+    rect[1] = r.visible.y;
+    rect[2] = r.visible.width;
+    rect[3] = r.visible.height;
+    return rect;
+}
 
 namespace {
 void oneFrame(void* arg) {

@@ -1,5 +1,9 @@
 #include "platform/window/sdl_window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/log.h"
 #include "platform/window/sdl_library.h"
 
@@ -72,6 +76,23 @@ void SdlWindow::updateSize(Screen& screen) {
     scaleX_ = ww > 0 ? float(w) / float(ww) : 1.0f;
     scaleY_ = wh > 0 ? float(h) / float(wh) : 1.0f;
     screen.setSize(w, h);  // the safe area is the whole drawable on a desktop
+#ifdef __EMSCRIPTEN__
+    // A phone's browser says its notch and rounded corners in CSS pixels: the page's
+    // #safe element is padded by env(safe-area-inset-*) (app/web/shell.html).
+    auto inset = [](const char* side) {
+        return float(EM_ASM_DOUBLE(
+            {
+                var e = document.getElementById("safe");
+                return e ? parseFloat(getComputedStyle(e)[UTF8ToString($0)]) || 0 : 0;
+            },
+            side));
+    };
+    const float top = inset("paddingTop"), right = inset("paddingRight");
+    const float bottom = inset("paddingBottom"), left = inset("paddingLeft");
+    if (top > 0 || right > 0 || bottom > 0 || left > 0)
+        screen.setSafeArea({left * scaleX_, bottom * scaleY_, float(w) - (left + right) * scaleX_,
+                            float(h) - (top + bottom) * scaleY_});
+#endif
 }
 
 void SdlWindow::setFullscreen(bool on) {
@@ -103,6 +124,15 @@ void SdlWindow::pumpEvents(Screen& screen) {
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         minimised_ = false;
                         break;
+#ifdef __EMSCRIPTEN__
+                    // A hidden browser tab is a phone's app left: held like a minimised window.
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised_ = false;
+                        break;
+#endif
                     default:
                         break;
                 }
