@@ -1,4 +1,7 @@
 // The input backend of an SDL window: SDL events into the input service's sample.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <map>
 
@@ -8,6 +11,16 @@
 namespace hb {
 
 namespace {
+
+// A browser knows a touch screen before its first touch (SDL learns of one at the first).
+bool browserTouch() {
+#ifdef __EMSCRIPTEN__
+    static const bool touch = EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
+    return touch;
+#else
+    return false;
+#endif
+}
 
 // SDL key codes → the game's key codes (key_codes.h); -1 for keys the game has no code for.
 int gameKey(SDL_Keycode k) {
@@ -84,7 +97,7 @@ public:
     void pump(InputSample& s) override {
         const float sx = window_.pixelScaleX(), sy = window_.pixelScaleY();
         const float h = float(window_.drawableHeight());
-        s.touchScreen = SDL_GetNumTouchDevices() > 0;
+        s.touchScreen = SDL_GetNumTouchDevices() > 0 || browserTouch();
         for (const SDL_Event& e : window_.pendingInput()) {
             switch (e.type) {
                 case SDL_KEYDOWN:

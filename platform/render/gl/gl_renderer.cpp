@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
@@ -20,6 +22,9 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
 #include "platform/window/screen.h"
@@ -370,8 +375,24 @@ bool GlRenderer::init(std::string& error) {
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's WebGL names itself only ("WebKit WebGL"); the device behind it (SwiftShader
+    // in a headless browser) is what the debug extension names.
+    char* unmasked = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
+        var gl = GL.currentContext && GL.currentContext.GLctx;
+        var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
+        var size = lengthBytesUTF8(name) + 1;
+        var text = _malloc(size);
+        stringToUTF8(name, text, size);
+        return text;
+    })));
+    const std::string renderer = unmasked ? unmasked : "";
+    std::free(unmasked);
+#else
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
+#endif
     software_ = contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
                 contains(renderer, "software");
     constantsPerVertex_ = constantsPerVertex_ < 0 ? software_ : constantsPerVertex_ > 0;
