@@ -13,7 +13,7 @@ packages=(g++ cmake ninja-build pkg-config python3 libsdl2-dev libepoxy-dev libg
   libbenchmark-dev libspng-dev libturbojpeg0-dev libvorbis-dev libtinygltf-dev zlib1g-dev
   librecast-dev clang libclang-rt-14-dev clang-format)
 # The content generators of tools/ (not needed to build, play or test).
-if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all imagemagick espeak-ng fonts-gnutypewriter blender python3-numpy); fi
+if [ "${1:-}" = tools ]; then packages=(python3 sox libsox-fmt-all imagemagick espeak-ng fonts-gnutypewriter fonts-ebgaramond blender python3-numpy); fi
 # The web build (scripts/build_web.sh): Emscripten on the system node, the tools that
 # unpack Debian's source packages for its libraries and the native packages whose
 # versions those sources must match; the browser test and the web benchmark (ctest -L

@@ -117,6 +117,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     ui_ = std::make_unique<Ui>(*world_, *input_, *screen_);
     world_->setService(ui_.get());
     installSpriteLoader(assets_);
+    installFontLoader(assets_);
     render_ = std::make_unique<Render>(*world_, assets_);
     world_->setService(render_.get());
     // Tweens before animators: both run after the frame updates, animation writes last.

@@ -30,6 +30,7 @@ void Button::pointerUp(const PointerEvent&, bool overThis) {
 
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", static_cast<bool Button::*>(&Button::interactable))
+        .field("spriteState", static_cast<SpriteState Button::*>(&Button::spriteState))
         .field("onClick", &Button::onClick)
         .codeOnly("animator", &Button::animator);  // set by code; else the object's own Animator
 }

@@ -12,7 +12,9 @@ void registerUiTypes(Registry& registry) {
                                                     {"LowerLeft", 6},
                                                     {"LowerCenter", 7},
                                                     {"LowerRight", 8}});
+    registry.enumeration<ImageType>("ImageType", {{"Simple", 0}, {"Sliced", 1}});
     registry.record<Rect>("Rect");
+    registry.record<SpriteState>("SpriteState");
     registry.component<RectTransform>("RectTransform");
     registry.component<Canvas>("Canvas");
     registry.component<CanvasGroup>("CanvasGroup");

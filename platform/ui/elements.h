@@ -2,15 +2,17 @@
 //
 // RectTransform and Canvas lay elements out on the screen; Text, Image, Button, Slider,
 // Toggle, CanvasGroup, TouchButton, TouchJoystick and FullScreenButton are the elements
-// (TouchScreenOnly shows the touch ones on touch screens only); Sprite is their picture; Screen and Ui are the services
-// (screen size and safe area; pointer hits and clicks). The elements hold state only: drawing reads it, the Ui service
-// drives it.
+// (TouchScreenOnly shows the touch ones on touch screens only); Sprite is their picture
+// and Font their typeface; Screen and Ui are the services (screen size and safe area;
+// pointer hits and clicks). The elements hold state only: drawing reads it, the Ui
+// service drives it.
 #pragma once
 
 #include "platform/image/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/font.h"
 #include "platform/ui/full_screen_button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

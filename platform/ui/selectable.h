@@ -6,15 +6,20 @@
 // takes a press only while isInteractable(): interactable, enabled, its object active,
 // and every alpha group above it interactable. Handlers run inside these calls; a
 // handler that throws is logged and the control carries on.
+// spriteState holds the control's designed looks: the picture its own Image shows while
+// it is highlighted (hovered), pressed, focused (selected) or disabled, in place of
+// tinting the Image's sprite. A look without a picture keeps the tint.
 #pragma once
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/data/registry.h"
+#include "platform/image/sprite.h"
 
 namespace hb {
 
@@ -24,9 +29,23 @@ struct PointerEvent {
     glm::vec2 delta{0};
 };
 
+struct SpriteState {
+    std::shared_ptr<Sprite> highlightedSprite;
+    std::shared_ptr<Sprite> pressedSprite;
+    std::shared_ptr<Sprite> selectedSprite;
+    std::shared_ptr<Sprite> disabledSprite;
+    static void reflect(TypeBuilder<SpriteState>& t) {
+        t.field("highlightedSprite", &SpriteState::highlightedSprite)
+            .field("pressedSprite", &SpriteState::pressedSprite)
+            .field("selectedSprite", &SpriteState::selectedSprite)
+            .field("disabledSprite", &SpriteState::disabledSprite);
+    }
+};
+
 class Selectable : public Component {
 public:
     bool interactable = true;
+    SpriteState spriteState;
 
     bool isInteractable() const;
 

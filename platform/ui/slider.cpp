@@ -76,6 +76,7 @@ void Slider::pointerDrag(const PointerEvent& e) { followPointer(e); }
 
 void Slider::reflect(TypeBuilder<Slider>& t) {
     t.field("interactable", static_cast<bool Slider::*>(&Slider::interactable))
+        .field("spriteState", static_cast<SpriteState Slider::*>(&Slider::spriteState))
         .field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)

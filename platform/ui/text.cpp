@@ -4,6 +4,7 @@ namespace hb {
 
 void Text::reflect(TypeBuilder<Text>& t) {
     t.field("text", &Text::text)
+        .field("font", &Text::font)
         .field("color", &Text::color)
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)

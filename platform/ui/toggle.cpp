@@ -35,6 +35,7 @@ void Toggle::pointerUp(const PointerEvent&, bool overThis) {
 
 void Toggle::reflect(TypeBuilder<Toggle>& t) {
     t.field("interactable", static_cast<bool Toggle::*>(&Toggle::interactable))
+        .field("spriteState", static_cast<SpriteState Toggle::*>(&Toggle::spriteState))
         .field("isOn", &Toggle::isOn)
         .field("graphic", &Toggle::graphic)
         .field("onValueChanged", &Toggle::onValueChanged);

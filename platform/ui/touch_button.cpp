@@ -35,6 +35,7 @@ void TouchButton::onDisable() {
 
 void TouchButton::reflect(TypeBuilder<TouchButton>& t) {
     t.field("interactable", static_cast<bool TouchButton::*>(&TouchButton::interactable))
+        .field("spriteState", static_cast<SpriteState TouchButton::*>(&TouchButton::spriteState))
         .field("buttonName", &TouchButton::buttonName);
 }
 

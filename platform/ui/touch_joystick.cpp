@@ -71,6 +71,7 @@ void TouchJoystick::pointerUp(const PointerEvent& e, bool) {
 
 void TouchJoystick::reflect(TypeBuilder<TouchJoystick>& t) {
     t.field("interactable", static_cast<bool TouchJoystick::*>(&TouchJoystick::interactable))
+        .field("spriteState", static_cast<SpriteState TouchJoystick::*>(&TouchJoystick::spriteState))
         .field("horizontalAxis", &TouchJoystick::horizontalAxis)
         .field("verticalAxis", &TouchJoystick::verticalAxis)
         .field("movementRange", &TouchJoystick::movementRange)

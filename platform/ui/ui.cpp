@@ -240,6 +240,25 @@ ClickResult Ui::clickPath(std::string_view path) {
     return {true, {}};
 }
 
+const std::shared_ptr<Sprite>& lookSprite(const Selectable& control, ControlLook look) {
+    static const std::shared_ptr<Sprite> none;
+    const SpriteState& st = control.spriteState;
+    switch (look) {
+        case ControlLook::Highlighted:
+            return st.highlightedSprite;
+        case ControlLook::Pressed:
+            return st.pressedSprite;
+        case ControlLook::Focused:
+            // a focused control without a picture of its own looks hovered
+            return st.selectedSprite ? st.selectedSprite : st.highlightedSprite;
+        case ControlLook::Disabled:
+            return st.disabledSprite;
+        case ControlLook::Normal:
+            break;
+    }
+    return none;
+}
+
 ControlLook Ui::lookOf(const Selectable& s) const {
     if (!s.isInteractable()) return ControlLook::Disabled;
     for (const Capture& c : captures_)

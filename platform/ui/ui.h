@@ -24,11 +24,13 @@
 // focused() is what a renderer highlights.
 // Looks: lookOf(control) tells a renderer how to show a control: disabled (it cannot be
 // pressed), pressed (a pointer holds it), focused, highlighted (the free mouse cursor is
-// over it) or normal. A locked cursor hovers nothing.
+// over it) or normal. A locked cursor hovers nothing. lookSprite is the picture of the
+// control's sprite state for a look, if it has one.
 #pragma once
 
 #include <array>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,9 @@ struct UiReach {
         return *this;
     }
 };
+
+// The designed picture `control` shows in `look`, or nullptr (then its Image is tinted).
+const std::shared_ptr<Sprite>& lookSprite(const Selectable& control, ControlLook look);
 
 class Ui {
 public:

@@ -31,8 +31,15 @@ PRAM_LOOKS = [("fabric", "wood_floor", "wood_floor"), ("wallpaper_damask", "fabr
 GRAPHICS_ROWS = ("qualityButton", "reduceFlashingToggle")
 
 
+# The menu's banner takes the top 50 units: what sits at the top of its screens goes below it.
+BANNER_TOP = 62
+
+# The settings panel sits a little low: the banner takes the top of the screen.
+SETTINGS_TOP = 242
+
+
 def settings_row(row):
-    return rect((0.5, 0.5), None, (0, 256 - row * 64), (440, 56))
+    return rect((0.5, 0.5), None, (0, SETTINGS_TOP - row * 64), (440, 56))
 
 
 def safe_area(children, id="safeArea"):
@@ -85,8 +92,8 @@ for c in kids:
         # A solid box behind the rows, first so that it draws under them: nothing of the
         # screen behind shows between the rows.
         c["children"] = [ch for ch in c["children"] if ch["name"] not in ("Box", "Title")]
-        c["children"][0:0] = [obj("Box", [rect(size=(540, 650)), image(BOX)]),
-                              obj("Title", [rect((0.5, 0.5), None, (0, 302), (440, 26)), text("Settings", 24)])]
+        c["children"][0:0] = [obj("Box", [rect((0.5, 0.5), None, (0, SETTINGS_TOP - 256 - 4), (540, 644)), panel_image()]),
+                              obj("Title", [rect((0.5, 0.5), None, (0, SETTINGS_TOP + 42), (440, 28)), text("Settings", 28)])]
         for i, child in enumerate(c["children"]):
             if child["name"] in ("Box", "Title"):
                 continue
@@ -97,26 +104,27 @@ for c in kids:
                 c["children"][i] = slider_row(child["name"], caption, child["id"], keep, settings_row(row))
                 continue
             child["components"] = [x for x in child["components"] if x["type"] not in ("RectTransform", "Image")]
-            child["components"][0:0] = [settings_row(row), image(BUTTON)]
+            child["components"][0:0] = [settings_row(row), button_image()]
             child["children"] = [label(caption)]
+            for control in child["components"]:
+                if control["type"] in ("Toggle", "Button"):
+                    control.setdefault("fields", {})["spriteState"] = dict(LOOKS)
             toggle = next((x for x in child["components"] if x["type"] == "Toggle"), None)
             if toggle:
                 # the check mark shows whether the setting is on
                 check = child["id"] + "Check"
                 toggle["fields"]["graphic"] = "@" + check
-                child["children"].append(obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
-                    obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id=check)]))
+                child["children"].append(check_box(check))
         # the graphics: the quality button names the quality, the toggle reduces flashing
         graphics = [
             button("qualityButton", "Quality", [handler("graphicsSettings", "GraphicsSettings", "NextQuality")],
                     settings_row(6), id="qualityButton"),
             obj("reduceFlashingToggle", [
-                settings_row(7), image(BUTTON),
-                {"type": "Toggle", "fields": {"isOn": False, "graphic": "@reduceFlashingToggleCheck", "onValueChanged": [
+                settings_row(7), button_image(),
+                {"type": "Toggle", "fields": {"isOn": False, "spriteState": dict(LOOKS),
+                                              "graphic": "@reduceFlashingToggleCheck", "onValueChanged": [
                     handler("graphicsSettings", "GraphicsSettings", "ReduceFlashingController")]}},
-            ], [label("Reduce flashing"), obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
-                obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id="reduceFlashingToggleCheck")])],
-                id="reduceFlashingToggle"),
+            ], [label("Reduce flashing"), check_box("reduceFlashingToggleCheck")], id="reduceFlashingToggle"),
         ]
         graphics[0]["children"][-1]["id"] = "qualityButtonLabel"
         ok = next(i for i, x in enumerate(c["children"]) if x["name"] == "OkButton")
@@ -183,17 +191,21 @@ menu_buttons = [
     ("PramButton", "Prams", 2), ("SettingsButton", "Settings", "MainToSettings"),
     ("RateButton", "Rate us", "RateUSBtn"), ("PrivacyButton", "Privacy policy", "PolicyBtn"),
     ("ExitButton", "Exit", "Exit")]
-ROW, GAP = 56, 10
+ROW, GAP = 52, 10
 
 
 def menu_button(i, name, caption, op):
     h = handler(M, "M_Controller", op) if isinstance(op, str) else handler("menuScreens", "MenuScreens", "Open", op)
     return button(name, caption, [h], column(i, ROW, GAP))
+# The menu stands on the left, over a shade, and leaves the rest of the screen to the
+# title scene behind it: the nursery at night.
+MENU_X = 210
 menu_canvas = obj("MenuCanvas", screen_canvas(0), [
-    obj("Background", [stretch(), image(DARK, raycast=False)]),
+    obj("Background", [rect((0, 0), (0.62, 1), (0, 0), (0, 0)), sprite("shade", raycast=False)]),
     safe_area([
-        obj("Title", [rect((0.5, 1), None, (0, -36), (900, 120), (0.5, 1)), text("HUSHABYE", 84)], id="menuTitle"),
-        obj("Buttons", [rect((0.5, 0.5), None, (0, -80), (420, len(menu_buttons) * (ROW + GAP) - GAP))], [
+        obj("Title", [rect((0, 1), None, (MENU_X - 90, -56), (600, 110), (0, 1)), text("HUSHABYE", 92)],
+            id="menuTitle"),
+        obj("Buttons", [rect((0, 0.5), None, (MENU_X, -92), (420, len(menu_buttons) * (ROW + GAP) - GAP), (0, 0.5))], [
             menu_button(i, name, caption, op) for i, (name, caption, op) in enumerate(menu_buttons)
         ], id="menuButtons"),
         obj("BatParticles", [rect((0.5, 1), (0.5, 1), (0, -120), (600, 200), (0.5, 1)),
@@ -217,7 +229,7 @@ menu_canvas = obj("MenuCanvas", screen_canvas(0), [
         button("ReadPolicy", "Read policy", [handler(M, "M_Controller", "OpenPrivacyBtn")], pair(False)),
         # shown only when the menu's button opened the panel
         button("Back", "Back", [handler(M, "M_Controller", "PolicyBackBtn")],
-               rect((0, 1), None, (24, -24), (160, 64), (0, 1)), id="policyBack", active=False),
+               rect((0, 1), None, (24, -BANNER_TOP), (160, 64), (0, 1)), id="policyBack", active=False),
     ], id="policyPanel"),
     dialog("ExitPanel", "Leave Hushabye?", [
         button("Yes", "Yes", [handler(M, "M_Controller", "ExitYes")], pair(True)),
@@ -239,7 +251,8 @@ def screen_root(name, id, children):
     """A full-screen panel over the menu (its own canvas, above the menu's and below the
     settings and the loading screen), closed until the menu opens it."""
     return obj(name, [canvas(5), {"type": "SafeAreaDetection"}], [
-        obj("Background", [stretch(), image(DARK)]),  # catches the clicks meant for the menu under it
+        # the nursery shows dimly through; it catches the clicks meant for the menu under it
+        obj("Background", [stretch(), image([0.05, 0.045, 0.07, 0.9])]),
     ] + children, id=id, active=False)
 
 
@@ -252,15 +265,15 @@ def screen_area(children):
 
 def close_button():
     return button("Back", "Back", [handler("menuScreens", "MenuScreens", "Close")],
-                  rect((0, 1), None, (24, -24), (180, 72), (0, 1)))
+                  rect((0, 1), None, (24, -BANNER_TOP), (180, 72), (0, 1)))
 
 
 def heading(caption):
-    return obj("Title", [rect((0.5, 1), None, (0, -30), (800, 90), (0.5, 1)), text(caption, 56)])
+    return obj("Title", [rect((0.5, 1), None, (0, -BANNER_TOP), (800, 90), (0.5, 1)), text(caption, 56)])
 
 
 def cash_label(id):
-    return obj("Cash", [rect((1, 1), None, (-24, -24), (360, 64), (1, 1)), text("0", 36, "MiddleRight")], id=id)
+    return obj("Cash", [rect((1, 1), None, (-24, -BANNER_TOP), (360, 64), (1, 1)), text("0", 36, "MiddleRight")], id=id)
 
 
 # Levels: the mode page (the house is the one mode), then the five levels, open as far as
@@ -273,9 +286,10 @@ for k, name in enumerate(LEVEL_NAMES):
         handler("levelChoice", "levelManager", "levelSetting", k + 1),
         handler("levelChoice", "ReportEvents", "LevelClicked", k + 1)],
         rect((0, 0.5), (0, 0.5), (k * 190, 0), (170, 170), (0, 0.5)), id="menuLevel%d" % k, extra=[
-            obj("Lock", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image([0, 0, 0, 0.7], raycast=False)], [
+            obj("Lock", [rect((0, 0), (1, 1), (0, 0), (0, 0)), sprite("button", [0, 0, 0, 0.7], raycast=False, sliced=sprites.BUTTON_BORDER)], [
                 obj("Text", [rect((0.5, 1), None, (0, -8), (160, 36), (0.5, 1)), text("Locked", 24)])]),
-            obj("Selected", [rect((0.5, 0), None, (0, 8), (130, 10), (0.5, 0)), image(WHITE)], active=False)]))
+            obj("Selected", [rect((0.5, 0), None, (0, 10), (130, 12), (0.5, 0)),
+                                 sprite("track_fill", sliced=sprites.TRACK_BORDER)], active=False)]))
 level_screen = screen_root("LevelSelection", "levelSelection", [
     screen_area([
         heading("Choose a story"),
@@ -283,8 +297,8 @@ level_screen = screen_root("LevelSelection", "levelSelection", [
             obj("Modes", [rect((0.5, 0.5), None, (0, 0), (300, 260))], [
                 button("Mode%d" % i, m, [handler("modeChoice", "ModeSelection", "SelectMode", i)],
                        rect((0.5, 0.5), None, (0, 0), (260, 260)), id="menuMode%d" % i, extra=[
-                           obj("Selected", [rect((0.5, 0), None, (0, 8), (200, 12), (0.5, 0)), image(WHITE)],
-                               active=False)])
+                           obj("Selected", [rect((0.5, 0), None, (0, 10), (200, 12), (0.5, 0)),
+                                            sprite("track_fill", sliced=sprites.TRACK_BORDER)], active=False)])
                 for i, m in enumerate(GAME_MODES)]),
             button("Next", "Next", [handler("levelsPage", "MenuScreens", "Open", 0)],
                    rect((1, 0), None, (-24, 24), (240, 80), (1, 0)), id="menuModeNext", interactable=False),
@@ -297,7 +311,7 @@ level_screen = screen_root("LevelSelection", "levelSelection", [
     # The level page opens over the mode page (a second MenuScreens: the level page alone).
     obj("LevelsPage", [{"type": "MenuScreens", "fields": {"Screens": ["@menuLevelsPage"]}}], id="levelsPage"),
     obj("LevelPageHolder", [stretch()], [
-        obj("LevelsPage", [stretch(), image(DARK)], [
+        obj("LevelsPage", [stretch(), image([0.05, 0.045, 0.07, 1])], [
             screen_area([
                 heading("Choose a level"),
                 obj("Mode0Page", [stretch()], [
@@ -305,7 +319,7 @@ level_screen = screen_root("LevelSelection", "levelSelection", [
                         level_cells, id="menuMode0Levels", active=False),
                 ], id="menuMode0PageLevels", active=False),
                 button("Back", "Back", [handler("menuScreens", "MenuScreens", "Close")],
-                       rect((0, 1), None, (24, -24), (180, 72), (0, 1))),
+                       rect((0, 1), None, (24, -BANNER_TOP), (180, 72), (0, 1))),
                 button("Play", "Play", [handler("levelChoice", "levelManager", "NextSceneBtn")],
                        rect((1, 0), None, (-24, 24), (240, 80), (1, 0)), id="menuLevelsPlay", interactable=False),
             ]),
@@ -334,7 +348,7 @@ shop_screen = screen_root("NurseryShop", "nurseryShop", [
         heading("Nursery shop"),
         cash_label("shopCash"),
         obj("Cards", [rect((0.5, 0.5), None, (0, 30), (340, 340))], [
-            obj("Item%d" % i, [stretch(), image(BOX)], [
+            obj("Item%d" % i, [stretch(), panel_image()], [
                 obj("Frock", [rect((0.5, 1), None, (0, -30), (150, 170), (0.5, 1)), image(OUTFIT_COLOURS[i], False)]),
                 obj("Name", [rect((0.5, 0), None, (0, 80), (320, 44), (0.5, 0)), text(n, 30)]),
                 obj("Price", [rect((0.5, 0), None, (20, 24), (200, 48), (0.5, 0)), text(str(p), 32)],
@@ -355,12 +369,12 @@ shop_screen = screen_root("NurseryShop", "nurseryShop", [
         shop_button("Buy", "Buy", "Buy", rect((0.5, 0), None, (0, 24), (260, 80), (0.5, 0)), id="shopBuy"),
         shop_button("Equip", "Dress the baby", "Equipe", rect((0.5, 0), None, (0, 24), (300, 80), (0.5, 0)),
                     id="shopSelect", active=False),
-        obj("Equipped", [rect((0.5, 0), None, (0, 24), (300, 80), (0.5, 0)), image(BOX), text("Wearing it", 30)],
+        obj("Equipped", [rect((0.5, 0), None, (0, 24), (300, 80), (0.5, 0)), panel_image(), text("Wearing it", 30)],
             id="shopSelected", active=False),
         close_button(),
         button("Prams", "Prams", [handler("menuScreens", "MenuScreens", "Open", 2)],
                rect((1, 0), None, (-24, 24), (240, 80), (1, 0))),
-        obj("VideoButton", [rect((1, 0), None, (-24, 120), (240, 80), (1, 0)), image(BUTTON)], id="shopVideo"),
+        obj("VideoButton", [rect((1, 0), None, (-24, 120), (240, 80), (1, 0)), button_image()], id="shopVideo"),
     ]),
     dialog("ConfirmBuy", "Buy this outfit?", [
         button("Yes", "Yes", [handler(SH, "playerStoreManager", "YNButton", "Yes")], pair(True)),
@@ -487,8 +501,44 @@ title.setdefault("children", []).append(
         id="menuTagline"))
 title["components"].append({"type": "LazyLoad", "fields": {"GO": "@menuTagline", "TimeDelay": 0.8}})
 controllers.append(obj("TimeScale", [{"type": "AutoTimeScale", "fields": {"TimeScale": 1}}]))
+
+# --- the title scene: the nursery at night behind the menu ---------------------------
+# The house itself (its template, as gen_house.py writes it: the same rooms, furniture
+# and baked light as the levels), seen from the nursery's door towards the crib and the
+# window, the moon behind the curtains, and the crib's mobile turning slowly.
+U_FLOOR = 2.8
+CRIB = (1.2, U_FLOOR, 9.45)
+
+
+def placed(name, position, rotation, components, id=None):
+    o = {"name": name, "position": list(position), "rotation": list(rotation), "components": components}
+    if id:
+        o["id"] = id
+    return o
+
+
+title_scene = [
+    {"template": "House", "name": "TitleHouse"},
+    placed("TitleCamera", (3.9, U_FLOOR + 1.5, 6.0), (8, -67, 0), [
+        {"type": "Camera", "fields": {"fieldOfView": 56, "nearClipPlane": 0.05, "farClipPlane": 30,
+                                      "backgroundColor": [0, 0, 0, 1]}}], id="titleCamera") | {"tag": "MainCamera"},
+    placed("Mobile", (CRIB[0], U_FLOOR + 2.35, CRIB[2]), (0, 0, 0), [
+        {"type": "MeshFilter", "fields": {"mesh": "mobile"}},
+        {"type": "MeshRenderer", "fields": {"materials": ["HousePaintedWood", "HouseLinen"]}},
+        {"type": "AutoMoveAndRotate", "fields": {"rotateDegreesPerSecond": [0, 12, 0]}}], id="titleMobile")
+    | {"scale": [1.5, 1.5, 1.5]},
+    # the moon in the nursery's window, on its night sky (the glass is that sky's face)
+    placed("Moon", (0.012, U_FLOOR + 1.66, 7.78), (0, 0, 0), [
+        {"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"shader": "Unlit", "color": [0.93, 0.94, 0.98, 1]}]}}])
+    | {"scale": [0.004, 0.2, 0.2]},
+    # the moon's light through the window, on the crib and the mobile
+    placed("Moonglow", (0.45, U_FLOOR + 1.8, 8.6), (0, 0, 0), [
+        {"type": "Light", "fields": {"type": "Point", "color": [0.62, 0.7, 1.0, 1], "intensity": 1.4, "range": 3.4}}]),
+]
+
 keep = [o for o in objects if o["name"] in ("SoundsManager", "Loading")]
-menu["objects"] = [AD_SERVICES, keep[0], menu_canvas] + controllers + [attract, screens] + keep[1:]
+menu["objects"] = [AD_SERVICES, keep[0]] + title_scene + [menu_canvas] + controllers + [attract, screens] + keep[1:]
 write("scenes/main_menu.json", menu)
 
 
@@ -521,6 +571,10 @@ for o in hud_items:
         # Two lines each: upright, a long task wraps.
         rt["fields"].update(anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[-48, 60],
                             anchoredPosition=[24, -BANNER_BAND - 84 - 60 * (int(o["name"][5:]) - 1)])
+        # the task list is the babysitter's note: typewritten
+        for c in o["components"]:
+            if c["type"] == "Text":
+                c["fields"]["font"] = TYPEWRITER
     elif o["name"] in ("PauseButton", "SettingButton"):
         rt["fields"]["anchoredPosition"][1] = -BANNER_BAND
 
@@ -606,7 +660,7 @@ TIPS = ["E (or a click) picks up, uses or opens what the circle points at.",
         "Hold Shift to look closely at what you carry; E again puts it down."]
 tips = obj("InteractionTips", [stretch()], [
     obj("Tips", [rect((0.5, 1), None, (0, -70), (900, 110), (0.5, 1))], [
-        obj("Tip%d" % i, [stretch(), image(BOX)], [
+        obj("Tip%d" % i, [stretch(), panel_image()], [
             obj("Text", [rect((0, 0), (1, 1), (-90, 0), (-220, -16)), text(t, 24)]),
             button("GotIt", "Got it", [handler("interactionTips", "Demo", "OnDemo")],
                    rect((1, 0.5), None, (-16, 0), (160, 64), (1, 0.5)))], id="tip%d" % i, active=False)
@@ -755,7 +809,7 @@ template("StoreScreen", obj("StoreScreen", screen_canvas(0), [
         obj("Cash", [rect((1, 1), None, (-24, -24), (300, 64), (1, 1)), text("0", 36, "MiddleRight")],
             id="storeCash"),
         obj("Cards", [rect((0.5, 0.5), None, (0, 40), (360, 360))], [
-            obj("Item%d" % i, [stretch(), image(BOX)], [
+            obj("Item%d" % i, [stretch(), panel_image()], [
                 obj("Price", [rect((0.5, 0), None, (0, 20), (200, 50), (0.5, 0)), text(str(p), 32)],
                     id="itemPrice%d" % i),
                 obj("PriceTag", [rect((0.5, 0), None, (-130, 20), (50, 50), (0.5, 0)), image(WHITE, False)],
@@ -772,11 +826,11 @@ template("StoreScreen", obj("StoreScreen", screen_canvas(0), [
         store_button("Buy", "Buy", "Buy", rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)), id="storeBuy"),
         store_button("Equip", "Equip", "Equipe", rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)),
                      id="storeSelect", active=False),
-        obj("Equipped", [rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)), image(BOX), text("Equipped", 30)],
+        obj("Equipped", [rect((0.5, 0), None, (0, 24), (260, 96), (0.5, 0)), panel_image(), text("Equipped", 30)],
             id="storeSelected", active=False),
         store_button("Back", "Back", "Back", rect((0, 1), None, (24, -24), (180, 72), (0, 1))),
         store_button("Proceed", "Go", "Proceed", rect((1, 0), None, (-24, 24), (240, 80), (1, 0))),
-        obj("VideoButton", [rect((1, 0), None, (-24, 120), (240, 80), (1, 0)), image(BUTTON)], id="storeVideo"),
+        obj("VideoButton", [rect((1, 0), None, (-24, 120), (240, 80), (1, 0)), button_image()], id="storeVideo"),
     ]),
     dialog("ConfirmBuy", "Buy this item?", [
         button("Yes", "Yes", [handler(S, "playerStoreManager", "YNButton", "Yes")], pair(True)),
@@ -804,7 +858,7 @@ slides = ["Look around by dragging on the right of the screen.", "Walk with the 
           "Tap the hand to pick things up."]
 template("TutorialScreens", obj("TutorialScreens", [canvas(20)], [
     obj("DemoOverlay", [stretch(), image(DIM)], [
-        obj("Slide%d" % i, [rect(size=(800, 300)), image(BOX)], [
+        obj("Slide%d" % i, [rect(size=(800, 300)), panel_image()], [
             obj("Text", [stretch(), text(s, 32)]),
             button("Next", "Next", [handler("demo", "Demo", "OnDemo")],
                    rect((0.5, 0), None, (0, 24), (240, 72), (0.5, 0)))], id="slide%d" % i, active=False)

@@ -79,11 +79,10 @@ for child in sounds["children"]:
 settings = next(c for c in sounds["children"] if c["name"] == "Settings")
 # laid out as tools/scenes/front_end_scenes.py lays out the other rows, check mark included
 toggle = obj("captionsToggle", [
-    rect((0.5, 0.5), None, (0, 256 - 3 * 64), (440, 56)), image(BUTTON),
-    {"type": "Toggle", "fields": {"isOn": False, "graphic": "@captionsToggleCheck",
+    rect((0.5, 0.5), None, (0, 242 - 3 * 64), (440, 56)), button_image(),
+    {"type": "Toggle", "fields": {"isOn": False, "spriteState": dict(LOOKS), "graphic": "@captionsToggleCheck",
                                   "onValueChanged": [handler("captions", "Captions", "CaptionsController")]}},
-], [label("Captions"), obj("CheckBox", [rect((1, 0.5), None, (-44, 0), (36, 36)), image(DARK, raycast=False)], [
-    obj("Check", [rect(size=(24, 24)), image(TEXT, raycast=False)], id="captionsToggleCheck")])], id="captionsToggle")
+], [label("Captions"), check_box("captionsToggleCheck")], id="captionsToggle")
 rows = [c for c in settings["children"] if c["name"] != "captionsToggle"]
 rows.insert(3, toggle)  # after music, sound and vibration
 settings["children"] = rows
@@ -113,7 +112,7 @@ by_name = {o["name"]: o for o in objects}
 # The count and the button are the panel's own children (drawn over the box), as the
 # mission manager's and the countdown's references name them.
 revive = obj("RevivePanel", [stretch(), image(DIM), {"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "@reviveTimeText"}}], [
-    obj("Box", [rect(size=(720, 460)), image(BOX)], [
+    obj("Box", [rect(size=(720, 460)), panel_image()], [
         obj("Message", [rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)),
                         text("The rotten boards gave way under you.\nWatch a short video to get back up.", 26)]),
     ]),

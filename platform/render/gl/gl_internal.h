@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/render/render.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_list.h"
+#include "platform/ui/image.h"
 
 namespace hb {
 
@@ -30,6 +32,7 @@ class PostEffects;
 class Render;
 class Ui;
 class Window;
+struct Font;
 struct GroupState;
 struct Material;
 struct Mesh;
@@ -140,6 +143,8 @@ class GlyphAtlas {
 public:
     ~GlyphAtlas();
     bool open(const std::string& fontFile, std::string& error);
+    // A font already read (`what` names it in errors).
+    bool openBytes(std::string bytes, const std::string& what, std::string& error);
     const Glyph& glyph(std::uint32_t codepoint, int pixelSize);
     float lineHeight(int pixelSize);
     float ascender(int pixelSize);
@@ -296,7 +301,8 @@ private:
     void uiNode(GameObject& object, const UiSpace& parent, const GroupState& groups, bool isRoot, float scale);
     Ui* uiService_ = nullptr;  // the UI being drawn (control looks)
     void uiQuad(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color, GLuint texture);
-    void uiText(const std::string& text, const Rect& r, int pixelSize, int alignment, const glm::vec4& color);
+    void uiText(GlyphAtlas& atlas, const std::string& text, const Rect& r, int pixelSize, int alignment,
+                const glm::vec4& color);
     void flushUi();
     void evict();
 
@@ -392,8 +398,16 @@ private:
     };
     std::vector<TextLine> textLines_;
     GLuint uiTexture_ = 0;
-    GlyphAtlas atlas_;
+    std::array<ImageQuad, 9> imageQuads_;
+    GlyphAtlas atlas_;  // the renderer's own font, for texts that name none
     bool fontOk_ = false;
+    // The fonts texts name, an atlas each (nullptr: FreeType did not take it, logged once).
+    struct FontAtlas {
+        std::shared_ptr<const Font> font;  // keeps the key's address unique while it lives
+        std::unique_ptr<GlyphAtlas> atlas;
+    };
+    std::unordered_map<const Font*, FontAtlas> fontAtlases_;
+    GlyphAtlas* atlasFor(const std::shared_ptr<Font>& font);
     std::vector<std::uint8_t> readback_;
     RenderStats stats_;
     std::uint64_t pass_ = 0;

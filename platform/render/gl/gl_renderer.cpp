@@ -795,10 +795,14 @@ void GlRenderer::renderFrame(World& world) {
     time_ = float(world.time().time());
     current_ = freeTarget(-1);
     if (presenter_) presenter_->reclaim(frameTarget().color);
-    if (atlas_.hasRetired()) {
+    bool retired = atlas_.hasRetired();
+    for (const auto& [key, f] : fontAtlases_) retired = retired || (f.atlas && f.atlas->hasRetired());
+    if (retired) {
         // Full glyph pages of the last frame: whatever drew from them has been drawn.
         if (presenter_) presenter_->idle();
         atlas_.dropRetired();
+        for (auto& [key, f] : fontAtlases_)
+            if (f.atlas) f.atlas->dropRetired();
     }
     bool cleared = false;
     Render* render = world.service<Render>();

@@ -12,6 +12,7 @@
 #include "platform/render/gl/gl_internal.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -41,20 +42,26 @@ constexpr std::size_t kMaxFontBytes = 64u << 20;  // a large CJK font is about 2
 }  // namespace
 
 bool GlyphAtlas::open(const std::string& fontFile, std::string& error) {
+    std::string bytes;
+    if (const ReadResult r = readRegularFile(fontFile, kMaxFontBytes, bytes); !r.ok()) {
+        error = "the font " + readFault(fontFile, r);
+        return false;
+    }
+    return openBytes(std::move(bytes), fontFile, error);
+}
+
+bool GlyphAtlas::openBytes(std::string bytes, const std::string& what, std::string& error) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) {
         error = "FreeType cannot start";
         return false;
     }
     library_ = lib;
-    if (const ReadResult r = readRegularFile(fontFile, kMaxFontBytes, fontBytes_); !r.ok()) {
-        error = "the font " + readFault(fontFile, r);
-        return false;
-    }
+    fontBytes_ = std::move(bytes);
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(fontBytes_.data()), FT_Long(fontBytes_.size()), 0,
                            &face)) {
-        error = "the font " + fontFile + " is not a font FreeType reads";
+        error = "the font " + what + " is not a font FreeType reads";
         return false;
     }
     face_ = face;
@@ -142,6 +149,8 @@ const Glyph& GlyphAtlas::glyph(std::uint32_t codepoint, int pixelSize) {
 
 namespace {
 
+const std::shared_ptr<Sprite> kNoSprite;
+
 // The next code point of UTF-8 text (invalid bytes read as U+FFFD, one at a time).
 std::uint32_t nextCodepoint(const std::string& s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i++]);
@@ -214,10 +223,12 @@ void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupSt
         const Rect r = space.screenRect();
         // A control's own picture shows its state: hovered, pressed, focused, disabled.
         ControlLook look = ControlLook::Normal;
+        const Selectable* control = nullptr;
         if (uiService_)
             for (const auto& holder : o.components())
                 if (auto* s = dynamic_cast<Selectable*>(holder.get()); s && s->enabled()) {
                     look = uiService_->lookOf(*s);
+                    control = s;
                     break;
                 }
         for (const auto& holder : o.components()) {
@@ -225,32 +236,40 @@ void GlRenderer::uiNode(GameObject& o, const UiSpace& parentSpace, const GroupSt
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(c)) {
                 glm::vec4 color = img->color;
-                switch (look) {
-                    case ControlLook::Highlighted:
-                    case ControlLook::Focused:
-                        color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), 0.2f), color.a);
-                        break;
-                    case ControlLook::Pressed:
-                        color = glm::vec4(glm::vec3(color) * 0.6f, color.a);
-                        break;
-                    case ControlLook::Disabled:
-                        color = glm::vec4(glm::vec3(color) * 0.55f, color.a * 0.7f);
-                        break;
-                    case ControlLook::Normal:
-                        break;
-                }
+                // A designed look is drawn as it is; without one the Image's sprite is tinted.
+                const std::shared_ptr<Sprite>& designed =
+                    control && look != ControlLook::Normal ? lookSprite(*control, look) : kNoSprite;
+                const std::shared_ptr<Sprite>& shown = designed ? designed : img->sprite;
+                if (!designed) switch (look) {
+                        case ControlLook::Highlighted:
+                        case ControlLook::Focused:
+                            color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1), 0.2f), color.a);
+                            break;
+                        case ControlLook::Pressed:
+                            color = glm::vec4(glm::vec3(color) * 0.6f, color.a);
+                            break;
+                        case ControlLook::Disabled:
+                            color = glm::vec4(glm::vec3(color) * 0.55f, color.a * 0.7f);
+                            break;
+                        case ControlLook::Normal:
+                            break;
+                    }
                 color.a *= groups.alpha;
-                const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-                Rect shown = r;
-                shown.width *= fill;
-                if (color.a > 0 && !shown.empty())
-                    uiQuad(shown, {0, 0}, {fill, 1}, color, img->sprite ? textureOf(img->sprite) : white_);
+                if (color.a > 0) {
+                    const int n = img->quads(r, space.scale.y, shown.get(), imageQuads_);
+                    const GLuint tex = shown ? textureOf(shown) : white_;
+                    for (int q = 0; q < n; ++q) {
+                        const ImageQuad& iq = imageQuads_[std::size_t(q)];
+                        uiQuad(iq.rect, iq.uv0, iq.uv1, color, tex);
+                    }
+                }
             } else if (auto* text = dynamic_cast<Text*>(c)) {
                 glm::vec4 color = text->color;
                 color.a *= groups.alpha;
                 const int px = std::clamp(int(std::lround(float(text->fontSize) * space.scale.y)), 1, 512);
                 if (color.a > 0 && !text->text.empty() && !r.empty())
-                    uiText(text->text, r, px, int(text->alignment), color);
+                    if (GlyphAtlas* atlas = atlasFor(text->font))
+                        uiText(*atlas, text->text, r, px, int(text->alignment), color);
             }
         }
         if (look == ControlLook::Focused && !r.empty()) {
@@ -303,11 +322,26 @@ void GlRenderer::flushUi() {
     uiVertices_.clear();
 }
 
-void GlRenderer::uiText(const std::string& text, const Rect& r, int px, int alignment, const glm::vec4& color) {
-    if (!fontOk_) return;
-    const float lineH = atlas_.lineHeight(px);
-    const float ascent = atlas_.ascender(px);
-    const float space = atlas_.glyph(' ', px).advance;
+GlyphAtlas* GlRenderer::atlasFor(const std::shared_ptr<Font>& font) {
+    if (!font) return fontOk_ ? &atlas_ : nullptr;
+    auto it = fontAtlases_.find(font.get());
+    if (it == fontAtlases_.end()) {
+        FontAtlas entry{font, std::make_unique<GlyphAtlas>()};
+        if (std::string error; !entry.atlas->openBytes(font->bytes, "\"" + font->name + "\"", error)) {
+            log_.error("text: " + error + "; its texts are drawn in the renderer's own font");
+            entry.atlas.reset();
+        }
+        it = fontAtlases_.emplace(font.get(), std::move(entry)).first;
+    }
+    if (it->second.atlas) return it->second.atlas.get();
+    return fontOk_ ? &atlas_ : nullptr;
+}
+
+void GlRenderer::uiText(GlyphAtlas& atlas, const std::string& text, const Rect& r, int px, int alignment,
+                        const glm::vec4& color) {
+    const float lineH = atlas.lineHeight(px);
+    const float ascent = atlas.ascender(px);
+    const float space = atlas.glyph(' ', px).advance;
     const int column = alignment % 3, row = alignment / 3;  // 0: left / upper … 2: right / lower
     // Lines: words wrap at the rectangle's width, '\n' breaks; a word longer than a line
     // stays on its own line and is cut by the rectangle's edges.
@@ -323,7 +357,7 @@ void GlRenderer::uiText(const std::string& text, const Rect& r, int px, int alig
             float w = width;
             while (wordEnd < text.size() && text[wordEnd] != ' ' && text[wordEnd] != '\n') {
                 std::size_t k = wordEnd;
-                w += atlas_.glyph(nextCodepoint(text, k), px).advance;
+                w += atlas.glyph(nextCodepoint(text, k), px).advance;
                 wordEnd = k;
             }
             if (w > r.width && line.end > line.start) break;  // this word starts the next line
@@ -352,7 +386,7 @@ void GlRenderer::uiText(const std::string& text, const Rect& r, int px, int alig
     for (const TextLine& line : textLines_) {
         float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
         for (std::size_t k = line.start; k < line.end;) {
-            const Glyph& g = atlas_.glyph(nextCodepoint(text, k), px);
+            const Glyph& g = atlas.glyph(nextCodepoint(text, k), px);
             if (g.size.x > 0) {
                 const Rect q{std::round(x + g.bearing.x), std::round(baseline + g.bearing.y - g.size.y), g.size.x,
                              g.size.y};
