@@ -52,7 +52,6 @@ def extrude(m, outline, depth, centre, yaw):
         nrm = turn(ey / ln, -ex / ln, 0)
         m.quad(place(x0, y0, h), place(x0, y0, -h), place(x1, y1, -h), place(x1, y1, h), nrm,
                [(0, 0), (0, depth), (ln, depth), (ln, 0)])
-        m.idx[-6:] = [m.idx[-6], m.idx[-4], m.idx[-5], m.idx[-3], m.idx[-1], m.idx[-2]]
 
 
 def ear_clip(outline):
@@ -125,23 +124,39 @@ def bird(r):
     return body[:5] + [(r * 0.2, r * 1.0), (-r * 0.3, r * 0.45)] + body[7:]
 
 
+def torus(m, y, r, tube, seg=28, sides=6):
+    """A ring about the vertical axis at height y: radius r, its tube `tube` thick."""
+    base = len(m.pos)
+    for i in range(seg + 1):
+        a = 2 * math.pi * i / seg
+        for j in range(sides + 1):
+            b = 2 * math.pi * j / sides
+            n = (math.cos(b) * math.cos(a), math.sin(b), math.cos(b) * math.sin(a))
+            m.pos.append(((r + tube * math.cos(b)) * math.cos(a), y + tube * math.sin(b),
+                          (r + tube * math.cos(b)) * math.sin(a)))
+            m.nrm.append(n)
+            m.uv.append((a * r, b * tube))
+            m.joint.append(0)
+    for i in range(seg):
+        for j in range(sides):
+            p0 = base + i * (sides + 1) + j
+            p1 = p0 + sides + 1
+            m.idx += [p0, p0 + 1, p1, p1, p0 + 1, p1 + 1]
+
+
 def build():
-    wood, felt = gm.Mesh("HousePaintedWood"), gm.Mesh("HouseFabric")
+    # the materials name the textures they fall back to; the scene gives them the house's
+    wood, felt = gm.Mesh("wood_floor"), gm.Mesh("fabric")
     # the hook and the thread to the hoop's strings
     wood.cylinder(0, -0.04, 0, 0.018, 0.018, 0.04, seg=10)
     wood.cylinder(0, -0.30, 0, THREAD, THREAD, 0.26, seg=4, caps=(False, False))
     wood.sphere(0, -0.305, 0, 0.014, 0.014, 0.014, seg=8, rings=5)
-    # the hoop: a ring of short turned segments, and three strings up to the knot
-    seg = 28
-    for i in range(seg):
-        a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
-        x0, z0 = HOOP_R * math.cos(a0), HOOP_R * math.sin(a0)
-        x1, z1 = HOOP_R * math.cos(a1), HOOP_R * math.sin(a1)
-        wood.sphere((x0 + x1) / 2, HOOP_Y, (z0 + z1) / 2, 0.014, 0.012, 0.014, seg=6, rings=4)
+    # the hoop, and three strings up to the knot
+    torus(wood, HOOP_Y, HOOP_R, 0.011)
     for k in range(3):
         a = 2 * math.pi * k / 3
         x, z = HOOP_R * math.cos(a), HOOP_R * math.sin(a)
-        steps = 10
+        steps = 4
         for i in range(steps):
             t0, t1 = i / steps, (i + 1) / steps
             wood.box(x * (t0 + t1) / 2, -0.305 + (HOOP_Y + 0.305) * (t0 + t1) / 2, z * (t0 + t1) / 2,

@@ -33,13 +33,20 @@ struct MeshCase {
 
 // The triangle budgets: a whole room stays in the low thousands.
 const MeshCase kMeshes[] = {
-    {"wall", 20, true},        {"wall_door", 60, true},       {"wall_window", 60, true}, {"floor_tile", 2, true},
-    {"ceiling_tile", 2, true}, {"stairs", 200, true},         {"door", 100, true},       {"bed", 300, true},
-    {"crib", 400, true},       {"wardrobe", 300, true},       {"cabinet", 200, true},    {"table", 200, true},
-    {"chair", 200, true},      {"sofa", 300, true},           {"bathtub", 300, true},    {"toilet", 300, true},
-    {"sink", 200, true},       {"lamp", 200, false},          {"radio", 200, true},      {"shelf", 200, true},
-    {"hammer", 150, true},     {"feeding_bottle", 150, true}, {"frock", 150, true},      {"nappy", 100, true},
-    {"key_card", 50, true},    {"card_scanner", 100, true},   {"baby", 12000, true},
+    {"wall", 20, true},        {"wall_door", 60, true},
+    {"wall_window", 60, true}, {"floor_tile", 2, true},
+    {"ceiling_tile", 2, true}, {"stairs", 200, true},
+    {"door", 100, true},       {"bed", 300, true},
+    {"crib", 400, true},       {"wardrobe", 300, true},
+    {"cabinet", 200, true},    {"table", 200, true},
+    {"chair", 200, true},      {"sofa", 300, true},
+    {"bathtub", 300, true},    {"toilet", 300, true},
+    {"sink", 200, true},       {"lamp", 200, false},
+    {"radio", 200, true},      {"shelf", 200, true},
+    {"hammer", 150, true},     {"feeding_bottle", 150, true},
+    {"frock", 150, true},      {"nappy", 100, true},
+    {"key_card", 50, true},    {"card_scanner", 100, true},
+    {"baby", 12000, true},     {"mobile", 1200, false},  // hangs from its hook
 };
 
 bool loadGlb(const fs::path& file, tinygltf::Model& model, std::string& why) {

@@ -669,8 +669,32 @@ tips = obj("InteractionTips", [stretch()], [
 tips["components"].append({"type": "Demo", "fields": {"DemoList": ["@tip%d" % i for i in range(len(TIPS))],
                                                        "DemoObj": "@tips"}})
 tips["id"] = "interactionTips"
+
+
+def dress(o):
+    """The gameplay scene's own screens in the front end's look: its texts in EB Garamond
+    (the task list keeps its typewriter), and the pale buttons of its story and dialogs as
+    designed buttons with their looks, their captions light on them."""
+    comps = o.get("components", [])
+    for c in comps:
+        if c["type"] == "Text":
+            c.setdefault("fields", {}).setdefault("font", SERIF)
+    img = next((c for c in comps if c["type"] == "Image"), None)
+    control = next((c for c in comps if c["type"] == "Button"), None)
+    pale = img and not img["fields"].get("sprite") and img["fields"].get("color", WHITE)[:3] == [0.85, 0.8, 0.7]
+    if control and pale:
+        img["fields"] = button_image()["fields"]
+        control.setdefault("fields", {})["spriteState"] = dict(LOOKS)
+        for child in o.get("children", []):
+            for c in child.get("components", []):
+                if c["type"] == "Text":
+                    c["fields"]["color"] = TEXT
+    for child in o.get("children", []):
+        dress(child)
 story = by_name["Story"]
 story["children"] = [c for c in story["children"] if c.get("name") != "InteractionTips"] + [tips]
+for o in game["objects"]:
+    dress(o)
 write("scenes/gameplay.json", game)
 
 
