@@ -26,6 +26,51 @@ void Audio::setSuspended(bool suspended) {
     sync();  // the device follows at once: no frame runs while the app is away
 }
 
+const AudioListener* Audio::listener() const {
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+        if (const AudioListener* l = it->get()) return l;
+    return nullptr;
+}
+
+void Audio::addListener(AudioListener& listener) {
+    removeListener(listener);
+    listeners_.push_back(Handle<AudioListener>(&listener));
+}
+
+void Audio::removeListener(AudioListener& listener) {
+    const Handle<AudioListener> h(&listener);
+    std::erase_if(listeners_, [&](const Handle<AudioListener>& e) { return e == h || !e; });
+}
+
+void Audio::addReverbZone(AudioReverbZone& zone) {
+    removeReverbZone(zone);
+    zones_.push_back(Handle<AudioReverbZone>(&zone));
+}
+
+void Audio::removeReverbZone(AudioReverbZone& zone) {
+    const Handle<AudioReverbZone> h(&zone);
+    std::erase_if(zones_, [&](const Handle<AudioReverbZone>& e) { return e == h || !e; });
+}
+
+AudioReverbPreset Audio::roomNow() const {
+    const AudioListener* ears = listener();
+    if (!ears || zones_.empty()) return AudioReverbPreset::Off;
+    const glm::vec3 at = ears->transform().position();
+    AudioReverbPreset best = AudioReverbPreset::Off;
+    float smallest = 0;
+    for (const auto& h : zones_) {
+        const AudioReverbZone* z = h.get();
+        if (!z || !z->holds(at)) continue;
+        const glm::vec3 extent = glm::abs(z->size * z->transform().lossyScale());
+        const float volume = extent.x * extent.y * extent.z;
+        if (best == AudioReverbPreset::Off || volume < smallest) {
+            best = z->reverbPreset;
+            smallest = volume;
+        }
+    }
+    return best;
+}
+
 void Audio::vibrate() {
     ++vibrations_;
     world_.log().info("vibrate");
@@ -58,6 +103,10 @@ void Audio::advance(float seconds) {
 }
 
 void Audio::sync() {
+    if (const AudioReverbPreset r = roomNow(); r != room_) {
+        room_ = r;
+        output_->setRoom(r);
+    }
     for (auto& h : sources_) {
         AudioSource* s = h.get();
         if (!s) continue;
@@ -91,13 +140,19 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
     for (auto& h : sources_)
         if (AudioSource* s = h.get()) release(*s);
     output_ = std::move(output);
+    output_->setRoom(room_);
     warnedNoVoice_ = false;
     sync();
 }
 
 void registerAudioTypes(Registry& registry) {
+    registry.enumeration<AudioRolloffMode>("AudioRolloffMode", {{"Logarithmic", 0}, {"Linear", 1}});
     registry.record<AudioMixerGroup>("AudioMixerGroup");
     registry.component<AudioSource>("AudioSource");
+    registry.component<AudioListener>("AudioListener");
+    registry.enumeration<AudioReverbPreset>(
+        "AudioReverbPreset", {{"Off", 0}, {"Bathroom", 1}, {"Hallway", 2}, {"StoneCorridor", 3}, {"LivingRoom", 4}});
+    registry.component<AudioReverbZone>("AudioReverbZone");
 }
 
 }  // namespace hb

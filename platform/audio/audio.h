@@ -7,6 +7,8 @@
 // except those that ignore it; the listener's pause holds every source except those
 // that ignore it. Headless runs and runs without a sound device use the null output,
 // which keeps the whole model (positions, ends of clips) exactly as a device would.
+// Positional sources are heard from the most recently enabled AudioListener
+// (audio_listener.h).
 // Clips and mixers load by name through the asset store (installAudioLoaders):
 //   clip  "door/knock" -> <content>/audio/door/knock.wav, else .ogg
 //   mixer "Main"       -> <content>/audio/mixers/Main.json
@@ -16,8 +18,10 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/audio_reverb_zone.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/handle.h"
 #include "platform/data/registry.h"
@@ -47,6 +51,16 @@ public:
     bool suspended() const { return suspended_; }
     void setSuspended(bool suspended);
 
+    // The scene's ears: the most recently enabled listener still enabled (nullptr: none).
+    const AudioListener* listener() const;
+    void addListener(AudioListener& listener);
+    void removeListener(AudioListener& listener);
+    // The room the listener is in now: the smallest enabled reverb zone that holds it
+    // (brought up to date each frame, with the voices).
+    AudioReverbPreset room() const { return room_; }
+    void addReverbZone(AudioReverbZone& zone);
+    void removeReverbZone(AudioReverbZone& zone);
+
     // The device's vibration: counted, and logged as "vibrate".
     void vibrate();
     int vibrations() const { return vibrations_; }
@@ -71,6 +85,10 @@ private:
     World& world_;
     std::unique_ptr<AudioOutput> output_;
     std::vector<Handle<AudioSource>> sources_;
+    std::vector<Handle<AudioListener>> listeners_;  // in the order they were enabled
+    std::vector<Handle<AudioReverbZone>> zones_;
+    AudioReverbPreset room_ = AudioReverbPreset::Off;
+    AudioReverbPreset roomNow() const;
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;
     bool suspended_ = false;

@@ -6,6 +6,8 @@
 // the game can observe, so the game behaves the same with sound or without.
 //   NullAudioOutput  keeps the last state of each voice (tests, headless runs).
 //   OpenAlOutput     OpenAL Soft (openal_output.h).
+// The room the listener is in (setRoom) colours every voice with its reverb; an output
+// without effects ignores it.
 // openAudioOutput() picks one: the null output when headless or when no sound device
 // can be opened (one info line in the log). openAudioOutputOnFirstSound() picks the same
 // way, but only once a sound first plays: a run that stays silent never loads the sound
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,9 @@ namespace hb {
 class Log;
 struct AudioClip;
 
+// The rooms a reverb zone can be (OpenAL Soft's EFX presets of the same names).
+enum class AudioReverbPreset { Off = 0, Bathroom = 1, Hallway = 2, StoneCorridor = 3, LivingRoom = 4 };
+
 struct VoiceState {
     bool active = false;   // playing or paused (false: stopped)
     bool running = false;  // advancing now: playing and not held by the listener's pause
@@ -29,6 +35,10 @@ struct VoiceState {
     float position = 0;       // seconds into the clip
     float gain = 0;           // linear, with the listener, ignore flags and mixer applied
     std::uint32_t start = 0;  // changes each time playback starts over or seeks
+    // Where it is heard from, in the listener's space (metres; x right, y up, z ahead);
+    // zero for a source heard alike everywhere. Its distance is already in `gain`: an
+    // output only places the sound.
+    glm::vec3 heardAt{0};
 };
 
 class AudioOutput {
@@ -40,6 +50,8 @@ public:
     virtual void closeVoice(int voice) = 0;
     // The clip may be null (nothing to play). Called once per frame per open voice.
     virtual void updateVoice(int voice, const std::shared_ptr<AudioClip>& clip, const VoiceState& state) = 0;
+    // The room every voice is heard in from now on (Off: dry).
+    virtual void setRoom(AudioReverbPreset room) { (void)room; }
 };
 
 class NullAudioOutput final : public AudioOutput {
@@ -48,6 +60,8 @@ public:
     int openVoice() override;
     void closeVoice(int voice) override;
     void updateVoice(int voice, const std::shared_ptr<AudioClip>& clip, const VoiceState& state) override;
+    void setRoom(AudioReverbPreset room) override { room_ = room; }
+    AudioReverbPreset room() const { return room_; }
 
     // What the output was last told about a voice (nullptr when it is not open).
     const VoiceState* voice(int voice) const;
@@ -59,6 +73,7 @@ private:
         VoiceState state;
     };
     std::vector<Slot> slots_;
+    AudioReverbPreset room_ = AudioReverbPreset::Off;
 };
 
 // The output of a run: null when headless; otherwise the device named (nullptr: the

@@ -51,7 +51,39 @@ float AudioSource::gain(const Audio& a) const {
     if (!ignoreListenerVolume) g *= a.listenerVolume();
     if (const AudioMixer* mixer = outputAudioMixerGroup.audioMixer.get())
         g *= mixer->groupGain(outputAudioMixerGroup.name).value_or(1.0f);
-    return g;
+    return g * falloff(a);
+}
+
+namespace {
+
+float blendOf(float spatialBlend) { return spatialBlend > 0 ? std::min(spatialBlend, 1.0f) : 0.0f; }  // NaN: 0
+
+}  // namespace
+
+float AudioSource::falloff(const Audio& a) const {
+    const float blend = blendOf(spatialBlend);
+    const AudioListener* ears = a.listener();
+    if (blend == 0 || !ears) return 1;
+    const float d = glm::distance(transform().position(), ears->transform().position());
+    // Distances that are no numbers or below a millimetre read as a millimetre.
+    const float lo = minDistance > 1e-3f ? minDistance : 1e-3f;
+    const float hi = maxDistance > lo ? maxDistance : lo;
+    float f = 1;
+    if (!(d <= lo)) {
+        if (rolloffMode == AudioRolloffMode::Linear)
+            f = d >= hi ? 0.0f : 1.0f - (d - lo) / (hi - lo);
+        else
+            f = lo / std::min(d, hi);
+    }
+    return 1 - blend + blend * f;
+}
+
+glm::vec3 AudioSource::heardFrom(const Audio& a) const {
+    const float blend = blendOf(spatialBlend);
+    const AudioListener* ears = a.listener();
+    if (blend == 0 || !ears) return glm::vec3(0);
+    const Transform& at = ears->transform();
+    return blend * (glm::inverse(at.rotation()) * (transform().position() - at.position()));
 }
 
 bool AudioSource::heldBy(const Audio& a) const { return a.listenerPaused() && !ignoreListenerPause; }
@@ -87,6 +119,7 @@ VoiceState AudioSource::voiceState(const Audio& a) const {
     v.position = position_;
     v.gain = v.active ? gain(a) : 0.0f;
     v.start = start_;
+    if (v.active) v.heardAt = heardFrom(a);
     return v;
 }
 
@@ -110,6 +143,10 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
         .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
         .field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
+        .field("rolloffMode", &AudioSource::rolloffMode)
         .check([](const AudioSource& s, LoadContext& ctx) {
             const AudioMixerGroup& g = s.outputAudioMixerGroup;
             // A mixer that failed to load was reported already; one fault, one error.

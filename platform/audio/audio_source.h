@@ -12,9 +12,15 @@
 //   volume (0..1) × listener volume (unless ignoreListenerVolume) × the gain of its mixer
 //   group (outputAudioMixerGroup), and nothing while the listener is paused (unless
 //   ignoreListenerPause): the listener's pause holds the position, isPlaying() stays true.
+// A positional source (spatialBlend 1) is also heard from where it is, from the scene's
+// AudioListener: full within minDistance of it, then fading with distance, as
+// minDistance / distance (Logarithmic, which fades no further past maxDistance) or in a
+// straight line to nothing at maxDistance (Linear). spatialBlend between 0 and 1 mixes
+// the faded and the unfaded loudness. With no listener nothing fades.
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -27,6 +33,8 @@ namespace hb {
 
 class Audio;
 
+enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
+
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
@@ -36,6 +44,10 @@ public:
     bool ignoreListenerVolume = false;
     bool ignoreListenerPause = false;
     AudioMixerGroup outputAudioMixerGroup;
+    float spatialBlend = 0;
+    float minDistance = 1;
+    float maxDistance = 20;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 
     void play();
     void pause();
@@ -59,6 +71,10 @@ private:
     // The gain while playing, with the listener's volume and the mixer, without its pause.
     float gain(const Audio& audio) const;
     bool heldBy(const Audio& audio) const;
+    // The share of its loudness its distance to the listener leaves (1: none taken).
+    float falloff(const Audio& audio) const;
+    // Where it is, in the listener's space, weighed by its spatial blend.
+    glm::vec3 heardFrom(const Audio& audio) const;
     void advance(float seconds);
     VoiceState voiceState(const Audio& audio) const;
 

@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx-presets.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +85,84 @@ struct OpenAlOutput::Impl {
     std::vector<ALshort> streamPcm;
     Log* log = nullptr;
 
+    // The room's reverb: EFX's functions, one effect and one slot (made on first use).
+    struct Efx {
+        LPALGENEFFECTS genEffects = nullptr;
+        LPALDELETEEFFECTS deleteEffects = nullptr;
+        LPALEFFECTI effecti = nullptr;
+        LPALEFFECTF effectf = nullptr;
+        LPALEFFECTFV effectfv = nullptr;
+        LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+        LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+        LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
+        ALuint effect = 0, slot = 0;
+        bool tried = false, ready = false;
+    } efx;
+
+    bool startEfx() {
+        if (efx.tried) return efx.ready;
+        efx.tried = true;
+        if (alcIsExtensionPresent(device, "ALC_EXT_EFX") != ALC_TRUE) return false;
+        auto fn = [](const char* name) { return alGetProcAddress(name); };
+        efx.genEffects = reinterpret_cast<LPALGENEFFECTS>(fn("alGenEffects"));
+        efx.deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(fn("alDeleteEffects"));
+        efx.effecti = reinterpret_cast<LPALEFFECTI>(fn("alEffecti"));
+        efx.effectf = reinterpret_cast<LPALEFFECTF>(fn("alEffectf"));
+        efx.effectfv = reinterpret_cast<LPALEFFECTFV>(fn("alEffectfv"));
+        efx.genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(fn("alGenAuxiliaryEffectSlots"));
+        efx.deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(fn("alDeleteAuxiliaryEffectSlots"));
+        efx.sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(fn("alAuxiliaryEffectSloti"));
+        if (!efx.genEffects || !efx.deleteEffects || !efx.effecti || !efx.effectf || !efx.effectfv || !efx.genSlots ||
+            !efx.deleteSlots || !efx.sloti)
+            return false;
+        alGetError();
+        efx.genEffects(1, &efx.effect);
+        efx.genSlots(1, &efx.slot);
+        efx.effecti(efx.effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+        if (alGetError() != AL_NO_ERROR) {
+            if (efx.slot) efx.deleteSlots(1, &efx.slot);
+            if (efx.effect) efx.deleteEffects(1, &efx.effect);
+            efx.slot = efx.effect = 0;
+            return false;
+        }
+        efx.ready = true;
+        for (const Voice& v : voices)
+            if (v.open) send(v.source);
+        return true;
+    }
+
+    void send(ALuint source) const {
+        if (efx.ready) alSource3i(source, AL_AUXILIARY_SEND_FILTER, ALint(efx.slot), 0, AL_FILTER_NULL);
+    }
+
+    void applyReverb(const EFXEAXREVERBPROPERTIES& r) {
+        const ALuint e = efx.effect;
+        efx.effectf(e, AL_EAXREVERB_DENSITY, r.flDensity);
+        efx.effectf(e, AL_EAXREVERB_DIFFUSION, r.flDiffusion);
+        efx.effectf(e, AL_EAXREVERB_GAIN, r.flGain);
+        efx.effectf(e, AL_EAXREVERB_GAINHF, r.flGainHF);
+        efx.effectf(e, AL_EAXREVERB_GAINLF, r.flGainLF);
+        efx.effectf(e, AL_EAXREVERB_DECAY_TIME, r.flDecayTime);
+        efx.effectf(e, AL_EAXREVERB_DECAY_HFRATIO, r.flDecayHFRatio);
+        efx.effectf(e, AL_EAXREVERB_DECAY_LFRATIO, r.flDecayLFRatio);
+        efx.effectf(e, AL_EAXREVERB_REFLECTIONS_GAIN, r.flReflectionsGain);
+        efx.effectf(e, AL_EAXREVERB_REFLECTIONS_DELAY, r.flReflectionsDelay);
+        efx.effectfv(e, AL_EAXREVERB_REFLECTIONS_PAN, r.flReflectionsPan);
+        efx.effectf(e, AL_EAXREVERB_LATE_REVERB_GAIN, r.flLateReverbGain);
+        efx.effectf(e, AL_EAXREVERB_LATE_REVERB_DELAY, r.flLateReverbDelay);
+        efx.effectfv(e, AL_EAXREVERB_LATE_REVERB_PAN, r.flLateReverbPan);
+        efx.effectf(e, AL_EAXREVERB_ECHO_TIME, r.flEchoTime);
+        efx.effectf(e, AL_EAXREVERB_ECHO_DEPTH, r.flEchoDepth);
+        efx.effectf(e, AL_EAXREVERB_MODULATION_TIME, r.flModulationTime);
+        efx.effectf(e, AL_EAXREVERB_MODULATION_DEPTH, r.flModulationDepth);
+        efx.effectf(e, AL_EAXREVERB_AIR_ABSORPTION_GAINHF, r.flAirAbsorptionGainHF);
+        efx.effectf(e, AL_EAXREVERB_HFREFERENCE, r.flHFReference);
+        efx.effectf(e, AL_EAXREVERB_LFREFERENCE, r.flLFReference);
+        efx.effectf(e, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, r.flRoomRolloffFactor);
+        efx.effecti(e, AL_EAXREVERB_DECAY_HFLIMIT, r.iDecayHFLimit);
+        efx.sloti(efx.slot, AL_EFFECTSLOT_EFFECT, ALint(e));
+    }
+
     // Several engines may live in one process (tests); each call runs on its own context.
     void bind() const {
         if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
@@ -113,6 +193,10 @@ struct OpenAlOutput::Impl {
                     alDeleteSources(1, &v.source);
                 }
             for (Buffer& b : buffers) alDeleteBuffers(1, &b.id);
+            if (efx.ready) {
+                efx.deleteSlots(1, &efx.slot);
+                efx.deleteEffects(1, &efx.effect);
+            }
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
         }
@@ -258,6 +342,22 @@ void updateStreamedVoice(OpenAlOutput::Impl& m, OpenAlOutput::Impl::Voice& v, co
 OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OpenAlOutput::~OpenAlOutput() = default;
 
+void OpenAlOutput::setRoom(AudioReverbPreset room) {
+    Impl& m = *impl_;
+    m.bind();
+    if (room == AudioReverbPreset::Off) {
+        if (m.efx.ready) m.efx.sloti(m.efx.slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+        return;
+    }
+    if (!m.startEfx()) return;
+    static const EFXEAXREVERBPROPERTIES kRooms[] = {EFX_REVERB_PRESET_BATHROOM, EFX_REVERB_PRESET_HALLWAY,
+                                                    EFX_REVERB_PRESET_STONECORRIDOR, EFX_REVERB_PRESET_LIVINGROOM};
+    const int i = int(room) - 1;
+    if (i < 0 || i >= int(std::size(kRooms))) return;
+    m.applyReverb(kRooms[i]);
+    alGetError();  // a parameter the device clamps is no fault of the game's
+}
+
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const char* deviceName, std::string& error) {
     if (!bindOpenAl(error)) return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -335,6 +435,7 @@ int OpenAlOutput::openVoice() {
     alSourcef(source, AL_ROLLOFF_FACTOR, 0);
     alSourcef(source, AL_MAX_GAIN, 10.0f);  // the mixer allows up to +20 dB
     alGetError();                           // a device that refuses gains above 1 keeps its own cap
+    m.send(source);
     std::size_t slot = 0;
     while (slot < m.voices.size() && m.voices[slot].open) ++slot;
     if (slot == m.voices.size()) m.voices.emplace_back();
@@ -385,6 +486,8 @@ void OpenAlOutput::updateVoice(int voice, const std::shared_ptr<AudioClip>& clip
     if (!v.clip) return;  // the device would not take the clip: this voice stays silent
     if (v.fresh || state.loop != v.last.loop) alSourcei(src, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
     if (v.fresh || state.gain != v.last.gain) alSourcef(src, AL_GAIN, std::max(0.0f, state.gain));
+    if (v.fresh || state.heardAt != v.last.heardAt)
+        alSource3f(src, AL_POSITION, state.heardAt.x, state.heardAt.y, -state.heardAt.z);
     if (restart) {
         alSourceRewind(src);
         st = AL_INITIAL;
@@ -420,6 +523,8 @@ void updateStreamedVoice(OpenAlOutput::Impl& m, OpenAlOutput::Impl::Voice& v, co
         m.feedStream(v, *clip, state.loop);
     }
     if (v.fresh || state.gain != v.last.gain) alSourcef(src, AL_GAIN, std::max(0.0f, state.gain));
+    if (v.fresh || state.heardAt != v.last.heardAt)
+        alSource3f(src, AL_POSITION, state.heardAt.x, state.heardAt.y, -state.heardAt.z);
     if (state.running) {
         ALint queued = 0;
         alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);

@@ -2,10 +2,12 @@
 //
 // One OpenAL source per voice, one buffer per clip (uploaded on first play and shared,
 // freed once the clip is gone); a streamed clip instead gets a decoder per voice and a
-// few short buffers queued ahead of the device. Sources are non-positional: 2D sound at the gain the
-// model computed. A loopback output (ALC_SOFT_loopback) needs no sound card and mixes
-// only when render() is called, so tests hear exactly what a frame produced.
-// No OpenAL type appears here: the library stays behind this file.
+// few short buffers queued ahead of the device. Sources sit where the model hears them,
+// relative to the listener (so OpenAL pans them), at the gain the model computed: the
+// distance falloff is the model's, OpenAL's own is off. A loopback output (ALC_SOFT_loopback) needs no sound card and
+// mixes only when render() is called, so tests hear exactly what a frame produced. The room's reverb is OpenAL Soft's
+// EFX (ALC_EXT_EFX, its functions looked up at run time): one reverb in one effect slot that every source sends to; a
+// device without EFX stays dry. No OpenAL type appears here: the library stays behind this file.
 #pragma once
 
 #include <memory>
@@ -28,6 +30,7 @@ public:
     int openVoice() override;
     void closeVoice(int voice) override;
     void updateVoice(int voice, const std::shared_ptr<AudioClip>& clip, const VoiceState& state) override;
+    void setRoom(AudioReverbPreset room) override;
 
     bool isLoopback() const;
     int frequency() const;

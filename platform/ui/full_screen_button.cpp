@@ -10,7 +10,8 @@ void FullScreenButton::pointerDown(const PointerEvent&) {
 }
 
 void FullScreenButton::reflect(TypeBuilder<FullScreenButton>& t) {
-    t.field("interactable", static_cast<bool FullScreenButton::*>(&FullScreenButton::interactable));
+    t.field("interactable", static_cast<bool FullScreenButton::*>(&FullScreenButton::interactable))
+        .field("spriteState", static_cast<SpriteState FullScreenButton::*>(&FullScreenButton::spriteState));
 }
 
 }  // namespace hb

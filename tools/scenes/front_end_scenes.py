@@ -521,7 +521,8 @@ title_scene = [
     {"template": "House", "name": "TitleHouse"},
     placed("TitleCamera", (3.9, U_FLOOR + 1.5, 6.0), (8, -67, 0), [
         {"type": "Camera", "fields": {"fieldOfView": 56, "nearClipPlane": 0.05, "farClipPlane": 30,
-                                      "backgroundColor": [0, 0, 0, 1]}}], id="titleCamera") | {"tag": "MainCamera"},
+                                      "backgroundColor": [0, 0, 0, 1]}},
+        {"type": "AudioListener"}], id="titleCamera") | {"tag": "MainCamera"},
     placed("Mobile", (CRIB[0], U_FLOOR + 2.35, CRIB[2]), (0, 0, 0), [
         {"type": "MeshFilter", "fields": {"mesh": "mobile"}},
         {"type": "MeshRenderer", "fields": {"materials": ["HousePaintedWood", "HouseLinen"]}},
@@ -695,6 +696,27 @@ story = by_name["Story"]
 story["children"] = [c for c in story["children"] if c.get("name") != "InteractionTips"] + [tips]
 for o in game["objects"]:
     dress(o)
+
+# The rooms that ring: the tiled washroom and the stairwell, from the house's own plan.
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import gen_house  # noqa: E402
+
+
+def reverb_zone(name, box, preset):
+    (x0, x1), (y0, y1), (z0, z1) = box
+    return {"name": name, "position": [(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2], "components": [
+        {"type": "AudioReverbZone", "fields": {"size": [x1 - x0, y1 - y0, z1 - z0], "reverbPreset": preset}}]}
+
+
+wash = gen_house.ROOMS["Washroom"]
+sx0, sx1, sz0, sz1 = gen_house.STAIRWELL
+rooms = obj("RoomReverb", children=[
+    reverb_zone("Washroom", ((wash[2], wash[3]), (wash[0], wash[1]), (wash[4], wash[5])), "Bathroom"),
+    # the flight and the well above it, a little wider than the steps
+    reverb_zone("Stairwell", ((sx0 - 0.3, sx1 + 0.3), (gen_house.G_FLOOR, gen_house.U_CEIL), (sz0 - 0.4, sz1 + 0.4)),
+                "StoneCorridor"),
+])
+game["objects"] = [o for o in game["objects"] if o.get("name") != "RoomReverb"] + [rooms]
 write("scenes/gameplay.json", game)
 
 

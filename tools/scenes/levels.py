@@ -26,7 +26,11 @@ SCENE = os.path.join(ROOT, "content", "scenes", "gameplay.json")
 UPPER = 2.8  # the upper floor's top
 
 
-def sound(clip, loop=False, play=False):
+def sound(clip, loop=False, play=False, spatial=False):
+    """An audio source; `spatial`: heard from where it is, fading over the house's rooms."""
+    if spatial:
+        return comp("AudioSource", clip=clip, loop=loop, playOnAwake=play, spatialBlend=1, minDistance=1.5,
+                    maxDistance=14)
     return comp("AudioSource", clip=clip, loop=loop, playOnAwake=play)
 
 
@@ -320,12 +324,12 @@ def marker(index, at, extra=()):
 
 def crying(at):
     # The baby cries while finding it is the task (the marker's objects go with the task).
-    return obj("Crying", [sound("sfx/baby_crying", loop=True, play=True)], position=list(at))
+    return obj("Crying", [sound("sfx/baby_crying", loop=True, play=True, spatial=True)], position=list(at))
 
 
 def knock(name, position, size):
     # A knock from somewhere in the house when the player walks in; the volume goes 3 s later.
-    return volume(name, position, size, [sound("sfx/knock"), comp("canYouseeMeSound")])
+    return volume(name, position, size, [sound("sfx/knock", spatial=True), comp("canYouseeMeSound")])
 
 
 def slam(name, position, size, door, locked=False):

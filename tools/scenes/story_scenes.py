@@ -235,6 +235,9 @@ def walk(o):
 
 
 for o in walk(player["object"]):
+    # the player's ears are at its eyes: positional sounds are heard from the camera
+    if o.get("name") == "FirstPersonCharacter" and not any(c["type"] == "AudioListener" for c in o["components"]):
+        o["components"].append({"type": "AudioListener"})
     if o.get("name") in ("Reticle", "MouseLMBHelperIcon", "MouseRMBHelperIcon"):
         for c in o["components"]:
             if c["type"] == "Image":

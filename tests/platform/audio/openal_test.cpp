@@ -115,6 +115,59 @@ TEST_F(AudioOpenAlTest, VolumesListenerAndIgnoreFlagsReachTheDevice) {
     EXPECT_NEAR(frames(2), full * 0.5f, full * 0.02f);
 }
 
+// A positional source to the listener's right is louder in the right channel, and on
+// its left in the left; twice as far, half as loud.
+TEST_F(AudioOpenAlTest, APositionalSourceIsPannedAndFadedByTheDevice) {
+    test::buildScene(engine, R"({"objects": [{"name": "Ears", "components": [{"type": "AudioListener"}]}]})");
+    AudioSource& a = source("A");
+    a.loop = true;
+    a.spatialBlend = 1;
+    a.gameObject().transform().setPosition({2, 0, 0});
+    a.play();
+    auto channels = [&] {
+        frames(3);
+        engine.runFrames(1);
+        std::vector<float> buffer(std::size_t(kFramesPerTick) * 2);
+        EXPECT_TRUE(device->render(buffer.data(), kFramesPerTick));
+        double l = 0, r = 0;
+        for (int i = 0; i < kFramesPerTick; ++i) {
+            l += double(buffer[std::size_t(i) * 2]) * buffer[std::size_t(i) * 2];
+            r += double(buffer[std::size_t(i) * 2 + 1]) * buffer[std::size_t(i) * 2 + 1];
+        }
+        return std::pair{float(std::sqrt(l / kFramesPerTick)), float(std::sqrt(r / kFramesPerTick))};
+    };
+    const auto [l1, r1] = channels();
+    EXPECT_GT(r1, l1 * 2) << "right of the listener: " << l1 << " / " << r1;
+    a.gameObject().transform().setPosition({-2, 0, 0});
+    const auto [l2, r2] = channels();
+    EXPECT_GT(l2, r2 * 2) << "left of the listener: " << l2 << " / " << r2;
+    a.gameObject().transform().setPosition({-4, 0, 0});
+    const auto [l4, r4] = channels();
+    EXPECT_NEAR(l4, l2 * 0.5f, l2 * 0.05f) << "twice as far";
+    (void)r4;
+}
+
+// In a washroom a short sound rings on after it has stopped; in no room it is gone.
+TEST_F(AudioOpenAlTest, ARoomsReverbRingsOnAfterTheSoundStops) {
+    test::buildScene(engine, R"({"objects": [{"name": "Ears", "components": [{"type": "AudioListener"}]},
+        {"name": "Washroom", "components": [{"type": "AudioReverbZone", "fields": {"reverbPreset": "Bathroom"}}]}]})");
+    auto tail = [&] {
+        AudioSource& a = source("A");
+        a.play();
+        frames(5);
+        a.stop();
+        frames(2);
+        return frames(3);  // 0.1 s to 0.16 s after the stop
+    };
+    GameObject* washroom = engine.world().find("Washroom");
+    washroom->setActive(false);
+    const float dry = tail();
+    washroom->setActive(true);
+    const float wet = tail();
+    EXPECT_LT(dry, kSilent);
+    EXPECT_GT(wet, kSilent * 10) << "the washroom rings on";
+}
+
 TEST_F(AudioOpenAlTest, SourcesOfOneClipShareOneBuffer) {
     source("A").play();
     source("B").play();
