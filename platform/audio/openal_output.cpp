@@ -25,9 +25,11 @@ namespace {
     X(alGenBuffers) \
     X(alGenSources) \
     X(alGetError) \
+    X(alGetProcAddress) \
     X(alGetSourcei) \
     X(alIsExtensionPresent) \
     X(alSource3f) \
+    X(alSource3i) \
     X(alSourcePause) \
     X(alSourcePlay) \
     X(alSourceQueueBuffers) \
