@@ -20,7 +20,8 @@ libs=(zlib:zlib1g-dev libspng:libspng-dev libjpeg-turbo:libturbojpeg0-dev libogg
 version_of() { dpkg-query -W -f='${source:Version}' "$1"; }
 key=""
 for entry in $(printf '%s\n' "${libs[@]}" | sort); do key+="${entry%%:*}=$(version_of "${entry#*:}");"; done
-prefix="$cache/$(printf '%s%s' "$key" "$(emcc --version | head -1)" | sha256sum | cut -c1-16)"
+# The key also holds this script: a change of how the libraries are built builds them anew.
+prefix="$cache/$(printf '%s%s%s' "$key" "$(emcc --version | sed -n 1p)" "$(sha256sum <"$0")" | sha256sum | cut -c1-16)"
 if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
 
 mkdir -p "$cache/apt/lists/partial" "$cache/src"
