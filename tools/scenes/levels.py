@@ -261,7 +261,8 @@ def update_baby(baby):
     voice = obj("Voice", id="babyVoice", components=[sound("sfx/baby_laugh")])
     # and it breathes, softly, where it lies: heard only close by
     breath = obj("Breath", id="babyBreath",
-                 components=[comp("AudioSource", clip="sfx/baby_breath", loop=True, playOnAwake=True, volume=0.3)])
+                 components=[comp("AudioSource", clip="sfx/baby_breath", loop=True, playOnAwake=True, volume=0.3,
+                                  spatialBlend=1, minDistance=0.5, maxDistance=4)])
     kept = [c for c in baby.get("children", [])
             if c.get("id") not in ("dollMesh", "babyLight", "babyReachL", "babyReachR", "babyVoice", "babyBreath")]
     baby["children"] = [mesh, light, voice, breath] + reach + kept
@@ -438,7 +439,8 @@ def music_box(index):
     """The nursery's music box, winding down: the lullaby of this level, more out of tune
     each level (music/hushabye_1 in the first), under the house's music."""
     return obj("MusicBox", [comp("AudioSource", clip="music/hushabye_%d" % (index + 1), loop=True, playOnAwake=True,
-                                 volume=0.35)], position=[0.5, round(UPPER + 0.8, 3), 8.5])
+                                 volume=0.35, spatialBlend=1, minDistance=1.5, maxDistance=12)],
+               position=[0.5, round(UPPER + 0.8, 3), 8.5])
 
 
 HALL_START = (6.0, 0.05, 1.2)
