@@ -10,7 +10,7 @@ description come both what is drawn and what collides, so the two cannot drift a
 the walls, floors and ceilings are merged into one mesh per material (a handful of
 draw calls for the whole shell), and every solid thing gets a BoxCollider of its box.
 The shell's meshes carry a second set of texture coordinates into one lightmap atlas
-(content/textures/house_lightmap.png, made by gen_lightmap.py), and the walls, floors and
+(content/textures/house_lightmap.png, baked in Blender by blender/bake_lightmap.py), and the walls, floors and
 ceilings have normal maps (gen_textures.py).
 
 Usage: gen_house.py CONTENT_DIR
@@ -18,11 +18,12 @@ Usage: gen_house.py CONTENT_DIR
 import json
 import math
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_meshes as gm  # noqa: E402  (the Mesh builder and the glTF writer)
-import gen_lightmap as lm  # noqa: E402  (the shell's baked light)
+import lightmap_atlas as lm  # noqa: E402  (the layout of the shell's lightmap)
 
 T = 0.2             # wall thickness
 G_FLOOR, G_CEIL = 0.0, 2.6
@@ -53,6 +54,8 @@ MATERIALS = {
     "HouseLampShade": {"mainTexture": "fabric", "color": [0.9, 0.78, 0.55, 1]},
     "HouseBulb": {"color": [1, 0.95, 0.8, 1], "colors": {"_EmissionColor": [1, 0.85, 0.6, 1]}},
     "HouseBulbDead": {"color": [0.3, 0.3, 0.28, 1]},
+    "HouseTeddy": {"mainTexture": "fabric", "color": [0.62, 0.45, 0.3, 1]},
+    "HouseToyPaint": {"mainTexture": "wood_floor", "color": [0.75, 0.45, 0.38, 1], "mainTextureScale": [0.2, 0.2]},
 }
 # the relief of the walls, floors and ceilings (gen_textures.py's normal maps)
 for _name, _bump in (("HouseWallpaperDamask", "wallpaper_normal"), ("HouseWallpaperStripes", "wallpaper_normal"),
@@ -106,22 +109,33 @@ def _cross(a, b):
     return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
-def save_mesh(out, name, shape):
-    """Writes `shape` as content/meshes/<name>.glb (mirrored into glTF's frame)."""
-    # the glTF material names the picture the game's material draws with
-    m = gm.Mesh(MATERIALS[shape.material].get("mainTexture", "ceiling_plaster"))
-    m.pos = [(-x, y, z) for x, y, z in shape.pos]
-    m.nrm = [(-x, y, z) for x, y, z in shape.nrm]
-    m.uv = list(shape.uv)
-    m.uv2 = list(getattr(shape, "uv2", []))
-    m.joint = list(shape.joint)
-    m.idx = []
-    for k in range(0, len(shape.idx), 3):
-        a, b, c = shape.idx[k:k + 3]
-        m.idx += [a, c, b]
-    assert len(m.pos) < 65536, name
+# A modelled piece is drawn as its plain plan where it covers fewer pixels of the view's
+# height than this: at that size its bevels and turned parts no longer show.
+COARSER_BELOW = 60
+
+
+def save_mesh(out, name, shape, coarse=None):
+    """Writes `shape` as content/meshes/<name>.glb (mirrored into glTF's frame), with
+    `coarse`, a Shape of the same piece, as its coarser version when given."""
+    def mirrored(shape):
+        # the glTF material names the picture the game's material draws with
+        m = gm.Mesh(MATERIALS[shape.material].get("mainTexture", "ceiling_plaster"))
+        m.pos = [(-x, y, z) for x, y, z in shape.pos]
+        m.nrm = [(-x, y, z) for x, y, z in shape.nrm]
+        m.uv = list(shape.uv)
+        m.uv2 = list(getattr(shape, "uv2", []))
+        m.joint = list(shape.joint)
+        m.idx = []
+        for k in range(0, len(shape.idx), 3):
+            a, b, c = shape.idx[k:k + 3]
+            m.idx += [a, c, b]
+        assert len(m.pos) < 65536, name
+        return m
+    m = mirrored(shape)
     g = gm.Gltf()
-    g.node(name, g.mesh(name, [m]), root=True)
+    g.node(name, g.mesh(name, [m], extras={"coarserBelow": COARSER_BELOW} if coarse else None), root=True)
+    if coarse:
+        g.mesh(name + ".coarser", [mirrored(coarse)])
     g.write(os.path.join(out, "meshes", name + ".glb"))
     return m.triangles()
 
@@ -659,7 +673,27 @@ MESHES = {
     "house_radio": ("HouseDarkWood", gm.radio),
     "house_scanner": ("HouseMetal", m_scanner),
     "house_scanner_lamp": ("HouseWindowMoon", m_scanner_lamp),
+    # modelled in Blender only (tools/blender/house_furniture.py)
+    "house_teddy": ("HouseTeddy", None),
+    "house_toy_blocks": ("HouseToyPaint", None),
+    "house_mobile": ("HousePaintedWood", None),
+    "house_towel": ("HouseLinen", None),
+    "house_kettle": ("HouseMetal", None),
 }
+
+
+# The meshes made in Blender (tools/blender/house_furniture.py, run before this script):
+# most are modelled there, keeping the name, pivot and bounds of their builder above;
+# the BEVELLED ones are the builders above evaluated there with rounded edges.
+BEVELLED = {"house_low_table", "house_sideboard", "house_cupboard", "house_wardrobe", "house_wardrobe_door",
+            "house_console", "house_radio"}
+MODELLED = BEVELLED | {
+    "house_crib", "house_changing_table", "house_changing_pad", "house_toy_chest", "house_teddy",
+    "house_toy_blocks", "house_mobile", "house_curtain", "house_bed_frame", "house_bed_linen", "house_bedside",
+    "house_dresser", "house_bathtub", "house_basin", "house_toilet", "house_toilet_seat", "house_towel",
+    "house_counter", "house_counter_sink", "house_fridge", "house_kettle", "house_table",
+    "house_chair", "house_cupboard_door", "house_sofa", "house_armchair", "house_shelf", "house_books",
+    "house_frame", "house_rug", "house_box", "house_door_leaf", "house_architrave"}
 
 
 def armchair(m):
@@ -865,6 +899,7 @@ def rooms():
         piece("CounterSink", "house_counter_sink", (1.6, g, 9.6), 180),
         piece("Fridge", "house_fridge", (3.95, g, 9.5), 180, (0.7, 1.8, 0.7)),
         kitchen_cabinet((0.35, g, 6.6), 90),
+        piece("Kettle", "house_kettle", (2.75, g + 0.9, 9.62), 180),
         piece("Crate", "house_box", (3.9, g, 6.0), 20, (1, 1, 1), scale=(0.45, 0.35, 0.4)),
         clutter_frame("KitchenClock", "x", 4.5, -1, 6.8, 1.9, 0.3, 0.3),
     ] + curtains("KitchenCurtain", "z", 10, 1.6, g, -1)
@@ -873,6 +908,8 @@ def rooms():
         piece("WashBasin", "house_basin", (10.3, g, 3.15), 180, (0.55, 0.86, 0.42), (0, 0.43, 0)),
         clutter_frame("Mirror", "z", 3.5, -1, 10.3, 1.5, 0.5, 0.6),
         piece("Laundry", "house_box", (8.0, g, 0.5), 10, (1, 1, 1), scale=(0.4, 0.5, 0.4)),
+        piece("Towel", "house_towel", (8.6, g + 1.2, T / 2), 0),
+        piece("BathMat", "house_rug", (10.75, g, 1.75), 0, scale=(0.5, 1, 0.8)),
     ]
     bedroom = [
         piece("ParentsBed", "house_bed_frame", (10.9, g, 7.0), -90, (1.66, 0.5, 2.0), (0, 0.25, 0),
@@ -905,8 +942,9 @@ def rooms():
         piece("ToyChest", "house_toy_chest", (2.5, u, 4.4), 0, (0.84, 0.5, 0.49)),
         piece("RockingChair", "house_chair", (3.6, u, 5.4), -120, (0.45, 0.95, 0.45), (0, 0.475, 0)),
         piece("Rug", "house_rug", (2.3, u, 7.2), 0, scale=(1.6, 1, 1.6)),
-        piece("ToyBlockA", "house_box", (2.0, u, 6.6), 15, scale=(0.12, 0.12, 0.12)),
-        piece("ToyBlockB", "house_box", (2.2, u, 6.75), 40, scale=(0.12, 0.12, 0.12)),
+        piece("ToyBlocks", "house_toy_blocks", (2.0, u, 6.6), 15),
+        piece("Teddy", "house_teddy", (2.6, u + 0.51, 4.4), 10),
+        piece("Mobile", "house_mobile", (1.2, U_CEIL, 9.45), 0),
         clutter_frame("NurseryPicture", "z", 10, -1, 2.3, u + 1.5, 0.45, 0.35),
     ] + curtains("NurseryCurtain", "x", 0, 8.0, u, +1)
     storage = [
@@ -1032,18 +1070,14 @@ def main():
     build_stairs(house)
     report = []
     shell = []
-    # the baked light first: laying the charts out gives the meshes their second uvs
+    # the lightmap's layout first: laying the charts out gives the meshes their second uvs
     charts = {}
     for (room, material), shape in sorted(house.shapes.items()):
         if not shape.idx or material in UNLIT:
             continue
-        base, ceil, x0, x1, z0, z1 = ROOMS[room][:6]
-        lit = [(
-            (x, y - 0.4, z), (1, 0.78, 0.5), 0.9, 5.5) for _, oid, (x, y, z) in LAMPS
-            if oid and x0 <= x <= x1 and z0 <= z <= z1 and base < y <= ceil + 1e-6]
-        chart = lm.lay_out(shape)
-        charts[(room, material)] = (chart[0], chart[1], lm.bake(shape, chart, (x0, x1, base, ceil, z0, z1), lit))
-    places, size = lm.write_atlas(os.path.join(content, "textures", "house_lightmap.png"), charts)
+        width, height, _ = lm.lay_out(shape)
+        charts[(room, material)] = (width, height)
+    places, size = lm.place_charts(charts)
     for room in ROOMS:
         parts = []
         for (r_, material) in sorted(k for k in house.shapes if k[0] == room and house.shapes[k].idx):
@@ -1052,6 +1086,8 @@ def main():
             parts.append(obj(material[len("House"):], components=visual(name, material, places.get((room, material)), static=True)))
         shell.append(obj(room, children=parts))
     for name, (material, build) in MESHES.items():
+        if name in MODELLED:
+            continue  # tools/blender/house_furniture.py writes it
         s = Shape(material)
         build(s)
         report.append((name, save_mesh(content, name, s)))
@@ -1075,7 +1111,21 @@ def main():
     for name, tris in report:
         print("  %-28s %5d triangles" % (name, tris))
     print("  %d colliders, %d triangles in all" % (len(colliders), sum(t for _, t in report)))
-    print("  house_lightmap.png %dx%d, %d charts" % (size, size, len(places)))
+    print("  house_lightmap.png %dx%d, %d charts: baking in Blender" % (size, size, len(places)))
+    bake_lightmap(content, size)
+
+
+def bake_lightmap(content, size):
+    """Bakes the shell's light in Blender (tools/blender/bake_lightmap.py) into the atlas
+    laid out above, with the house's meshes as they now stand."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "blender", "bake_lightmap.py")
+    cmd = ["blender", "-b", "--factory-startup", "-noaudio", "-t", "4", "--python-exit-code", "1",
+           "--python", script, "--", content, str(size)]
+    done = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    lines = [ln for ln in done.stdout.splitlines() if ln.startswith("bake_lightmap")]
+    if done.returncode != 0 or not lines:
+        sys.exit("gen_house: the lightmap bake failed:\n" + done.stdout[-3000:])
+    print("  " + lines[-1])
 
 
 if __name__ == "__main__":

@@ -219,7 +219,7 @@ class Gltf:
             self.materials[name] = len(self.doc["materials"]) - 1
         return self.materials[name]
 
-    def mesh(self, name, meshes, skinned=False):
+    def mesh(self, name, meshes, skinned=False, extras=None):
         prims = []
         for m in meshes:
             if not m.idx:
@@ -235,6 +235,8 @@ class Gltf:
             prims.append({"attributes": attrs, "indices": self.accessor("H", 5123, "SCALAR", m.idx, 34963),
                           "material": self.material(m.material), "mode": 4})
         self.doc["meshes"].append({"name": name, "primitives": prims})
+        if extras:
+            self.doc["meshes"][-1]["extras"] = extras
         return len(self.doc["meshes"]) - 1
 
     def node(self, name, mesh=None, translation=None, rotation=None, children=None, root=False, **extra):

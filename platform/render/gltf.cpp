@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/core/read_limits.h"
 #include "platform/render/mesh.h"
@@ -213,16 +214,13 @@ bool readGltfAnimations(const std::filesystem::path& file, std::vector<GltfAnima
     return true;
 }
 
-bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& error) {
-    tinygltf::Model model;
-    if (!loadModel(file, model, error)) return false;
-    if (model.meshes.empty()) {
-        error = "the file holds no mesh";
-        return false;
-    }
+namespace {
+
+// Mesh `index` of the model (and the skin of the first node that uses it) into `out`.
+bool readModelMesh(const tinygltf::Model& model, int index, Mesh& out, std::string& error) {
     out.clear();
     std::vector<float> f;
-    for (const tinygltf::Primitive& prim : model.meshes[0].primitives) {
+    for (const tinygltf::Primitive& prim : model.meshes[std::size_t(index)].primitives) {
         if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;
         const auto pos = prim.attributes.find("POSITION");
         if (pos == prim.attributes.end()) continue;
@@ -273,7 +271,7 @@ bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& err
             out.triangles.insert(out.triangles.end(), {base + int(f[t]), base + int(f[t + 2]), base + int(f[t + 1])});
     }
     if (out.vertices.empty() || out.triangles.empty()) {
-        error = "the first mesh has no triangles";
+        error = index == 0 ? "the first mesh has no triangles" : "the coarser mesh has no triangles";
         return false;
     }
     for (int i : out.triangles)
@@ -291,7 +289,7 @@ bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& err
     }
     // The skin of the first node that uses this mesh.
     for (const tinygltf::Node& node : model.nodes) {
-        if (node.mesh != 0 || node.skin < 0 || std::size_t(node.skin) >= model.skins.size()) continue;
+        if (node.mesh != index || node.skin < 0 || std::size_t(node.skin) >= model.skins.size()) continue;
         const tinygltf::Skin& skin = model.skins[std::size_t(node.skin)];
         const glm::mat4 mirror(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0),
                                glm::vec4(0, 0, 0, 1));
@@ -320,6 +318,37 @@ bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& err
     }
     if (out.normals.empty()) out.recalculateNormals();
     out.recalculateBounds();
+    return true;
+}
+
+}  // namespace
+
+bool readGltfMesh(const std::filesystem::path& file, Mesh& out, std::string& error) {
+    tinygltf::Model model;
+    if (!loadModel(file, model, error)) return false;
+    if (model.meshes.empty()) {
+        error = "the file holds no mesh";
+        return false;
+    }
+    if (!readModelMesh(model, 0, out, error)) return false;
+    // A coarser version of the same shape: the second mesh, drawn where the first's bounds
+    // cover fewer than "coarserBelow" (the first mesh's extras) pixels of the view's height.
+    const tinygltf::Value& extras = model.meshes[0].extras;
+    if (extras.IsObject() && extras.Has("coarserBelow")) {
+        const tinygltf::Value& below = extras.Get("coarserBelow");
+        if (!below.IsNumber() || below.GetNumberAsDouble() <= 0 || model.meshes.size() < 2) {
+            error = "coarserBelow needs a positive number of pixels and a second mesh";
+            return false;
+        }
+        auto coarser = std::make_shared<Mesh>();
+        if (!readModelMesh(model, 1, *coarser, error)) return false;
+        if (!coarser->boneIndices.empty() || !out.boneIndices.empty()) {
+            error = "a skinned mesh has no coarser version";
+            return false;
+        }
+        out.coarser = std::move(coarser);
+        out.coarserBelow = float(below.GetNumberAsDouble());
+    }
     return true;
 }
 

@@ -31,7 +31,9 @@ struct MeshCase {
     bool onFloor;  // the lowest point is the floor (y = 0); lamps hang from the ceiling
 };
 
-// The triangle budgets: a whole room stays in the low thousands.
+// The triangle budgets: a whole room stays in the low thousands. The props a player holds
+// up to the eye (modelled in Blender: a chair with turned legs, a radio with its grille and
+// dials, a bottle with its teat, a folded frock) have a few hundred.
 const MeshCase kMeshes[] = {
     {"wall", 20, true},        {"wall_door", 60, true},
     {"wall_window", 60, true}, {"floor_tile", 2, true},
@@ -39,12 +41,12 @@ const MeshCase kMeshes[] = {
     {"door", 100, true},       {"bed", 300, true},
     {"crib", 400, true},       {"wardrobe", 300, true},
     {"cabinet", 200, true},    {"table", 200, true},
-    {"chair", 200, true},      {"sofa", 300, true},
+    {"chair", 300, true},      {"sofa", 300, true},
     {"bathtub", 300, true},    {"toilet", 300, true},
     {"sink", 200, true},       {"lamp", 200, false},
-    {"radio", 200, true},      {"shelf", 200, true},
-    {"hammer", 150, true},     {"feeding_bottle", 150, true},
-    {"frock", 150, true},      {"nappy", 100, true},
+    {"radio", 400, true},      {"shelf", 200, true},
+    {"hammer", 150, true},     {"feeding_bottle", 350, true},
+    {"frock", 650, true},      {"nappy", 100, true},
     {"key_card", 50, true},    {"card_scanner", 100, true},
     {"baby", 12000, true},     {"mobile", 1200, false},  // hangs from its hook
 };

@@ -4,6 +4,7 @@
 // baked lightmap, each mesh in a place of the atlas of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -64,8 +65,9 @@ TEST(HouseContent, EveryHouseMeshIsPlacedLoadsAndTheHouseKeepsItsBudgets) {
             EXPECT_TRUE(placed.count(name)) << name << " is not placed by the House template";
         }
     }
-    // Counted once per kind: a whole floor in view stays far below these.
-    EXPECT_LE(triangles, 8000u);
+    // Counted once per kind: a whole floor in view stays far below these (the modelled
+    // furniture is about 12,000 of them).
+    EXPECT_LE(triangles, 16000u);
     EXPECT_LE(pairs.size(), 100u) << "draw calls of the house at most";
 }
 
@@ -146,6 +148,47 @@ TEST(HouseContent, TheTiledRoomsGroundIsTaggedForTheFootsteps) {
           Spot{"living room", 2, 3, "Untagged"}, Spot{"bedroom", 10, 7, "Untagged"}}) {
         EXPECT_EQ(groundTag(s.x, s.z), std::vector<std::string>{s.tag}) << s.room;
     }
+}
+
+// Every piece of furniture the template gives a collider, with its mesh: the mesh's
+// footprint lies within the collider's but for knobs and handles, so that nobody walks
+// into a drawn corner that does not stop them.
+void footprints(const nlohmann::json& object, int& checked) {
+    std::string mesh;
+    nlohmann::json collider;
+    for (const auto& c : object.value("components", nlohmann::json::array())) {
+        const auto fields = c.value("fields", nlohmann::json::object());
+        if (c.value("type", "") == "MeshFilter") mesh = fields.value("mesh", "");
+        if (c.value("type", "") == "BoxCollider" && !fields.value("isTrigger", false)) collider = fields;
+    }
+    if (!mesh.empty() && !collider.is_null()) {
+        hb::Mesh m;
+        std::string why;
+        ASSERT_TRUE(hb::readGltfMesh(kContent / "meshes" / (mesh + ".glb"), m, why)) << mesh << ": " << why;
+        const auto scale = object.value("scale", std::array<float, 3>{1, 1, 1});
+        const auto size = collider.at("size").get<std::array<float, 3>>();
+        const auto centre = collider.value("center", std::array<float, 3>{0, 0, 0});
+        constexpr float kHandles = 0.05f;  // metres a knob or a handle may stand proud
+        for (int axis : {0, 2}) {
+            float lo = 1e9f, hi = -1e9f;
+            for (const auto& v : m.vertices) {
+                lo = std::min(lo, v[axis] * scale[axis]);
+                hi = std::max(hi, v[axis] * scale[axis]);
+            }
+            EXPECT_GE(lo, centre[axis] - size[axis] / 2 - kHandles) << object.value("name", "") << " (" << mesh << ")";
+            EXPECT_LE(hi, centre[axis] + size[axis] / 2 + kHandles) << object.value("name", "") << " (" << mesh << ")";
+        }
+        ++checked;
+    }
+    for (const auto& child : object.value("children", nlohmann::json::array())) footprints(child, checked);
+}
+
+TEST(HouseContent, EveryCollidingPieceIsDrawnWithinItsColliderOnTheFloor) {
+    std::ifstream in(kContent / "templates" / "House.json");
+    ASSERT_TRUE(in);
+    int checked = 0;
+    footprints(nlohmann::json::parse(in).at("object"), checked);
+    EXPECT_GT(checked, 30);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // glTF import: a skinned quad written with tinygltf comes back in the game's frame
-// (X mirrored, winding and bind poses with it), and a broken file stands in as a
-// placeholder with its name in the log. A file's animations come back mirrored the same
-// way, named by their joints' paths, and an animator plays them as clips.
+// (X mirrored, winding and bind poses with it), a second mesh is the first's coarser
+// version where the first says so, and a broken file stands in as a placeholder with
+// its name in the log. A file's animations come back mirrored the same way, named by
+// their joints' paths, and an animator plays them as clips.
 #include "platform/render/gltf.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,69 @@ TEST(GltfImportTest, ASkinnedQuadComesBackInTheGamesFrame) {
     ASSERT_EQ(mesh.boneWeights.size(), 4u);
     EXPECT_EQ(mesh.boneWeights[3], glm::vec4(1, 0, 0, 0));
     EXPECT_EQ(mesh.bounds.center, glm::vec3(-0.5f, 0.5f, 0));
+}
+
+// A quad with a coarser version of one triangle; `below` is the first mesh's
+// coarserBelow (absent when null), `second` whether the file has the second mesh.
+void writeQuadWithCoarser(const std::filesystem::path& file, const tinygltf::Value& below, bool second) {
+    tinygltf::Model m;
+    m.buffers.resize(1);
+    auto mesh = [&m](const std::vector<float>& positions, const std::vector<std::uint16_t>& indices) {
+        tinygltf::Primitive p;
+        p.mode = TINYGLTF_MODE_TRIANGLES;
+        p.attributes["POSITION"] = addAccessor<float>(m, positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
+        p.indices =
+            addAccessor<std::uint16_t>(m, indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR);
+        tinygltf::Mesh out;
+        out.primitives.push_back(p);
+        return out;
+    };
+    m.meshes.push_back(mesh({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {0, 1, 2, 1, 3, 2}));
+    if (below.Type() != tinygltf::NULL_TYPE)
+        m.meshes[0].extras = tinygltf::Value(tinygltf::Value::Object{{"coarserBelow", below}});
+    if (second) m.meshes.push_back(mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}));
+    tinygltf::Node node;
+    node.mesh = 0;
+    m.nodes = {node};
+    m.scenes.resize(1);
+    m.scenes[0].nodes = {0};
+    m.buffers[0].data.resize((m.buffers[0].data.size() + 3) / 4 * 4);
+    tinygltf::TinyGLTF writer;
+    ASSERT_TRUE(writer.WriteGltfSceneToFile(&m, file.string(), false, false, false, true));
+}
+
+TEST(GltfImportTest, TheSecondMeshIsTheCoarserVersionWhereTheFirstSaysBelowHowManyPixels) {
+    TempDir dir;
+    writeQuadWithCoarser(dir.path() / "lod.glb", tinygltf::Value(60.0), true);
+    Mesh mesh;
+    std::string error;
+    ASSERT_TRUE(readGltfMesh(dir.path() / "lod.glb", mesh, error)) << error;
+    EXPECT_EQ(mesh.triangles.size(), 6u);
+    ASSERT_TRUE(mesh.coarser);
+    EXPECT_EQ(mesh.coarser->triangles.size(), 3u);
+    EXPECT_EQ(mesh.coarser->vertices[1], glm::vec3(-1, 0, 0)) << "in the game's frame too";
+    EXPECT_EQ(mesh.coarserBelow, 60);
+    EXPECT_EQ(meshForSize(&mesh, 59), mesh.coarser.get());
+    EXPECT_EQ(meshForSize(&mesh, 61), &mesh);
+
+    writeQuadWithCoarser(dir.path() / "plain.glb", tinygltf::Value(), true);
+    ASSERT_TRUE(readGltfMesh(dir.path() / "plain.glb", mesh, error)) << error;
+    EXPECT_FALSE(mesh.coarser) << "without coarserBelow a second mesh is no part of the first";
+
+    // A file that asks for a coarser version it cannot give is refused, saying why.
+    const struct {
+        const char* name;
+        tinygltf::Value below;
+        bool second;
+    } bad[] = {{"none.glb", tinygltf::Value(60.0), false},
+               {"zero.glb", tinygltf::Value(0.0), true},
+               {"text.glb", tinygltf::Value(std::string("far")), true}};
+    for (const auto& c : bad) {
+        writeQuadWithCoarser(dir.path() / c.name, c.below, c.second);
+        error.clear();
+        EXPECT_FALSE(readGltfMesh(dir.path() / c.name, mesh, error)) << c.name;
+        EXPECT_NE(error.find("coarserBelow"), std::string::npos) << c.name << ": " << error;
+    }
 }
 
 TEST(GltfImportTest, ABrokenFileIsLoggedByNameAndAPlaceholderStandsIn) {
