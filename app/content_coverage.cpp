@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb::app {

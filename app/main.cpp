@@ -16,8 +16,18 @@
 #include "gameplay/progress.h"
 #include "gameplay/scene_build.h"
 #include "platform/anim/state_behaviour.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/input_script.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/render_backend.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
+#include "platform/window/window.h"
 
 namespace {
 

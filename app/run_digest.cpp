@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/core/read_limits.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/analytics.h"
 
 namespace hb::app {
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/engine/engine.h"
+#include "platform/services/device.h"
 
 namespace {
 // Heap allocations made so far; the benchmarks run on one thread.

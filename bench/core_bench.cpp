@@ -11,6 +11,9 @@
 #include <new>
 
 #include "bench/bench_support.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

@@ -10,7 +10,10 @@
 #include "gameplay/gameplay_types.h"
 #include "interaction/interaction_manager.h"
 #include "interaction/interaction_types.h"
+#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "staging/staging_types.h"
 
 namespace hb {

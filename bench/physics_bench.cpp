@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "bench/bench_support.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"

@@ -10,7 +10,11 @@
 #include <new>
 
 #include "bench/bench_support.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 namespace {

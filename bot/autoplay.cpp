@@ -14,7 +14,9 @@
 #include "interaction/pickup.h"
 #include "interaction/put_back.h"
 #include "platform/core/world.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/character_controller.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/elements.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "platform/window/window.h"
 
 namespace hb {
 

@@ -1,5 +1,7 @@
 #include "camera/auto_move_and_rotate.h"
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

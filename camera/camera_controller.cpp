@@ -1,6 +1,8 @@
 #include "camera/camera_controller.h"
 
 #include "camera/rig_math.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 

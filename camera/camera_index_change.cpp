@@ -1,6 +1,8 @@
 #include "camera/camera_index_change.h"
 
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/render/camera.h"
 

@@ -1,5 +1,7 @@
 #include "camera/custom_input_for_atv.h"
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "camera/rig_math.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/physics.h"
 
 namespace hb {
 

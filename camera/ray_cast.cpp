@@ -1,6 +1,9 @@
 #include "camera/ray_cast.h"
 
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/elements.h"
 #include "platform/ui/image.h"
 
 namespace hb {

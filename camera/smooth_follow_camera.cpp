@@ -1,6 +1,8 @@
 #include "camera/smooth_follow_camera.h"
 
 #include "camera/rig_math.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

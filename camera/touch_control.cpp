@@ -2,8 +2,12 @@
 
 #include "camera/auto_move_and_rotate.h"
 #include "camera/rig_math.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
 namespace hb {

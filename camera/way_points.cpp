@@ -1,5 +1,7 @@
 #include "camera/way_points.h"
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

@@ -2,7 +2,11 @@
 
 #include "frontend/main_menu.h"
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/prefs/preferences.h"
 
 namespace hb {
 

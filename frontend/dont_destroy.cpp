@@ -2,7 +2,11 @@
 
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
 
 namespace hb {
 

@@ -2,9 +2,15 @@
 
 #include "gameplay/ad_mediator.h"
 #include "gameplay/sounds_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
+#include "platform/services/device.h"
 #include "platform/ui/button.h"
+#include "platform/ui/elements.h"
 
 namespace hb::frontend {
 

@@ -13,6 +13,8 @@
 #include "frontend/tutorials.h"
 #include "gameplay/gameplay_types.h"
 #include "gameplay/rate_us_request.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

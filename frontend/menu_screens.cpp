@@ -4,6 +4,7 @@
 
 #include "frontend/front_end.h"
 #include "frontend/main_menu.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/handle.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

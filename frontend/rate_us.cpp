@@ -2,7 +2,11 @@
 
 #include "frontend/front_end.h"
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
 
 namespace hb {
 

@@ -8,7 +8,13 @@
 #include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

@@ -19,7 +19,8 @@
 #include "gameplay/enums.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/ui/button.h"
 
 namespace hb {

@@ -1,6 +1,7 @@
 #include "frontend/shown_item_name.h"
 
 #include "frontend/store.h"
+#include "platform/data/registry.h"
 #include "platform/ui/text.h"
 
 namespace hb {

@@ -1,7 +1,11 @@
 #include "frontend/splash.h"
 
 #include "gameplay/utf8.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

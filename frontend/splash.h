@@ -13,7 +13,9 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/ui/text.h"
 
 namespace hb {

@@ -9,8 +9,15 @@
 #include "gameplay/loading.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
+#include "platform/ads/ad_sdk.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

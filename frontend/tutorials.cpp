@@ -2,7 +2,10 @@
 
 #include "frontend/front_end.h"
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
 
 namespace hb {
 

@@ -1,5 +1,7 @@
 #include "gameplay/activities.h"
 
+#include "platform/data/registry.h"
+
 namespace hb {
 
 void Activities::reflect(TypeBuilder<Activities>& t) {

@@ -4,6 +4,7 @@
 
 #include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/services/analytics.h"
 
 namespace hb {
 

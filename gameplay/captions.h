@@ -24,7 +24,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/ui/elements.h"
 
 namespace hb {

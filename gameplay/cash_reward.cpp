@@ -3,7 +3,10 @@
 #include <string>
 
 #include "gameplay/saved_keys.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/elements.h"
 #include "platform/ui/text.h"
 
 namespace hb {

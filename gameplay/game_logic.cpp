@@ -6,10 +6,14 @@
 #include "gameplay/scene_build.h"
 #include "gameplay/sounds_manager.h"
 #include "gameplay/task_interactable.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

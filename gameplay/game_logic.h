@@ -25,7 +25,8 @@
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/render/material.h"
 #include "platform/ui/elements.h"
 

@@ -9,11 +9,18 @@
 #include "gameplay/scene_build.h"
 #include "gameplay/sounds_manager.h"
 #include "gameplay/utf8.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 #include "platform/ui/ui.h"
 #include "platform/window/screen.h"
+#include "platform/window/window.h"
 
 namespace hb {
 

@@ -7,7 +7,11 @@
 #include "gameplay/rate_us_request.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
+#include "platform/ads/ad_sdk.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
 
 namespace hb {
 

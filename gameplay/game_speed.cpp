@@ -1,5 +1,7 @@
 #include "gameplay/game_speed.h"
 
+#include "platform/data/registry.h"
+
 namespace hb {
 
 Handle<GameManager> GameManager::instance;

@@ -11,6 +11,7 @@
 #include "gameplay/loading.h"
 #include "gameplay/revive_timer.h"
 #include "gameplay/sounds_manager.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "gameplay/saved_keys.h"
+#include "platform/data/registry.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/render.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

@@ -12,7 +12,9 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/ui/elements.h"
 
 namespace hb {

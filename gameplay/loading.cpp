@@ -4,7 +4,12 @@
 
 #include "gameplay/ad_mediator.h"
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

@@ -5,6 +5,7 @@
 
 #include "gameplay/game_manager.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

@@ -18,7 +18,8 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/ui/elements.h"
 
 namespace hb {

@@ -2,7 +2,10 @@
 
 #include "gameplay/sounds_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

@@ -2,7 +2,10 @@
 
 #include "interaction/inventory.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"

@@ -1,6 +1,7 @@
 #include "interaction/interactable.h"
 
 #include "platform/core/world.h"
+#include "platform/data/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderers.h"
 

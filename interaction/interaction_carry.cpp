@@ -8,6 +8,7 @@
 #include "interaction/put_back.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 

@@ -5,6 +5,7 @@
 #include "interaction/interaction_manager.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"

@@ -10,6 +10,7 @@
 #include "interaction/ragdoll_control.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

@@ -6,12 +6,16 @@
 #include "gameplay/sounds_manager.h"
 #include "interaction/ragdoll_control.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

@@ -39,7 +39,9 @@
 #include "interaction/within_reach.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/image/sprite.h"
 
 namespace hb {

@@ -7,6 +7,7 @@
 #include "interaction/journal.h"
 #include "interaction/pickup.h"
 #include "interaction/put_back.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

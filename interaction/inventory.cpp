@@ -1,7 +1,10 @@
 #include "interaction/inventory.h"
 
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderers.h"
 

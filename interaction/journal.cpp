@@ -2,6 +2,7 @@
 
 #include "interaction/interaction_manager.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "interaction/put_back.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"

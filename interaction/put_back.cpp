@@ -1,6 +1,7 @@
 #include "interaction/put_back.h"
 
 #include "interaction/interactable.h"
+#include "platform/data/registry.h"
 #include "platform/physics/collider.h"
 
 namespace hb {

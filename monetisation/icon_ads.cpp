@@ -1,9 +1,12 @@
 #include "monetisation/icon_ads.h"
 
 #include "monetisation/server_icon_ad.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/elements.h"
 #include "platform/ui/image.h"
 
 namespace hb {

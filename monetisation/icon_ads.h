@@ -11,8 +11,10 @@
 
 #include "gameplay/enums.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/routine.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

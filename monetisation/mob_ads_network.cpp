@@ -1,7 +1,13 @@
 #include "monetisation/mob_ads_network.h"
 
 #include "gameplay/saved_keys.h"
+#include "platform/ads/ad_sdk.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 #include "platform/ui/text.h"
 
 namespace hb {

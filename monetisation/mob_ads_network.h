@@ -22,7 +22,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

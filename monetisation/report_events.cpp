@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/analytics_reporter.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

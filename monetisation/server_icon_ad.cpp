@@ -4,7 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/read_limits.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/net/analytics_delivery.h"
+#include "platform/net/http.h"
+#include "platform/services/device.h"
 
 namespace hb {
 

@@ -23,7 +23,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/image/sprite.h"
 
 namespace hb {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

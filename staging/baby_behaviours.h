@@ -23,7 +23,9 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/state_behaviour.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

@@ -1,6 +1,7 @@
 #include "staging/ragdoll_switch.h"
 
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

@@ -15,7 +15,9 @@
 
 #include "interaction/ragdoll_control.h"
 #include "platform/anim/animator.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/touch_button.h"

@@ -4,6 +4,8 @@
 
 #include "gameplay/game_manager.h"
 #include "interaction/interaction_manager.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 

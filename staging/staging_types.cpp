@@ -1,6 +1,7 @@
 #include "staging/staging_types.h"
 
 #include "platform/anim/state_behaviour.h"
+#include "platform/data/registry.h"
 #include "staging/baby_behaviours.h"
 #include "staging/ragdoll_switch.h"
 #include "staging/revive_danger.h"

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "gameplay/saved_keys.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigidbody.h"
@@ -13,6 +17,7 @@
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/elements.h"
 #include "platform/ui/text.h"
 
 namespace hb {

@@ -1,5 +1,6 @@
 #include "util/auto_active.h"
 
+#include "platform/data/registry.h"
 #include "util/activation.h"
 
 namespace hb {

@@ -6,7 +6,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

@@ -1,5 +1,7 @@
 #include "util/auto_time_scale.h"
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

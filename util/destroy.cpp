@@ -1,6 +1,7 @@
 #include "util/destroy.h"
 
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

@@ -1,6 +1,7 @@
 #include "util/enabler.h"
 
 #include "gameplay/game_manager.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

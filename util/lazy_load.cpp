@@ -1,5 +1,7 @@
 #include "util/lazy_load.h"
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/elements.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window/window.h"
 
 namespace hb {
 

@@ -1,5 +1,6 @@
 #include "util/set_active_status_multi_obj.h"
 
+#include "platform/data/registry.h"
 #include "util/activation.h"
 
 namespace hb {

@@ -1,5 +1,7 @@
 #include "util/tween_starter_m.h"
 
+#include "platform/anim/tweens.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

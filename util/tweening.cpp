@@ -1,5 +1,8 @@
 #include "util/tweening.h"
 
+#include "platform/anim/tweens.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 
 namespace hb {

@@ -1,6 +1,10 @@
 #include "util/url_notice.h"
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 
 namespace hb {
 

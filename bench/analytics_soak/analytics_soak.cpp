@@ -29,6 +29,9 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/net/analytics_delivery.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
 
 namespace {
 

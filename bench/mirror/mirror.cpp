@@ -43,11 +43,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/static_proxies.h"
 #include "platform/render/camera.h"
+#include "platform/services/device.h"
 
 using Clock = std::chrono::steady_clock;
 

@@ -40,8 +40,13 @@
 #include "bench/bench_support.h"
 #include "gameplay/progress.h"
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/renderers.h"
 
 using Clock = std::chrono::steady_clock;

@@ -19,8 +19,10 @@
 
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/services/device.h"
 
 using Clock = std::chrono::steady_clock;
 

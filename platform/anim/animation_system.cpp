@@ -9,6 +9,7 @@
 #include "platform/anim/tweens.h"
 #include "platform/core/world.h"
 #include "platform/data/assets.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

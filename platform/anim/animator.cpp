@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/render/renderers.h"
 
 namespace hb {

@@ -37,8 +37,10 @@
 #include "platform/anim/controller.h"
 #include "platform/anim/state_behaviour.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/handle.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

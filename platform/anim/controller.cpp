@@ -5,6 +5,7 @@
 
 #include "platform/core/world.h"
 #include "platform/data/assets.h"
+#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb {

@@ -23,8 +23,10 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_reverb_zone.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
 #include "platform/core/handle.h"
-#include "platform/data/registry.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/read_limits.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

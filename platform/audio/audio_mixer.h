@@ -20,7 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 namespace hb {
 

@@ -6,6 +6,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

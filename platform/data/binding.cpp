@@ -1,6 +1,7 @@
 #include "platform/data/binding.h"
 
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

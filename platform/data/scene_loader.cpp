@@ -7,6 +7,7 @@
 
 #include "platform/core/read_limits.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

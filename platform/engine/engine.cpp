@@ -2,15 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_sdk.h"
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/ads/scripted_ad_sdk.h"
+#include "platform/anim/animation_system.h"
+#include "platform/anim/tweens.h"
+#include "platform/audio/audio.h"
 #include "platform/core/assert.h"
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
+#include "platform/data/settings.h"
+#include "platform/engine/gamepad_settings.h"
 #include "platform/image/image.h"
+#include "platform/input/input.h"
+#include "platform/net/analytics_delivery.h"
+#include "platform/net/http.h"
+#include "platform/physics/physics.h"
 #include "platform/player/player_types.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/null_render_backend.h"
+#include "platform/render/render.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/texture.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
 #include "platform/ui/elements.h"
+#include "platform/window/window.h"
 
 namespace hb {
 
@@ -64,10 +84,15 @@ void registerPlatformTypes() {
     registerAnimTypes(r);
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_(options_.heldWallClock) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      wallClock_(options_.heldWallClock),
+      assets_(std::make_unique<AssetStore>()),
+      templates_(std::make_unique<TemplateLibrary>()),
+      settings_(std::make_unique<Settings>()) {
     log_.setEcho(options_.echoLog);
     registerPlatformTypes();
-    assets_.setContentDir(options_.contentDir);
+    assets_->setContentDir(options_.contentDir);
     const auto dataDir = options_.dataDir;
     if (!dataDir.empty()) {
         std::error_code ec;
@@ -94,7 +119,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     device_->setHeadless(headless_);
     if (options_.reachability) device_->forceReachability(options_.reachability);
     analytics_ = std::make_unique<Analytics>(dataDir, log_);
-    loader_ = std::make_unique<SceneLoader>(options_.contentDir, assets_, templates_);
+    loader_ = std::make_unique<SceneLoader>(options_.contentDir, *assets_, *templates_);
     world_ = std::make_unique<World>(log_);
     world_->setEngine(this);
     world_->scenes().setSource(loader_.get());
@@ -102,7 +127,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     world_->setService(physics_.get());
     audio_ = std::make_unique<Audio>(*world_);
     audio_->setOutput(openAudioOutputOnFirstSound(headless_, log_));
-    installAudioLoaders(assets_);
+    installAudioLoaders(*assets_);
     world_->setService(audio_.get());
     world_->setService(&log_);
     // The full-screen button switches the window.
@@ -116,14 +141,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     world_->setService(screen_.get());
     ui_ = std::make_unique<Ui>(*world_, *input_, *screen_);
     world_->setService(ui_.get());
-    installSpriteLoader(assets_);
-    installFontLoader(assets_);
-    render_ = std::make_unique<Render>(*world_, assets_);
+    installSpriteLoader(*assets_);
+    installFontLoader(*assets_);
+    render_ = std::make_unique<Render>(*world_, *assets_);
     world_->setService(render_.get());
     // Tweens before animators: both run after the frame updates, animation writes last.
     tweens_ = std::make_unique<Tweens>(*world_);
     world_->setService(tweens_.get());
-    animation_ = std::make_unique<AnimationSystem>(*world_, assets_);
+    animation_ = std::make_unique<AnimationSystem>(*world_, *assets_);
     world_->setService(animation_.get());
 #ifdef __EMSCRIPTEN__
     auto network = [] { return makeFetchHttpBackend(); };
@@ -136,7 +161,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), wallClock_
     if (options_.ads == EngineOptions::Ads::Scripted)
         ads_ = std::make_unique<ScriptedAdSdk>(log_);
     else
-        ads_ = std::make_unique<DesktopAdSdk>(*world_, settings_, *device_, log_);
+        ads_ = std::make_unique<DesktopAdSdk>(*world_, *settings_, *device_, log_);
     world_->setService(ads_.get());
     delivery_ = std::make_unique<AnalyticsDelivery>(*world_, wallClock_, *analytics_, *http_, *device_, log_);
     // Two copies on one folder would both send its queue: the folder's owner alone does.
@@ -165,8 +190,8 @@ Engine* Engine::currentOrNull() { return g_current; }
 std::vector<std::string> Engine::loadContent() {
     std::vector<std::string> errors;
     const auto& dir = options_.contentDir;
-    settings_.load(dir / "settings.json", errors);
-    if (const auto* layers = settings_.get("layers"); layers && layers->is_object()) {
+    settings_->load(dir / "settings.json", errors);
+    if (const auto* layers = settings_->get("layers"); layers && layers->is_object()) {
         for (const auto& [name, index] : layers->items()) {
             if (index.is_number_integer() && index.get<int>() >= 0 && index.get<int>() < 32)
                 world_->setLayerName(index.get<int>(), name);
@@ -177,7 +202,7 @@ std::vector<std::string> Engine::loadContent() {
     }
     // Pairs of layers whose colliders pass through each other, by name: the project's
     // collision matrix (a carried object never pushes the player who carries it).
-    if (const auto* pairs = settings_.get("ignoreLayerCollisions")) {
+    if (const auto* pairs = settings_->get("ignoreLayerCollisions")) {
         const std::string at = (dir / "settings.json").string() + ": ignoreLayerCollisions";
         if (!pairs->is_array())
             errors.push_back(at + ": must be a list of [layer, layer] pairs");
@@ -197,7 +222,7 @@ std::vector<std::string> Engine::loadContent() {
                     physics_->ignoreLayerCollision(a, b);
             }
     }
-    if (const auto* order = settings_.get("executionOrder"); order && order->is_object()) {
+    if (const auto* order = settings_->get("executionOrder"); order && order->is_object()) {
         for (const auto& [name, value] : order->items()) {
             if (value.is_number_integer())
                 world_->setExecutionOrder(name, value.get<int>());
@@ -206,12 +231,12 @@ std::vector<std::string> Engine::loadContent() {
                                  ": must be an integer");
         }
     }
-    if (const auto* pad = settings_.get("gamepad")) {
+    if (const auto* pad = settings_->get("gamepad")) {
         GamepadMapping mapping;
         readGamepadMapping(*pad, mapping, errors, (dir / "settings.json").string() + ": gamepad");
         if (InputBackend* b = input_->backend()) b->setGamepadMapping(mapping);
     }
-    if (const auto* screen = settings_.get("screen"); screen && screen->is_object()) {
+    if (const auto* screen = settings_->get("screen"); screen && screen->is_object()) {
         if (const auto notch = screen->find("simulatedNotch"); notch != screen->end()) {
             if (notch->is_number() && notch->get<double>() >= 0 && notch->get<double>() <= 0.25)
                 screen_->setSimulatedNotch(notch->get<float>());
@@ -221,7 +246,7 @@ std::vector<std::string> Engine::loadContent() {
         }
     }
     // The graphics the game starts with; the player's choice in the settings panel overrides them.
-    if (const auto* q = settings_.get("graphics.quality")) {
+    if (const auto* q = settings_->get("graphics.quality")) {
         const std::string name = q->is_string() ? q->get<std::string>() : "";
         if (name == "Low" || name == "Medium" || name == "High")
             render_->settings().quality = name == "Low"      ? GraphicsQuality::Low
@@ -231,29 +256,29 @@ std::vector<std::string> Engine::loadContent() {
             errors.push_back((dir / "settings.json").string() +
                              ": graphics.quality: must be \"Low\", \"Medium\" or \"High\"");
     }
-    if (const auto* f = settings_.get("graphics.reduceFlashing")) {
+    if (const auto* f = settings_->get("graphics.reduceFlashing")) {
         if (f->is_boolean())
             render_->settings().reduceFlashing = f->get<bool>();
         else
             errors.push_back((dir / "settings.json").string() + ": graphics.reduceFlashing: must be true or false");
     }
-    device_->setApplicationIdentifier(settings_.getString("applicationIdentifier", device_->applicationIdentifier()));
+    device_->setApplicationIdentifier(settings_->getString("applicationIdentifier", device_->applicationIdentifier()));
     analytics_->setInitializeOnStartup(
-        settings_.getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
+        settings_->getBool("analyticsInitializeOnStartup", analytics_->initializeOnStartup()));
     // Pixel caps of decoded pictures: whole numbers of 1 or more, else the defaults.
     const ImageCaps defaults;
     imageCaps() = defaults;
     for (auto [key, cap] : {std::pair{"maxImagePixels", &imageCaps().maxPixels},
                             std::pair{"maxIconPixels", &imageCaps().maxIconPixels}}) {
-        const auto* v = settings_.get(key);
+        const auto* v = settings_->get(key);
         if (!v) continue;
         if (v->is_number_unsigned() && v->get<std::uint64_t>() > 0)
             *cap = v->get<std::uint64_t>();
         else
             errors.push_back((dir / "settings.json").string() + ": " + key + ": must be a whole number of 1 or more");
     }
-    delivery_->configure(AnalyticsDeliverySettings::from(settings_));
-    templates_.loadDir(dir / "templates", errors);
+    delivery_->configure(AnalyticsDeliverySettings::from(*settings_));
+    templates_->loadDir(dir / "templates", errors);
     world_->scenes().setBuildList(readBuildList(dir / "build.json", errors));
     return errors;
 }
@@ -301,6 +326,11 @@ std::vector<std::string> Engine::checkContent() {
     for (int i = 0; i < 32; ++i) scratch.setLayerName(i, world_->layerName(i));
     return loader_->checkContent(scratch, world_->scenes().buildList());
 }
+
+Time& Engine::time() { return world_->time(); }
+SceneManager& Engine::scenes() { return world_->scenes(); }
+
+GameObject* Engine::instantiate(const TemplateRef& ref, GameObject* parent) { return instantiate(ref.name, parent); }
 
 GameObject* Engine::instantiate(const std::string& templateName, GameObject* parent) {
     return loader_->instantiate(*world_, templateName, parent);

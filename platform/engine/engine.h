@@ -18,30 +18,41 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/ads/ad_sdk.h"
-#include "platform/anim/animation_system.h"
-#include "platform/anim/tweens.h"
-#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/wall_clock.h"
-#include "platform/core/world.h"
-#include "platform/data/assets.h"
-#include "platform/data/scene_loader.h"
-#include "platform/data/settings.h"
-#include "platform/input/input.h"
-#include "platform/net/analytics_delivery.h"
-#include "platform/net/http.h"
-#include "platform/physics/physics.h"
-#include "platform/prefs/preferences.h"
-#include "platform/render/render.h"
-#include "platform/render/render_backend.h"
-#include "platform/services/analytics.h"
-#include "platform/services/device.h"
-#include "platform/ui/elements.h"
-#include "platform/window/window.h"
+#include "platform/window/window_options.h"
 
 namespace hb {
+
+// The services are declared only: a source includes the headers of those it uses.
+class AdSdk;
+class AnalyticsDelivery;
+class Analytics;
+class AnimationSystem;
+class AssetStore;
+class Audio;
+class Device;
+class GameObject;
+class Http;
+class Input;
+class Physics;
+class Preferences;
+class Render;
+class RenderBackend;
+class SceneLoader;
+class SceneManager;
+class Screen;
+class Settings;
+class TemplateLibrary;
+class Time;
+class Tweens;
+class Ui;
+class Window;
+class World;
+struct TemplateRef;
+enum class Reachability;
 
 struct EngineOptions {
     std::filesystem::path contentDir;  // scenes, templates, settings, assets
@@ -91,15 +102,15 @@ public:
     bool headless() const { return headless_; }
     Log& log() { return log_; }
     World& world() { return *world_; }
-    Time& time() { return world_->time(); }
+    Time& time();
     // Seconds of the outside world, whatever the frame pacing: the clock of waits that
     // protect a server.
     WallClock& wallClock() { return wallClock_; }
-    SceneManager& scenes() { return world_->scenes(); }
-    AssetStore& assets() { return assets_; }
-    TemplateLibrary& templates() { return templates_; }
+    SceneManager& scenes();
+    AssetStore& assets() { return *assets_; }
+    TemplateLibrary& templates() { return *templates_; }
     SceneLoader& sceneLoader() { return *loader_; }
-    Settings& settings() { return settings_; }
+    Settings& settings() { return *settings_; }
     Preferences& prefs() { return *prefs_; }
     Device& device() { return *device_; }
     Analytics& analytics() { return *analytics_; }
@@ -124,9 +135,7 @@ public:
     std::vector<std::string> checkContent();
     // Spawns a copy of a template.
     GameObject* instantiate(const std::string& templateName, GameObject* parent = nullptr);
-    GameObject* instantiate(const TemplateRef& ref, GameObject* parent = nullptr) {
-        return instantiate(ref.name, parent);
-    }
+    GameObject* instantiate(const TemplateRef& ref, GameObject* parent = nullptr);
 
     // One frame of `realDelta` seconds (see above). False when the window was closed.
     bool runFrame(float realDelta);
@@ -146,9 +155,9 @@ private:
     bool away_ = false;  // the window lost the focus
     Log log_;
     WallClock wallClock_;
-    AssetStore assets_;
-    TemplateLibrary templates_;
-    Settings settings_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<Settings> settings_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<Analytics> analytics_;
@@ -170,9 +179,6 @@ private:
     std::unique_ptr<AdSdk> ads_;
     std::unique_ptr<AnalyticsDelivery> delivery_;
 };
-
-// Reads the gamepad mapping of settings.json; faults (prefixed with `where`) go to `errors`.
-void readGamepadMapping(const Json& j, GamepadMapping& out, std::vector<std::string>& errors, const std::string& where);
 
 // Registers the engine's own component types (called by Engine; safe to call again).
 void registerPlatformTypes();

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics_internal.h"
 
 namespace hb {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/physics/physics_internal.h"
 
 namespace hb {

@@ -11,7 +11,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 
 class btRigidBody;
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/physics/character_controller.h"
 
 namespace hb {

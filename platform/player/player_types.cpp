@@ -1,5 +1,6 @@
 #include "platform/player/player_types.h"
 
+#include "platform/data/registry.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/player/footsteps.h"
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/render/render.h"
 #include "platform/window/screen.h"
 

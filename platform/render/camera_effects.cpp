@@ -1,6 +1,7 @@
 #include "platform/render/camera_effects.h"
 
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/render/render.h"
 
 namespace hb {

@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/render/material.h"
 
 namespace hb {

@@ -1,6 +1,7 @@
 #include "platform/render/material.h"
 
 #include "platform/data/assets.h"
+#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb {

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/gltf.h"
 

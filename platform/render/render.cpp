@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/data/assets.h"
+#include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
 #include "platform/render/light.h"

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/game_object.h"
 #include "platform/core/handle.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/render/static_batches.h"
 

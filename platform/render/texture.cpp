@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 #include "platform/image/sprite.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/game_object.h"
+#include "platform/data/registry.h"
 
 namespace hb {
 

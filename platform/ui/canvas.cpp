@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/ui/ui.h"
 #include "platform/window/screen.h"
 

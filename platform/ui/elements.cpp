@@ -1,5 +1,7 @@
 #include "platform/ui/elements.h"
 
+#include "platform/data/registry.h"
+
 namespace hb {
 
 void registerUiTypes(Registry& registry) {

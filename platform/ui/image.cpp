@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/data/registry.h"
 #include "platform/ui/rect_transform.h"
 
 namespace hb {

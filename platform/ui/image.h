@@ -18,7 +18,9 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/image/sprite.h"
 #include "platform/window/rect.h"
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/game_object.h"
+#include "platform/data/registry.h"
 #include "platform/ui/canvas.h"
 
 namespace hb {

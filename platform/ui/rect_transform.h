@@ -20,7 +20,9 @@
 #include <optional>
 
 #include "platform/core/component.h"
-#include "platform/data/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/window/rect.h"
 
 namespace hb {

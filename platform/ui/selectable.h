@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/image/sprite.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/game_object.h"
+#include "platform/data/registry.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include "platform/data/registry.h"
+
 namespace hb {
 
 void Text::reflect(TypeBuilder<Text>& t) {

@@ -12,6 +12,9 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/data/assets.h"
+#include "platform/data/reflect.h"
 #include "platform/data/registry.h"
 #include "platform/ui/font.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/toggle.h"
 
+#include "platform/data/registry.h"
+
 namespace hb {
 
 void Toggle::showState() {

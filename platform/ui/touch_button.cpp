@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/input/input.h"
 
 namespace hb {

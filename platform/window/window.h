@@ -17,20 +17,11 @@
 
 #include "platform/input/input_backend.h"
 #include "platform/window/screen.h"
+#include "platform/window/window_options.h"
 
 namespace hb {
 
 class Log;
-
-struct WindowOptions {
-    std::string title = "Hushabye";
-    int width = 1280;
-    int height = 720;
-    bool fullscreen = false;
-    bool gles = false;  // an OpenGL ES 3.0 context instead of OpenGL 3.3 core
-    bool vsync = true;
-    bool hidden = false;  // render tests and benchmarks: draw without showing the window
-};
 
 class Window {
 public:

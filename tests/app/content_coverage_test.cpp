@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/data/registry.h"
 #include "platform/data/scene_loader.h"
 
 namespace hb::app {

@@ -11,8 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/world.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_script.h"
+#include "platform/physics/physics.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 
 extern char** environ;

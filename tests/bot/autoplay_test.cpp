@@ -11,7 +11,10 @@
 #include "gameplay/game_logic.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/analytics.h"
 #include "tests/platform/test_support.h"
 #include "tests/shipped_content_types.h"
 

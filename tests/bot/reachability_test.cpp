@@ -7,6 +7,7 @@
 
 #include "gameplay/game_logic.h"
 #include "gameplay/scene_build.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/nav_mesh.h"
 #include "tests/platform/test_support.h"

@@ -10,7 +10,9 @@
 
 #include "app/run_digest.h"
 #include "gameplay/game_manager.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "tests/platform/test_support.h"
 #include "tests/shipped_content_types.h"

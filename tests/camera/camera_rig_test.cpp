@@ -7,6 +7,7 @@
 #include "camera/smooth_follow_camera.h"
 #include "camera/smooth_look_at.h"
 #include "camera_test_support.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/render/camera.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "camera/camera_types.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

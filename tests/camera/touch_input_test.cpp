@@ -7,6 +7,7 @@
 #include "camera/custom_input_for_atv.h"
 #include "camera/touch_control.h"
 #include "camera_test_support.h"
+#include "platform/input/input.h"
 #include "platform/ui/image.h"
 
 namespace hb {

@@ -1,6 +1,7 @@
 // The shipped main menu's attract mode: half a minute without input in its main state
 // brings the demonstration (the teaser typed, then "Tap to play", then its pop-up);
 // any input starts the half minute again; once finished, it never comes back.
+#include "platform/input/input.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace hb::test {

@@ -16,8 +16,12 @@
 #include "gameplay/ad_mediator.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/scene_build.h"
+#include "platform/core/world.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/input/key_codes.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 #include "tests/shipped_content_types.h"
 

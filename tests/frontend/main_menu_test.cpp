@@ -1,5 +1,7 @@
 // The main menu as a player meets it: the privacy policy and the consent question on a
 // fresh install, the back key, the settings hand-back, the bat particles, leaving.
+#include "platform/input/input.h"
+#include "platform/services/analytics.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/frontend/frontend_fixture.h"
 

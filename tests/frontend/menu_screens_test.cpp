@@ -5,6 +5,7 @@
 #include "frontend/store.h"
 #include "gameplay/game_manager.h"
 #include "monetisation/mob_ads_network.h"
+#include "platform/services/analytics.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/monetisation/quick_ads.h"
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/game_manager.h"
+#include "platform/services/analytics.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace hb::test {

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/services/device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static hb::Engine* engine = [] {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "gameplay/gameplay_types.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/services/analytics.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

@@ -10,6 +10,7 @@
 #include "monetisation/monetisation_types.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderers.h"
+#include "platform/services/analytics.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {

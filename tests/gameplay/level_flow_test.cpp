@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/services/analytics.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/device.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 #include "tests/shipped_content_types.h"
 

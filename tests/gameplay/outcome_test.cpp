@@ -6,6 +6,7 @@
 #include "gameplay/revive_timer.h"
 #include "gameplay/sounds_manager.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/services/analytics.h"
 #include "tests/gameplay/gameplay_fixture.h"
 
 namespace hb::test {

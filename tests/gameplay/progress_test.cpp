@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/input/input.h"
+#include "platform/services/analytics.h"
 #include "platform/ui/ui.h"
 #include "tests/gameplay/gameplay_fixture.h"
 

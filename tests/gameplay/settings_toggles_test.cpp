@@ -9,6 +9,7 @@
 #include "gameplay/saved_keys.h"
 #include "gameplay/sounds_manager.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/prefs/preferences.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {

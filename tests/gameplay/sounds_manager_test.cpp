@@ -13,7 +13,14 @@
 
 #include "gameplay/gameplay_types.h"
 #include "gameplay/saved_keys.h"
+#include "platform/audio/audio.h"
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

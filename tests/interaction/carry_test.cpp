@@ -3,6 +3,7 @@
 // an examined object is held where the whole of it is seen, and the mouse turns it.
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/renderers.h"
 #include "tests/interaction/play_by_input.h"

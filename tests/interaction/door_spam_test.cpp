@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interaction/doors.h"
+#include "platform/input/input.h"
 #include "platform/render/renderers.h"
 #include "tests/interaction/play_by_input.h"
 

@@ -7,6 +7,7 @@
 #include "gameplay/sounds_manager.h"
 #include "interaction/inventory.h"
 #include "platform/anim/animator.h"
+#include "platform/data/registry.h"
 #include "tests/interaction/interaction_test_support.h"
 
 namespace hb::test {

@@ -4,6 +4,7 @@
 
 #include "gameplay/game_logic.h"
 #include "interaction/interaction_manager.h"
+#include "platform/input/input.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/ui.h"
 #include "tests/gameplay/gameplay_fixture.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "interaction/doors.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"

@@ -7,6 +7,9 @@
 #include "monetisation/mob_ads_network.h"
 #include "monetisation/monetisation_types.h"
 #include "platform/ads/desktop_ad_sdk.h"
+#include "platform/data/settings.h"
+#include "platform/ui/elements.h"
+#include "platform/window/screen.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {

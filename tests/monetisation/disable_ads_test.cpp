@@ -3,6 +3,7 @@
 // loading screen's interstitial away; at 0 each of them comes. Rewarded videos stay.
 #include "gameplay/loading.h"
 #include "monetisation/mob_ads_network.h"
+#include "platform/services/analytics.h"
 #include "tests/gameplay/gameplay_fixture.h"
 #include "tests/monetisation/quick_ads.h"
 

@@ -10,6 +10,8 @@
 #include "monetisation/report_events.h"
 #include "monetisation/server_icon_ad.h"
 #include "platform/render/camera.h"
+#include "platform/services/analytics.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {

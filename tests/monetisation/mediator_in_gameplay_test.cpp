@@ -2,6 +2,7 @@
 // banner at start, the interstitial and its report on pause, the rewarded video of the
 // revive offer.
 #include "monetisation/mob_ads_network.h"
+#include "platform/services/analytics.h"
 #include "tests/gameplay/gameplay_fixture.h"
 #include "tests/monetisation/quick_ads.h"
 

@@ -8,6 +8,8 @@
 #include "gameplay/saved_keys.h"
 #include "monetisation/monetisation_types.h"
 #include "platform/ads/scripted_ad_sdk.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "monetisation/mob_ads_network.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/services/device.h"
 
 namespace hb::test {
 

@@ -3,6 +3,7 @@
 #include "monetisation/server_icon_ad.h"
 
 #include "monetisation/monetisation_types.h"
+#include "platform/data/settings.h"
 #include "tests/platform/net/loopback.h"
 
 namespace hb::test {

@@ -12,13 +12,21 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/openal_output.h"
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/gltf.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
+#include "platform/services/analytics.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/audio/audio_test_files.h"
 #include "tests/platform/test_support.h"
 

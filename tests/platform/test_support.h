@@ -8,7 +8,10 @@
 #include <random>
 #include <string>
 
+#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/services/device.h"
 
 namespace hb::test {
 

@@ -10,6 +10,7 @@
 #include "interaction/interaction_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigidbody.h"

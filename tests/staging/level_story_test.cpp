@@ -7,6 +7,7 @@
 
 #include "interaction/doors.h"
 #include "interaction/inventory.h"
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/player/first_person_controller.h"
 #include "platform/render/camera.h"

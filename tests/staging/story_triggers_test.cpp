@@ -6,6 +6,8 @@
 
 #include "gameplay/saved_keys.h"
 #include "interaction/doors.h"
+#include "platform/data/registry.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/camera_effects.h"
 #include "tests/interaction/interaction_test_support.h"
 

@@ -9,6 +9,7 @@
 #include "gameplay/saved_keys.h"
 #include "platform/physics/hinge_joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effects.h"
 #include "platform/render/light.h"

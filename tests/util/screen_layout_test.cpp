@@ -1,7 +1,9 @@
 // Screen layout helpers: panels that slide in from an edge, a child that switches on
 // late, and panels kept inside the screen's safe area (with a simulated notch).
+#include "platform/data/settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window/screen.h"
 #include "tests/util/util_test_support.h"
 #include "util/lazy_load.h"
 #include "util/safe_area.h"

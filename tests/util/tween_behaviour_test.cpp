@@ -2,6 +2,7 @@
 // stopping for good, and the endless pulse; a tween without a duration.
 #include <cmath>
 
+#include "platform/anim/tweens.h"
 #include "tests/util/util_test_support.h"
 #include "util/tween_starter_m.h"
 #include "util/tweening.h"

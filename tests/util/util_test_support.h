@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 #include "util/util_types.h"

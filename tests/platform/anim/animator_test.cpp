@@ -8,6 +8,10 @@
 #include <fstream>
 
 #include "platform/anim/state_behaviour.h"
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderers.h"
 #include "tests/platform/test_support.h"

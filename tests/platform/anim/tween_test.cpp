@@ -7,6 +7,7 @@
 
 #include "platform/anim/ease.h"
 #include "platform/anim/tweens.h"
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

@@ -2,6 +2,8 @@
 // and stopped with their object.
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

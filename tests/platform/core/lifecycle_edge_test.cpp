@@ -3,6 +3,7 @@
 // and more than one engine at a time.
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

@@ -1,6 +1,8 @@
 // The object model: lifecycle order, activation, destroy, handles, lookups, frame order.
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

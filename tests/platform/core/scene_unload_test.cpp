@@ -1,6 +1,7 @@
 // Unloading a scene tears its roots down in file order. While it runs, a callback of one
 // root sees the roots torn down before it as gone (absent handles, not found) and the ones
 // after it as still there; a kept object stays, and objects made by the callbacks survive.
+#include "platform/data/registry.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

@@ -3,6 +3,10 @@
 // name with and without arguments.
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

@@ -2,6 +2,7 @@
 // keys written beside "template" replacing its own and the components and children added.
 #include <gtest/gtest.h>
 
+#include "platform/data/registry.h"
 #include "platform/ui/text.h"
 #include "tests/platform/test_support.h"
 

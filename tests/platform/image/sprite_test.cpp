@@ -5,7 +5,11 @@
 
 #include <fstream>
 
+#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

@@ -1,9 +1,13 @@
 // The input service: pressed / held / released edges from the scripted source, axes,
 // unknown names, touches standing in for the mouse, several sources on one control.
+#include "platform/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
 #include "tests/platform/test_support.h"
 

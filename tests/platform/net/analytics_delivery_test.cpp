@@ -8,6 +8,8 @@
 #include <set>
 #include <thread>
 
+#include "platform/prefs/preferences.h"
+#include "platform/services/analytics.h"
 #include "platform/services/analytics_queue.h"
 #include "tests/platform/net/loopback.h"
 

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/net/http.h"
+#include "platform/services/device.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/input/input.h"
 #include "tests/platform/physics/physics_test_support.h"
 
 namespace hb {

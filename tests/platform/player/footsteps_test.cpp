@@ -3,6 +3,7 @@
 #include "platform/player/footsteps.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 #include "platform/player/first_person_controller.h"
 #include "tests/platform/physics/physics_test_support.h"
 

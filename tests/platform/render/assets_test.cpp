@@ -1,11 +1,15 @@
 // Render data assets: the built-in meshes and their bounds, meshes and materials loaded
 // by name or written inline, textures, the per-renderer material copies, and the load
 // errors of bad render data (a mesh without vertices names its object).
+#include "platform/data/assets.h"
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <fstream>
 
+#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"

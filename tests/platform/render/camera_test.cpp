@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/core/world.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera_effects.h"
 #include "platform/render/light.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/render/render_backend.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {

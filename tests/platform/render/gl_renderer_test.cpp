@@ -13,6 +13,7 @@
 #include "platform/render/render.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/render/render_test_support.h"
 
 // Mesa and dbus keep allocations until exit: leaks are not this program's to find.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/world.h"
+#include "platform/data/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/render/render.h"
 #include "tests/platform/test_support.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render.h"

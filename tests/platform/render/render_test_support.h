@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_backend.h"
 #include "tests/platform/test_support.h"
 
 namespace hb::test {

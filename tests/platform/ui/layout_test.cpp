@@ -2,7 +2,11 @@
 // the canvas scaling with the screen; native size; the screen's safe area; alpha groups.
 #include <gtest/gtest.h>
 
+#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/elements.h"
+#include "platform/window/window.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

@@ -7,7 +7,12 @@
 
 #include <stdexcept>
 
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/elements.h"
+#include "platform/window/window.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

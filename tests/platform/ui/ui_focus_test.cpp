@@ -1,5 +1,6 @@
 // Focus navigation: arrow keys and gamepad buttons move between the controls a click
 // could reach; Return or "Submit" presses the focused one.
+#include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"

@@ -5,7 +5,10 @@
 
 #include <functional>
 
+#include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/elements.h"
+#include "platform/window/window.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "platform/audio/audio.h"
+#include "platform/data/registry.h"
+#include "platform/engine/gamepad_settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/null_render_backend.h"
 #include "platform/render/renderers.h"
