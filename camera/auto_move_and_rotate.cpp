@@ -2,12 +2,11 @@
 
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
 void AutoMoveAndRotate::update() {
-    const Time& time = engine().time();
+    const Time& time = world().time();
     const float dt = ignoreTimescale ? time.unscaledDeltaTime() : time.deltaTime();
     if (moveUnitsPerSecond != glm::vec3(0)) transform().translate(transform().rotation() * (moveUnitsPerSecond * dt));
     if (rotateDegreesPerSecond != glm::vec3(0)) transform().rotate(rotateDegreesPerSecond * dt);

@@ -3,7 +3,6 @@
 #include "camera/rig_math.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 
 namespace hb {
@@ -12,8 +11,8 @@ Transform* CameraController::targetTransform() {
     if (GameObject* t = target.get()) return &t->transform();
     if (!warned_) {
         warned_ = true;
-        engine().log().warning("CameraController on " + gameObject().path() +
-                               ": no target to follow; the camera stays put");
+        world().log().warning("CameraController on " + gameObject().path() +
+                              ": no target to follow; the camera stays put");
     }
     return nullptr;
 }
@@ -45,7 +44,7 @@ void CameraController::FollowCamera() {
         goalPos = at + followPosition;
         finalLookPos = at + lookAtOffset;
     }
-    const float step = engine().time().deltaTime();
+    const float step = world().time().deltaTime();
     transform().setPosition(rig::lerp(transform().position(), goalPos, followSpeed * step));
     if (tiltWithSlopes) {
         goalRot = rig::lookRotation(finalLookPos - transform().position(), t->up(), goalRot);

@@ -1,7 +1,7 @@
 #include "camera/camera_index_change.h"
 
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/render/camera.h"
@@ -15,8 +15,8 @@ void CameraIndexChange::setCameraActive(int index, bool active) {
 
 void CameraIndexChange::logEnabled(int index) {
     Camera* c = cameras[std::size_t(index)].get();
-    engine().log().info("Camera with name: " + (c ? c->gameObject().name() : std::string("(missing)")) +
-                        ", is now enabled");
+    world().log().info("Camera with name: " + (c ? c->gameObject().name() : std::string("(missing)")) +
+                       ", is now enabled");
 }
 
 void CameraIndexChange::start() {
@@ -29,20 +29,20 @@ void CameraIndexChange::start() {
 }
 
 void CameraIndexChange::update() {
-    if (engine().input().getKeyDown(key::C)) changeCamera();
+    if (world().service<Input>()->getKeyDown(key::C)) changeCamera();
 }
 
 void CameraIndexChange::changeCamera() {
     if (cameras.empty()) {
         if (!warned_) {
             warned_ = true;
-            engine().log().warning("CameraIndexChange on " + gameObject().path() + ": no cameras to switch between");
+            world().log().warning("CameraIndexChange on " + gameObject().path() + ": no cameras to switch between");
         }
         return;
     }
     const int previous = currentCameraIndex;
     currentCameraIndex += 1;
-    engine().log().info("C button has been pressed. Switching to the next camera");
+    world().log().info("C button has been pressed. Switching to the next camera");
     setCameraActive(previous, false);
     if (currentCameraIndex >= int(cameras.size())) currentCameraIndex = 0;
     setCameraActive(currentCameraIndex, true);

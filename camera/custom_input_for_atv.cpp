@@ -2,15 +2,14 @@
 
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
 void CustomInputForATV::OnReposition(Transform& _transform) {
     GameObject* start = StartPosition.get();
     if (!start) {
-        engine().log().warning("CustomInputForATV on " + gameObject().path() + ": no start position to return " +
-                               _transform.gameObject().path() + " to");
+        world().log().warning("CustomInputForATV on " + gameObject().path() + ": no start position to return " +
+                              _transform.gameObject().path() + " to");
         return;
     }
     _transform.setPosition(start->transform().position());

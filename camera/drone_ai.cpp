@@ -5,7 +5,6 @@
 #include "camera/rig_math.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 
@@ -40,13 +39,13 @@ void DroneAI::start() {
     characterController = Handle<CharacterController>(gameObject().getComponent<CharacterController>());
     if (!characterController && !warned_) {
         warned_ = true;
-        engine().log().warning("DroneAI on " + gameObject().path() +
-                               ": no CharacterController to fly with; the drone stays still");
+        world().log().warning("DroneAI on " + gameObject().path() +
+                              ": no CharacterController to fly with; the drone stays still");
     }
 }
 
 void DroneAI::update() {
-    const float dt = engine().time().deltaTime();
+    const float dt = world().time().deltaTime();
     if (timethink <= 0)
         Decide();
     else

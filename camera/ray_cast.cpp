@@ -1,7 +1,7 @@
 #include "camera/ray_cast.h"
 
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/image.h"
@@ -13,12 +13,13 @@ void RayCast::fixedUpdate() {
     if (!crossHair) {
         if (!warned_) {
             warned_ = true;
-            engine().log().warning("RayCast on " + gameObject().path() + ": no crosshair to colour");
+            world().log().warning("RayCast on " + gameObject().path() + ": no crosshair to colour");
         }
         return;
     }
     RaycastHit hit;
-    if (!engine().physics().raycast(transform().position(), transform().forward(), hit, Range, layers::DefaultRaycast))
+    if (!world().service<Physics>()->raycast(transform().position(), transform().forward(), hit, Range,
+                                             layers::DefaultRaycast))
         return;
     const bool target = hit.gameObject->layer() == kTargetLayer || hit.gameObject->compareTag("Drone");
     crossHair->color = target ? glm::vec4(1, 0, 0, 1) : glm::vec4(1, 1, 1, 1);

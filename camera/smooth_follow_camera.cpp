@@ -3,7 +3,6 @@
 #include "camera/rig_math.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -12,11 +11,11 @@ void SmoothFollowCamera::update() {
     if (!t) {
         if (!warned_) {
             warned_ = true;
-            engine().log().warning("SmoothFollowCamera on " + gameObject().path() + ": no target to follow");
+            world().log().warning("SmoothFollowCamera on " + gameObject().path() + ": no target to follow");
         }
         return;
     }
-    const float dt = engine().time().deltaTime();
+    const float dt = world().time().deltaTime();
     const glm::vec3 at = t->transform().position();
     const float wantedYaw = t->transform().eulerAngles().y;
     const float wantedHeight = at.y + height;

@@ -3,7 +3,6 @@
 #include "camera/rig_math.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -12,13 +11,13 @@ void SmoothLookAt::update() {
     if (!t) {
         if (!warned_) {
             warned_ = true;
-            engine().log().warning("SmoothLookAt on " + gameObject().path() + ": no target to look at");
+            world().log().warning("SmoothLookAt on " + gameObject().path() + ": no target to look at");
         }
         return;
     }
     const glm::quat current = transform().rotation();
     const glm::quat wanted = rig::lookRotation(t->transform().position() - transform().position(), {0, 1, 0}, current);
-    transform().setRotation(rig::nlerp(current, wanted, engine().time().deltaTime() * 10));
+    transform().setRotation(rig::nlerp(current, wanted, world().time().deltaTime() * 10));
 }
 
 void SmoothLookAt::reflect(TypeBuilder<SmoothLookAt>& t) { t.field("target", &SmoothLookAt::target); }

@@ -4,7 +4,6 @@
 #include "camera/rig_math.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -21,13 +20,14 @@ void TouchControl::EnableScript() { setIdleMotion(true); }
 // What the engine's pointer callbacks on a collider would report: press on the object,
 // drag while held, release of a press that began on it.
 void TouchControl::pointerEvents() {
-    Input& input = engine().input();
+    Input& input = *world().service<Input>();
     if (input.getMouseButtonDown(0)) {
         Camera* cam = Camera::main(world());
         RaycastHit hit;
         if (cam) {
             const Ray ray = cam->screenPointToRay(glm::vec3(input.mousePosition(), 0));
-            if (engine().physics().raycast(ray.origin, ray.direction, hit, cam->farClipPlane) && hit.gameObject &&
+            if (world().service<Physics>()->raycast(ray.origin, ray.direction, hit, cam->farClipPlane) &&
+                hit.gameObject &&
                 (hit.gameObject == &gameObject() || hit.gameObject->transform().isChildOf(transform()))) {
                 pressedOnObject_ = true;
                 setIdleMotion(false);
@@ -45,8 +45,8 @@ void TouchControl::pointerEvents() {
 
 void TouchControl::update() {
     pointerEvents();
-    Input& input = engine().input();
-    const float dt = engine().time().deltaTime();
+    Input& input = *world().service<Input>();
+    const float dt = world().time().deltaTime();
     const bool held = input.getMouseButton(0);
     if (held && isDragging) {
         theSpeed = {-input.getAxis("Mouse X"), input.getAxis("Mouse Y"), 1};

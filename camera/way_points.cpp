@@ -2,7 +2,6 @@
 
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -18,7 +17,7 @@ GameObject* WayPoints::current() {
     }
     if (!warned_) {
         warned_ = true;
-        engine().log().warning("WayPoints on " + gameObject().path() + ": no waypoints to follow; standing still");
+        world().log().warning("WayPoints on " + gameObject().path() + ": no waypoints to follow; standing still");
     }
     return nullptr;
 }
@@ -33,7 +32,7 @@ void WayPoints::update() {
         if (!point) return;
     }
     self.lookAt(point->transform().position());
-    self.translate(self.forward() * (float(speed) * engine().time().deltaTime()));
+    self.translate(self.forward() * (float(speed) * world().time().deltaTime()));
 }
 
 void WayPoints::reflect(TypeBuilder<WayPoints>& t) {

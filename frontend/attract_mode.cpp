@@ -4,7 +4,6 @@
 #include "gameplay/saved_keys.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 
@@ -13,12 +12,12 @@ namespace hb {
 void AttractMode::update() {
     GameObject* demo = Demo.get();
     if (!demo || demo->activeSelf()) return;
-    Engine& e = engine();
-    const Input& in = e.input();
+    World& e = world();
+    const Input& in = *e.service<Input>();
     const bool touched = in.anyKey() || in.anyButtonDown() || in.mouseDelta() != glm::vec2(0) || in.getMouseButton(0) ||
                          in.touchCount() > 0;
     const M_Controller* menu = M_Controller::instance.get();
-    if (touched || !menu || !menu->isMainMenu || e.prefs().getInt(keys::Demo) != 0) {
+    if (touched || !menu || !menu->isMainMenu || e.service<Preferences>()->getInt(keys::Demo) != 0) {
         idle_ = 0;
         return;
     }

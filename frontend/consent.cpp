@@ -2,15 +2,15 @@
 
 #include "frontend/front_end.h"
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/device.h"
 
 namespace hb {
 
 void ConcentAndPolicy::start() {
-    if (!engine().prefs().hasKey(keys::ConsentSet)) {
+    if (!world().service<Preferences>()->hasKey(keys::ConsentSet)) {
         frontend::setActive(consentPanel, true);
         return;
     }
@@ -19,7 +19,7 @@ void ConcentAndPolicy::start() {
 }
 
 void ConcentAndPolicy::answer(int consent) {
-    engine().prefs().setInt(keys::ConsentSet, consent);
+    world().service<Preferences>()->setInt(keys::ConsentSet, consent);
     frontend::setActive(consentPanel, false);
     frontend::initializeAds(false);
 }
@@ -43,7 +43,7 @@ bool Experience::IsOnce = false;
 void Experience::start() { experience(); }
 
 void Experience::experience() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     if (IsOnce || prefs.getInt(keys::Consent) != 0) return;
     frontend::setActive(panel, true);
     IsOnce = true;
@@ -52,7 +52,7 @@ void Experience::experience() {
 
 void Experience::I_Agree() { frontend::setActive(panel, false); }
 void Experience::Not_Agree() { frontend::setActive(panel, false); }
-void Experience::LearnHow() { engine().device().openUrl(frontend::privacyPolicyUrlAlt(engine())); }
+void Experience::LearnHow() { world().service<Device>()->openUrl(frontend::privacyPolicyUrlAlt(world())); }
 
 void Experience::reflect(TypeBuilder<Experience>& t) {
     t.field("panel", &Experience::panel)

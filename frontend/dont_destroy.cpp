@@ -5,7 +5,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 
 namespace hb {
@@ -20,8 +19,8 @@ void DontDestroy::start() {
         return;
     }
     instance = this;
-    engine().scenes().onSceneLoaded(*this, [this](const SceneEntry& scene) { onSceneLoaded(scene); });
-    if (engine().scenes().activeSceneName() == sceneBuild::MainMenuName)
+    world().scenes().onSceneLoaded(*this, [this](const SceneEntry& scene) { onSceneLoaded(scene); });
+    if (world().scenes().activeSceneName() == sceneBuild::MainMenuName)
         if (AudioSource* s = audioSource.get()) s->clip = MainMenuClip;
 }
 
@@ -29,10 +28,10 @@ void DontDestroy::onSceneLoaded(const SceneEntry& scene) {
     audioSource = gameObject().getComponent<AudioSource>();
     AudioSource* s = audioSource.get();
     if (!s) {
-        engine().log().error("DontDestroy on \"" + gameObject().path() + "\": no audio source");
+        world().log().error("DontDestroy on \"" + gameObject().path() + "\": no audio source");
         return;
     }
-    const int music = engine().prefs().getInt(keys::Music);
+    const int music = world().service<Preferences>()->getInt(keys::Music);
     if (music == 1) {
         s->volume = 1;
         s->play();

@@ -18,8 +18,8 @@ namespace {
 void playSource(const Handle<AudioSource>& source) {
     if (AudioSource* s = source.get()) s->play();
 }
-std::string trimmedHost(Engine& engine) {
-    std::string host = engine.settings().getString("storeHost", "https://play.google.com");
+std::string trimmedHost(World& world) {
+    std::string host = world.service<Settings>()->getString("storeHost", "https://play.google.com");
     while (!host.empty() && host.back() == '/') host.pop_back();
     return host;
 }
@@ -33,10 +33,12 @@ void playButtonSound() {
     if (SoundsManager* s = SoundsManager::instance.get()) playSource(s->PlayButtonSound);
 }
 
-bool backKeyHeld(Engine& engine) { return engine.input().getKey(key::Escape) || engine.input().getButton(BackButton); }
+bool backKeyHeld(World& world) {
+    return world.service<Input>()->getKey(key::Escape) || world.service<Input>()->getButton(BackButton);
+}
 
-bool backKeyPressed(Engine& engine) {
-    return engine.input().getKeyDown(key::Escape) || engine.input().getButtonDown(BackButton);
+bool backKeyPressed(World& world) {
+    return world.service<Input>()->getKeyDown(key::Escape) || world.service<Input>()->getButtonDown(BackButton);
 }
 
 void setActive(const std::vector<Handle<GameObject>>& objects, bool active) {
@@ -54,11 +56,11 @@ void setUsable(Button* button, bool usable) {
     if (Component* animator = button->animatorComponent()) animator->setEnabled(usable);
 }
 
-std::string privacyPolicyUrl(Engine& engine) { return engine.settings().getString("privacyPolicyUrl"); }
-std::string privacyPolicyUrlAlt(Engine& engine) { return engine.settings().getString("privacyPolicyUrlAlt"); }
+std::string privacyPolicyUrl(World& world) { return world.service<Settings>()->getString("privacyPolicyUrl"); }
+std::string privacyPolicyUrlAlt(World& world) { return world.service<Settings>()->getString("privacyPolicyUrlAlt"); }
 
-std::string storeDetailsUrl(Engine& engine) {
-    return trimmedHost(engine) + "/store/apps/details?id=" + engine.device().applicationIdentifier();
+std::string storeDetailsUrl(World& world) {
+    return trimmedHost(world) + "/store/apps/details?id=" + world.service<Device>()->applicationIdentifier();
 }
 
 void initializeAds(bool unlessStarted) {

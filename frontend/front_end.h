@@ -17,7 +17,6 @@
 
 namespace hb {
 
-class Engine;
 class Button;
 
 namespace frontend {
@@ -26,9 +25,9 @@ inline constexpr const char* BackButton = "Cancel";
 
 void click();
 void playButtonSound();
-bool backKeyHeld(Engine& engine);
+bool backKeyHeld(World& world);
 // Pressed this frame (the selection and store screens leave once per press).
-bool backKeyPressed(Engine& engine);
+bool backKeyPressed(World& world);
 
 using hb::setActive;  // one object: platform/core/game_object.h
 void setActive(const std::vector<Handle<GameObject>>& objects, bool active);
@@ -37,9 +36,9 @@ GameObject* childOf(GameObject* object, int index);
 // The button's interactable flag and, when it has one, its animator's enabled flag.
 void setUsable(Button* button, bool usable);
 
-std::string privacyPolicyUrl(Engine& engine);
-std::string privacyPolicyUrlAlt(Engine& engine);
-std::string storeDetailsUrl(Engine& engine);
+std::string privacyPolicyUrl(World& world);
+std::string privacyPolicyUrlAlt(World& world);
+std::string storeDetailsUrl(World& world);
 
 // Starts the ad mediator's initialisation when a live mediator is registered (it reads
 // the consent answer itself). `unlessStarted`: skip a mediator already initialised.

@@ -23,7 +23,7 @@ namespace {
 // A second controller of the same kind removes its object before it does anything.
 template <class C>
 bool claimInstance(C& self, Handle<C>& instance) {
-    self.engine().time().setTimeScale(1);
+    self.world().time().setTimeScale(1);
     if (C* first = instance.get(); first && first != &self) {
         self.world().destroyNow(self.gameObject());
         return false;
@@ -60,8 +60,8 @@ void M_Controller::awake() {
 void M_Controller::mainState(bool on) { frontend::setActive(MainMenu, on); }
 
 void M_Controller::start() {
-    Engine& e = engine();
-    Preferences& prefs = e.prefs();
+    World& e = world();
+    Preferences& prefs = *e.service<Preferences>();
     isMainMenu = true;
     {
         // Both are written again at every start of the menu: one replace, and on a fresh
@@ -70,7 +70,7 @@ void M_Controller::start() {
         prefs.setInt(keys::PlayParticleOnlyFirstTime, 0);
         writeFirstStartSettings();
     }
-    if (prefs.getInt(keys::Sound) == 1) e.audio().setListenerVolume(1.0f);
+    if (prefs.getInt(keys::Sound) == 1) e.service<Audio>()->setListenerVolume(1.0f);
     startMusic();
     mainState(true);
     const int privacy = prefs.getInt(keys::Privacy);
@@ -82,13 +82,13 @@ void M_Controller::start() {
         frontend::setActive(Policy_Panel, false);
         isMainMenu = true;
     }
-    e.device().setSleepTimeout(SleepTimeout::NeverSleep);
+    e.service<Device>()->setSleepTimeout(SleepTimeout::NeverSleep);
     frontend::initializeAds(true);
 }
 
 void M_Controller::update() {
-    Preferences& prefs = engine().prefs();
-    if (frontend::backKeyHeld(engine())) {
+    Preferences& prefs = *world().service<Preferences>();
+    if (frontend::backKeyHeld(world())) {
         if (isMainMenu) {
             frontend::setActive(Exit_Panel, true);
             isMainMenu = false;
@@ -110,9 +110,9 @@ void M_Controller::PlayBtn() {
     mainState(false);
     frontend::playButtonSound();
     if (Loading* loading = Loading::instance.get())
-        loading->LoadingScreen(engine().scenes().activeSceneIndex() + 1, 4);
+        loading->LoadingScreen(world().scenes().activeSceneIndex() + 1, 4);
     else
-        engine().log().error("M_Controller: no loading screen in this scene to play through");
+        world().log().error("M_Controller: no loading screen in this scene to play through");
     AnalyticsReporter::EventReport(analyticsScenes::MainMenu, analyticsGameEvents::PlayButtonClicked);
 }
 
@@ -126,7 +126,7 @@ void M_Controller::Exit() {
 void M_Controller::ExitYes() {
     frontend::click();
     AnalyticsReporter::EventReport(analyticsScenes::MainMenu, analyticsGameEvents::QuitedGame);
-    engine().device().quit();
+    world().service<Device>()->quit();
 }
 
 void M_Controller::ExitNo() {
@@ -145,7 +145,7 @@ void M_Controller::PolicyBtn() {
 }
 
 void M_Controller::PolicyAcceptBtn() {
-    engine().prefs().setInt(keys::Privacy, 1);
+    world().service<Preferences>()->setInt(keys::Privacy, 1);
     frontend::setActive(Policy_Panel, false);
     isMainMenu = true;
     mainState(true);
@@ -160,8 +160,8 @@ void M_Controller::PolicyBackBtn() {
 }
 
 void M_Controller::OpenPrivacyBtn() {
-    engine().device().openUrl(frontend::privacyPolicyUrl(engine()));
-    engine().prefs().setInt(keys::Privacy, 1);
+    world().service<Device>()->openUrl(frontend::privacyPolicyUrl(world()));
+    world().service<Preferences>()->setInt(keys::Privacy, 1);
     frontend::setActive(Policy_Panel, false);
     mainState(true);
     isMainMenu = true;
@@ -170,7 +170,7 @@ void M_Controller::OpenPrivacyBtn() {
 
 void M_Controller::RateUSBtn() {
     frontend::click();
-    engine().device().openUrl(frontend::storeDetailsUrl(engine()));
+    world().service<Device>()->openUrl(frontend::storeDetailsUrl(world()));
 }
 
 void M_Controller::MainToSettings() {
@@ -216,20 +216,20 @@ void MainMenuController::awake() { claimInstance(*this, instance); }
 void MainMenuController::mainState(bool on) { frontend::setActive(MainMenu, on); }
 
 void MainMenuController::start() {
-    Engine& e = engine();
+    World& e = world();
     mainState(true);
     writeFirstStartSettings();
-    const int privacy = e.prefs().getInt(keys::Privacy);
+    const int privacy = e.service<Preferences>()->getInt(keys::Privacy);
     if (privacy == 0)
         frontend::setActive(PrivacyPanel, true);
     else if (privacy == 1)
         frontend::setActive(PrivacyPanel, false);
-    e.device().setSleepTimeout(SleepTimeout::NeverSleep);
+    e.service<Device>()->setSleepTimeout(SleepTimeout::NeverSleep);
     startMusic();
 }
 
 void MainMenuController::update() {
-    if (frontend::backKeyHeld(engine()) && !isback && !Isprivacy) {
+    if (frontend::backKeyHeld(world()) && !isback && !Isprivacy) {
         frontend::setActive(ExitPanel, true);
         isback = true;
     }
@@ -240,7 +240,7 @@ void MainMenuController::PlayBtn() {
         if (AudioSource* s = music->PlayBtnSound.get()) s->play();
     mainState(false);
     frontend::playButtonSound();
-    engine().scenes().loadScene(engine().scenes().activeSceneIndex() + 1);
+    world().scenes().loadScene(world().scenes().activeSceneIndex() + 1);
 }
 
 void MainMenuController::OnExit() {
@@ -254,7 +254,7 @@ void MainMenuController::OnExit() {
 
 void MainMenuController::ExitYes() {
     frontend::click();
-    engine().device().quit();
+    world().service<Device>()->quit();
 }
 
 void MainMenuController::ExitNo() {
@@ -272,7 +272,7 @@ void MainMenuController::mainToPrivacyNext() {
 }
 
 void MainMenuController::PolicyAccept() {
-    engine().prefs().setInt(keys::Privacy, 1);
+    world().service<Preferences>()->setInt(keys::Privacy, 1);
     frontend::setActive(PrivacyPanel, false);
     Isprivacy = false;
     frontend::click();
@@ -294,15 +294,15 @@ void MainMenuController::PrivacyToMainBack() {
 
 void MainMenuController::OpenPrivacyUrl() {
     frontend::click();
-    engine().device().openUrl(frontend::privacyPolicyUrlAlt(engine()));
-    engine().prefs().setInt(keys::Privacy, 1);
+    world().service<Device>()->openUrl(frontend::privacyPolicyUrlAlt(world()));
+    world().service<Preferences>()->setInt(keys::Privacy, 1);
     frontend::setActive(PrivacyPanel, false);
     Isprivacy = false;
 }
 
 void MainMenuController::RateUs() {
     frontend::click();
-    engine().device().openUrl(frontend::storeDetailsUrl(engine()));
+    world().service<Device>()->openUrl(frontend::storeDetailsUrl(world()));
 }
 
 void MainMenuController::MainToSettings() {

@@ -4,14 +4,14 @@
 
 #include "frontend/front_end.h"
 #include "frontend/main_menu.h"
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
 void MenuScreens::Open(int index) {
     if (index < 0 || index >= int(Screens.size()) || !Screens[std::size_t(index)]) {
-        engine().log().warning("MenuScreens: there is no screen " + std::to_string(index) + " to open");
+        world().log().warning("MenuScreens: there is no screen " + std::to_string(index) + " to open");
         return;
     }
     for (std::size_t i = 0; i < Screens.size(); ++i) frontend::setActive(Screens[i], int(i) == index);

@@ -4,7 +4,6 @@
 #include "gameplay/saved_keys.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/device.h"
 
@@ -15,14 +14,14 @@ Handle<RateUs> RateUs::instance;
 
 void RateUs::CheckForRateUs() {
     instance = this;
-    if (engine().prefs().getInt(keys::RateUsDone) != 0) return;
+    if (world().service<Preferences>()->getInt(keys::RateUsDone) != 0) return;
     ++RateUsCount;
     if (RateUsCount > 2) frontend::setActive(RateUsPopup, true);
 }
 
 void RateUs::GoToStoreLink() {
-    engine().device().openUrl(frontend::storeDetailsUrl(engine()));
-    engine().prefs().setInt(keys::RateUsDone, 1);
+    world().service<Device>()->openUrl(frontend::storeDetailsUrl(world()));
+    world().service<Preferences>()->setInt(keys::RateUsDone, 1);
     frontend::setActive(RateUsPopup, false);
 }
 

@@ -11,7 +11,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/device.h"
 #include "platform/ui/elements.h"
@@ -24,9 +23,9 @@ void cue(SoundsLocation sound) {
     if (SoundsManager* s = SoundsManager::instance.get()) s->Play_Sound(sound);
 }
 
-void loadRelative(Engine& e, int step) { e.scenes().loadScene(e.scenes().activeSceneIndex() + step); }
+void loadRelative(World& e, int step) { e.scenes().loadScene(e.scenes().activeSceneIndex() + step); }
 
-void loadThroughLoadingScreen(Engine& e, int scene, float seconds) {
+void loadThroughLoadingScreen(World& e, int scene, float seconds) {
     if (Loading* loading = Loading::instance.get())
         loading->LoadingScreen(scene, seconds);
     else
@@ -40,7 +39,7 @@ bool isOpen(const Handle<Button>& b) {
 
 // The button a passed number names, when it exists and is open; otherwise the first
 // open button's number, with a warning.
-int checkedLevelNumber(Engine& e, const char* screen, const std::vector<Handle<Button>>& buttons, int levelNum) {
+int checkedLevelNumber(World& e, const char* screen, const std::vector<Handle<Button>>& buttons, int levelNum) {
     const int index = levelNum - 1;
     if (index >= 0 && index < int(buttons.size()) && isOpen(buttons[std::size_t(index)])) return levelNum;
     const int first = firstOpenButtonNumber(buttons);
@@ -84,21 +83,21 @@ int firstOpenButtonNumber(const std::vector<Handle<Button>>& buttons) {
 // --- ModeSelection ----------------------------------------------------------------
 
 void ModeSelection::update() {
-    if (frontend::backKeyPressed(engine())) OnBackBtn();
+    if (frontend::backKeyPressed(world())) OnBackBtn();
 }
 
 void ModeSelection::OnBackBtn() {
     frontend::click();
-    loadRelative(engine(), -1);
+    loadRelative(world(), -1);
 }
 
 void ModeSelection::SelectMode(int SelectNum) {
     if (SelectNum < 0 || SelectNum >= int(ModeBtns.size())) {
-        engine().log().warning("ModeSelection: mode " + std::to_string(SelectNum) +
-                               " has no button; choosing the first mode");
+        world().log().warning("ModeSelection: mode " + std::to_string(SelectNum) +
+                              " has no button; choosing the first mode");
         SelectNum = 0;
     }
-    engine().prefs().setInt(keys::SceneNumber, SelectNum);
+    world().service<Preferences>()->setInt(keys::SceneNumber, SelectNum);
     for (const auto& b : ModeBtns)
         if (GameObject* mark = frontend::childOf(b.get(), 0)) mark->setActive(false);
     if (!ModeBtns.empty())
@@ -109,7 +108,7 @@ void ModeSelection::SelectMode(int SelectNum) {
 
 void ModeSelection::OnPlayBtn() {
     frontend::playButtonSound();
-    loadRelative(engine(), 1);
+    loadRelative(world(), 1);
 }
 
 void ModeSelection::reflect(TypeBuilder<ModeSelection>& t) {
@@ -123,13 +122,13 @@ void ModeSelection::reflect(TypeBuilder<ModeSelection>& t) {
 // --- levelManager -----------------------------------------------------------------
 
 void levelManager::start() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     int m = prefs.getInt(keys::SceneNumber);
     const int modes = int(LevelBtnsContainer.size());
     // A single-mode screen shows its one group whatever was saved; the keys follow the save.
     if (gamePlayScenes == GamePlayScenes::Multiple && (m < 0 || m >= modes)) {
-        engine().log().warning("levelManager: the saved mode " + std::to_string(m) + " is not one of the " +
-                               std::to_string(modes) + " mode(s) of this screen; showing the first");
+        world().log().warning("levelManager: the saved mode " + std::to_string(m) + " is not one of the " +
+                              std::to_string(modes) + " mode(s) of this screen; showing the first");
         m = 0;
     }
     mode_ = m;
@@ -147,7 +146,7 @@ void levelManager::start() {
 }
 
 void levelManager::LevelsUnlocking() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     prefs.setInt(keys::levels_(mode_, 0), 1);
     // The levels played so far are open: every index below "Level_Completed" (the
     // gameplay scene keeps that count; nothing else writes these keys past level 0).
@@ -160,21 +159,21 @@ void levelManager::LevelsUnlocking() {
         if (!b) continue;
         b->interactable = open;
         if (GameObject* lock = frontend::childOf(&b->gameObject(), 0)) lock->setActive(!open);
-        engine().log().info("levelManager: level button " + std::to_string(k) + " of mode " + std::to_string(mode_) +
-                            (open ? " open" : " locked"));
+        world().log().info("levelManager: level button " + std::to_string(k) + " of mode " + std::to_string(mode_) +
+                           (open ? " open" : " locked"));
     }
 }
 
 void levelManager::update() {
-    if (frontend::backKeyPressed(engine())) BackSceneBtn();
+    if (frontend::backKeyPressed(world())) BackSceneBtn();
 }
 
 void levelManager::levelSetting(int levelNum) {
-    levelNum = checkedLevelNumber(engine(), "levelManager", levelButton, levelNum);
+    levelNum = checkedLevelNumber(world(), "levelManager", levelButton, levelNum);
     if (levelNum <= 0) return;  // nothing is open: nothing to choose
     // Button k (from 1) is the k-th level, level index k - 1: stored as the number passed,
     // the first level could never be chosen and the fifth would read as "all done".
-    progress::pickLevel(engine().prefs(), levelNum - 1);
+    progress::pickLevel(*world().service<Preferences>(), levelNum - 1);
     for (const auto& b : levelButton)
         if (Button* button = b.get())
             if (GameObject* highlight = frontend::childOf(&button->gameObject(), 1)) highlight->setActive(false);
@@ -185,12 +184,12 @@ void levelManager::levelSetting(int levelNum) {
 }
 
 void levelManager::BackSceneBtn() {
-    loadRelative(engine(), -1);
+    loadRelative(world(), -1);
     cue(SoundsLocation::ButtonSound);
 }
 
 void levelManager::NextSceneBtn() {
-    loadRelative(engine(), 1);
+    loadRelative(world(), 1);
     cue(SoundsLocation::PlayBtnSoun);
 }
 
@@ -210,9 +209,9 @@ void levelManager::reflect(TypeBuilder<levelManager>& t) {
 // --- SelectionController ----------------------------------------------------------
 
 void SelectionController::start() {
-    Engine& e = engine();
-    if (e.prefs().getInt(keys::Sound) == 1) e.audio().setListenerVolume(1.0f);
-    e.device().setSleepTimeout(SleepTimeout::NeverSleep);
+    World& e = world();
+    if (e.service<Preferences>()->getInt(keys::Sound) == 1) e.service<Audio>()->setListenerVolume(1.0f);
+    e.service<Device>()->setSleepTimeout(SleepTimeout::NeverSleep);
     LevelButtons.clear();
     if (GameObject* container = LevelContainer.get()) {
         for (int k = 0; k < container->transform().childCount(); ++k) {
@@ -228,10 +227,10 @@ void SelectionController::start() {
 }
 
 void SelectionController::LevelsUnlocking() {
-    int unlocked = engine().prefs().getInt(keys::LevelsUnlocked);
+    int unlocked = world().service<Preferences>()->getInt(keys::LevelsUnlocked);
     if (unlocked < 0) {
-        engine().log().warning("SelectionController: the saved open level " + std::to_string(unlocked) +
-                               " is below the first; opening the first level");
+        world().log().warning("SelectionController: the saved open level " + std::to_string(unlocked) +
+                              " is below the first; opening the first level");
         unlocked = 0;
     }
     for (int k = 0; k <= unlocked && k < int(LevelButtons.size()); ++k) {
@@ -245,26 +244,26 @@ void SelectionController::LevelsUnlocking() {
 void SelectionController::updateNextButton() { frontend::setUsable(Next.get(), LevelBtnClicked); }
 
 void SelectionController::update() {
-    if (frontend::backKeyPressed(engine())) BackSceneBtn();
+    if (frontend::backKeyPressed(world())) BackSceneBtn();
 }
 
 void SelectionController::levelSetting(int levelNum) {
-    levelNum = checkedLevelNumber(engine(), "SelectionController", LevelButtons, levelNum);
+    levelNum = checkedLevelNumber(world(), "SelectionController", LevelButtons, levelNum);
     if (levelNum <= 0) return;
-    progress::pickLevel(engine().prefs(), levelNum);
+    progress::pickLevel(*world().service<Preferences>(), levelNum);
     LevelBtnClicked = true;
     updateNextButton();
     frontend::click();
 }
 
 void SelectionController::NextSceneBtn() {
-    loadThroughLoadingScreen(engine(), 3, 3);
+    loadThroughLoadingScreen(world(), 3, 3);
     frontend::click();
 }
 
 void SelectionController::BackSceneBtn() {
     frontend::click();
-    loadThroughLoadingScreen(engine(), 1, 3);
+    loadThroughLoadingScreen(world(), 1, 3);
 }
 
 void SelectionController::reflect(TypeBuilder<SelectionController>& t) {

@@ -4,13 +4,12 @@
 #include "platform/audio/audio.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/ui/elements.h"
 
 namespace hb {
 
 void Splash::start() {
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     sound = gameObject().getComponent<AudioSource>();
     objective_text = " LOADING\nPLEASE WAIT";
     startRoutine(ChangeScene());
@@ -19,7 +18,7 @@ void Splash::start() {
 
 Routine Splash::ChangeScene() {
     co_await seconds(SceneTime);
-    engine().scenes().loadScene(engine().scenes().activeSceneIndex() + 1);
+    world().scenes().loadScene(world().scenes().activeSceneIndex() + 1);
 }
 
 Routine Splash::TypeText() {
@@ -63,7 +62,7 @@ Routine TextTyper::TypeText() {
     if (Text* t = textComp.get())
         t->text.clear();
     else
-        engine().log().error("TextTyper on \"" + gameObject().path() + "\": no text element to type into");
+        world().log().error("TextTyper on \"" + gameObject().path() + "\": no text element to type into");
     for (std::size_t at = 0; at < message.size();) {
         const std::size_t n = utf8CharLength(message, at);
         if (Text* t = textComp.get()) t->text.append(message, at, n);

@@ -14,7 +14,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/device.h"
 #include "platform/ui/elements.h"
@@ -36,7 +35,7 @@ void setInteractable(const Handle<GameObject>& object, bool on) {
 }
 
 // A price label holds a plain decimal integer; anything else makes the item unbuyable.
-int priceFrom(const Text* label, Engine& e, int index) {
+int priceFrom(const Text* label, World& e, int index) {
     constexpr int unbuyable = std::numeric_limits<int>::max();
     if (!label) {
         e.log().error("playerStoreManager: item " + std::to_string(index) + " has no price label");
@@ -91,14 +90,14 @@ const SelectedModelCharacteristics* VehicleSelection::shown() const {
 }
 
 void VehicleSelection::showCash(bool withSign) {
-    const int cash = engine().prefs().getInt(keys::Cash);
+    const int cash = world().service<Preferences>()->getInt(keys::Cash);
     if (Text* t = totalCashText.get()) t->text = (withSign ? "$ " : "") + std::to_string(cash);
 }
 
 void VehicleSelection::start() {
     showCash(false);
-    engine().time().setTimeScale(1);
-    Preferences& prefs = engine().prefs();
+    world().time().setTimeScale(1);
+    Preferences& prefs = *world().service<Preferences>();
     prefs.setInt(keys::BuyItem_(0), 1);
     if (Button* play = Play.get()) play->gameObject().setActive(false);
     if (owned(prefs, arrayIndex)) {
@@ -114,10 +113,10 @@ void VehicleSelection::NextPreviousBtns() {
 }
 
 void VehicleSelection::update() {
-    if (frontend::backKeyPressed(engine())) Back_Scene();
+    if (frontend::backKeyPressed(world())) Back_Scene();
     const SelectedModelCharacteristics* v = shown();
     if (!v) return;
-    const float t = std::clamp(engine().time().deltaTime(), 0.0f, 1.0f);
+    const float t = std::clamp(world().time().deltaTime(), 0.0f, 1.0f);
     const float targets[3] = {v->Speed, v->Brakes, v->RoadGrip};
     for (std::size_t i = 0; i < specsSlider.size() && i < 3; ++i)
         if (Image* bar = specsSlider[i].get()) bar->fillAmount += (targets[i] / 100.0f - bar->fillAmount) * t;
@@ -129,7 +128,7 @@ void VehicleSelection::update() {
 void VehicleSelection::showVehicle() {
     const SelectedModelCharacteristics* v = shown();
     if (Text* t = PriceText.get()) t->text = v ? std::to_string(v->Price) : std::string();
-    const bool have = owned(engine().prefs(), arrayIndex);
+    const bool have = owned(*world().service<Preferences>(), arrayIndex);
     frontend::setActive(buyButton, !have);
     frontend::setActive(selectButton, have);
 }
@@ -156,7 +155,7 @@ void VehicleSelection::Previous() {
 
 void VehicleSelection::Buy() {
     const SelectedModelCharacteristics* v = shown();
-    if (v && engine().prefs().getInt(keys::Cash) >= v->Price)
+    if (v && world().service<Preferences>()->getInt(keys::Cash) >= v->Price)
         frontend::setActive(ConfirmBuy, true);
     else
         frontend::setActive(NECMessage, true);
@@ -165,12 +164,12 @@ void VehicleSelection::Buy() {
 }
 
 void VehicleSelection::Yes() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     const SelectedModelCharacteristics* v = shown();
     const int cash = prefs.getInt(keys::Cash);
     if (!v || cash < v->Price) {
-        engine().log().warning("VehicleSelection: a purchase of vehicle " + std::to_string(arrayIndex) +
-                               " the cash does not cover was refused");
+        world().log().warning("VehicleSelection: a purchase of vehicle " + std::to_string(arrayIndex) +
+                              " the cash does not cover was refused");
         frontend::setActive(ConfirmBuy, false);
         frontend::setActive(hud, true);
         buttonClick();
@@ -200,7 +199,7 @@ void VehicleSelection::OKButton() {
 }
 
 void VehicleSelection::Select() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     if (owned(prefs, arrayIndex)) prefs.setInt(keys::EquipedItem, arrayIndex);
     if (const SelectedModelCharacteristics* v = shown()) prefs.setFloat(keys::Speed, v->Speed);
     Next_Scene();
@@ -208,19 +207,19 @@ void VehicleSelection::Select() {
 }
 
 void VehicleSelection::Next_Scene() {
-    const int next = engine().scenes().activeSceneIndex() + 1;
+    const int next = world().scenes().activeSceneIndex() + 1;
     if (UseLoading == SetLoading::no) {
-        engine().scenes().loadScene(next);
+        world().scenes().loadScene(next);
     } else if (Loading* loading = Loading::instance.get()) {
         loading->LoadingScreen(next, 5);
     } else {
-        engine().log().error("VehicleSelection: no loading screen in this scene to move on through");
+        world().log().error("VehicleSelection: no loading screen in this scene to move on through");
     }
 }
 
 void VehicleSelection::Back_Scene() {
     buttonClick();
-    engine().scenes().loadScene(engine().scenes().activeSceneIndex() - 1);
+    world().scenes().loadScene(world().scenes().activeSceneIndex() - 1);
 }
 
 void VehicleSelection::PlayerAnim(int state) {
@@ -234,7 +233,7 @@ void VehicleSelection::WatchVideo() {
 }
 
 void VehicleSelection::WatchVideo_yes() {
-    const Reachability r = engine().device().reachability();
+    const Reachability r = world().service<Device>()->reachability();
     if (r != Reachability::ReachableViaCarrierDataNetwork && r != Reachability::ReachableViaLocalAreaNetwork) {
         frontend::setActive(CheckInternet, true);
         frontend::setActive(PermissionForAd, false);
@@ -252,7 +251,7 @@ void VehicleSelection::WatchVideo_yes() {
         // when none was ready; the failure callback has shown why).
         ads->ShowRewardedVideo();
     } else {
-        engine().log().warning("VehicleSelection: no ad mediator to show the rewarded video");
+        world().log().warning("VehicleSelection: no ad mediator to show the rewarded video");
         RewardFailed();
     }
     buttonClick();
@@ -271,7 +270,7 @@ void VehicleSelection::RewardSuccessfull() {
 }
 
 void VehicleSelection::AdReward() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     prefs.setInt(keys::Cash, prefs.getInt(keys::Cash) + RewardedCoins);
     showCash(true);
     frontend::setActive(youAreRewarded, true);
@@ -341,7 +340,7 @@ void VehicleSelection::reflect(TypeBuilder<VehicleSelection>& t) {
 // --- playerStoreManager -----------------------------------------------------------
 
 void playerStoreManager::click() {
-    if (engine().prefs().getInt(keys::Sound) == 1)
+    if (world().service<Preferences>()->getInt(keys::Sound) == 1)
         if (AudioSource* s = BtnClickSound.get()) s->play();
 }
 
@@ -361,7 +360,7 @@ void playerStoreManager::showItem() {
 }
 
 void playerStoreManager::showOwnership() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     const Handle<Text>* label = at(ItemPrices, arrayIndex);
     const Handle<GameObject>* picture = at(ItemPricesImages, arrayIndex);
     if (owned(prefs, arrayIndex)) {
@@ -373,7 +372,7 @@ void playerStoreManager::showOwnership() {
         frontend::setActive(selected_button, equipped);
         frontend::setActive(select_button, !equipped);
     } else {
-        ItemPrice = priceFrom(label ? label->get() : nullptr, engine(), arrayIndex);
+        ItemPrice = priceFrom(label ? label->get() : nullptr, world(), arrayIndex);
         if (label)
             if (Text* t = label->get()) t->setEnabled(true);
         if (picture) frontend::setActive(*picture, true);
@@ -391,8 +390,8 @@ void playerStoreManager::browsingButtons() {
 void playerStoreManager::start() {
     frontend::setActive(VideoButton, false);
     confirmation = false;
-    engine().time().setTimeScale(1);
-    Preferences& prefs = engine().prefs();
+    world().time().setTimeScale(1);
+    Preferences& prefs = *world().service<Preferences>();
     if (Text* t = totalCashText.get()) t->text = std::to_string(prefs.getInt(keys::Cash));
     prefs.setInt(keys::BuyItem_(0), 1);
     showItem();
@@ -415,11 +414,11 @@ void playerStoreManager::BtnController(std::string name) {
         }
     } else if (name == "Buy") {
         click();
-        confirmation = engine().prefs().getInt(keys::Cash) >= ItemPrice;
+        confirmation = world().service<Preferences>()->getInt(keys::Cash) >= ItemPrice;
         frontend::setActive(confirmation ? ConfirmBuy : NECMessage, true);
     } else if (name == "Equipe") {
         click();
-        Preferences& prefs = engine().prefs();
+        Preferences& prefs = *world().service<Preferences>();
         if (owned(prefs, arrayIndex)) {
             prefs.setInt(keys::EquipeItem, arrayIndex);
             prefs.setInt(keys::CurrentItem, arrayIndex);
@@ -429,12 +428,12 @@ void playerStoreManager::BtnController(std::string name) {
         frontend::setActive(selected_button, true);
     } else if (name == "Back") {
         click();
-        engine().scenes().loadScene("MainMenu");
+        world().scenes().loadScene("MainMenu");
     } else if (name == "Proceed") {
         click();
-        engine().scenes().loadScene("LevelSelection");
+        world().scenes().loadScene("LevelSelection");
     } else {
-        engine().log().warning("playerStoreManager: no button named \"" + name + "\"");
+        world().log().warning("playerStoreManager: no button named \"" + name + "\"");
     }
     browsingButtons();
 }
@@ -442,7 +441,7 @@ void playerStoreManager::BtnController(std::string name) {
 void playerStoreManager::YNButton(std::string btnName) {
     click();
     if (btnName == "Yes") {
-        Preferences& prefs = engine().prefs();
+        Preferences& prefs = *world().service<Preferences>();
         const int cash = prefs.getInt(keys::Cash);
         if (confirmation && cash >= ItemPrice) {
             const Handle<Text>* label = at(ItemPrices, arrayIndex);
@@ -501,11 +500,11 @@ void playerStoreManager::reflect(TypeBuilder<playerStoreManager>& t) {
 // --- UpgradePlayerStat ------------------------------------------------------------
 
 void UpgradePlayerStat::start() {
-    UpgradeValue = engine().prefs().getInt(keys::EquipedItem);
+    UpgradeValue = world().service<Preferences>()->getInt(keys::EquipedItem);
     const PlayerSkins* skin = at(playerSkins, UpgradeValue);
     if (!skin) {
-        engine().log().warning("UpgradePlayerStat: the selected vehicle " + std::to_string(UpgradeValue) +
-                               " has no look here; the materials keep theirs");
+        world().log().warning("UpgradePlayerStat: the selected vehicle " + std::to_string(UpgradeValue) +
+                              " has no look here; the materials keep theirs");
         return;
     }
     if (SkinMaterial) SkinMaterial->mainTexture = skin->SkinTexture;

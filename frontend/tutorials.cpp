@@ -4,7 +4,6 @@
 #include "gameplay/saved_keys.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 
 namespace hb {
@@ -12,7 +11,7 @@ namespace hb {
 // --- Demo -------------------------------------------------------------------------
 
 void Demo::start() {
-    if (engine().prefs().getInt(keys::Demo) != 0) return;
+    if (world().service<Preferences>()->getInt(keys::Demo) != 0) return;
     frontend::setActive(DemoObj, true);
     invoke("OnDemo", 1);
 }
@@ -22,7 +21,7 @@ void Demo::OnDemo() {
     if (DemoNum == slides) {
         cancelInvoke();
         frontend::setActive(DemoObj, false);
-        engine().prefs().setInt(keys::Demo, 1);
+        world().service<Preferences>()->setInt(keys::Demo, 1);
     }
     if (DemoNum < slides) {
         frontend::setActive(DemoList, false);
@@ -43,9 +42,9 @@ void Demo::reflect(TypeBuilder<Demo>& t) {
 Handle<DemoController> DemoController::instance;
 
 void DemoController::start() {
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     instance = this;
-    if (engine().prefs().getInt(keys::Demo) != 0) return;
+    if (world().service<Preferences>()->getInt(keys::Demo) != 0) return;
     frontend::setActive(Hud, true);
     startRoutine(showTapButton());
 }
@@ -65,13 +64,13 @@ Routine DemoController::completeSoon() {
 void DemoController::DemoComplete() {
     frontend::setActive(Hud, false);
     frontend::setActive(DemoConmpletePop, true);
-    engine().time().setTimeScale(0);
+    world().time().setTimeScale(0);
 }
 
 void DemoController::reload(int demo) {
-    engine().time().setTimeScale(1);
-    engine().prefs().setInt(keys::Demo, demo);
-    engine().scenes().loadScene(engine().scenes().activeSceneIndex());
+    world().time().setTimeScale(1);
+    world().service<Preferences>()->setInt(keys::Demo, demo);
+    world().scenes().loadScene(world().scenes().activeSceneIndex());
 }
 
 void DemoController::NextBtn() { reload(1); }
@@ -90,7 +89,7 @@ void DemoController::reflect(TypeBuilder<DemoController>& t) {
 // --- the timed tutorials ----------------------------------------------------------
 
 void TimedTutorial::start() {
-    const int seen = engine().prefs().getInt(key_);
+    const int seen = world().service<Preferences>()->getInt(key_);
     if (seen == 0)
         startRoutine(show());
     else if (seen == 1)
@@ -100,7 +99,7 @@ void TimedTutorial::start() {
 Routine TimedTutorial::show() {
     frontend::setActive(Tutorial, true);
     co_await seconds(10);
-    engine().prefs().setInt(key_, 1);
+    world().service<Preferences>()->setInt(key_, 1);
     frontend::setActive(Tutorial, false);
 }
 

@@ -9,7 +9,6 @@
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/data/settings.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/elements.h"
 
@@ -32,7 +31,7 @@ void Captions::start() {
     if (Toggle* t = CaptionsToggle.get()) t->setIsOnWithoutNotify(captionsOn());
 }
 
-bool Captions::captionsOn() const { return engine().prefs().getInt(keys::Captions) == 1; }
+bool Captions::captionsOn() const { return world().service<Preferences>()->getInt(keys::Captions) == 1; }
 
 void Captions::update() {
     if (showing_.empty()) return;
@@ -78,10 +77,10 @@ bool Captions::showFor(const AudioSource& source) {
 void Captions::CaptionsController() {
     Toggle* t = CaptionsToggle.get();
     if (!t) {
-        engine().log().error("Captions: no captions toggle");
+        world().log().error("Captions: no captions toggle");
         return;
     }
-    engine().prefs().setInt(keys::Captions, t->isOn ? 1 : 0);
+    world().service<Preferences>()->setInt(keys::Captions, t->isOn ? 1 : 0);
     if (!t->isOn) hide();
 }
 

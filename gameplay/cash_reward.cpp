@@ -3,8 +3,8 @@
 #include <string>
 
 #include "gameplay/saved_keys.h"
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/text.h"
@@ -12,7 +12,7 @@
 namespace hb {
 
 void CashReward::onEnable() {
-    Preferences& prefs = engine().prefs();
+    Preferences& prefs = *world().service<Preferences>();
     prefs.setInt(keys::Cash, prefs.getInt(keys::Cash) + Cash);
     if (Text* t = Label.get()) t->text = "+" + std::to_string(Cash) + " cash";
 }

@@ -8,7 +8,6 @@
 #include "gameplay/task_interactable.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/preferences.h"
@@ -171,14 +170,14 @@ void GameLogic::start() {
     if (gameManager* mission = gameManager::instance.get())
         levelNumber = mission->LevelNumber;
     else
-        engine().log().warning("GameLogic: no mission manager in the scene; level index " +
-                               std::to_string(levelNumber) + " plays");
+        world().log().warning("GameLogic: no mission manager in the scene; level index " + std::to_string(levelNumber) +
+                              " plays");
 }
 
 Activities* GameLogic::currentLevel(const char* when) {
     if (levelNumber >= 0 && std::size_t(levelNumber) < Levels.size()) return &Levels[std::size_t(levelNumber)];
-    engine().log().error(std::string("GameLogic: ") + when + ": level index " + std::to_string(levelNumber) +
-                         " has no task record (Levels holds " + std::to_string(Levels.size()) + ")");
+    world().log().error(std::string("GameLogic: ") + when + ": level index " + std::to_string(levelNumber) +
+                        " has no task record (Levels holds " + std::to_string(Levels.size()) + ")");
     return nullptr;
 }
 
@@ -239,15 +238,15 @@ void GameLogic::ActiveTask() {
     if (!level) return;
     for (const auto& task : taskArray) setTaskObjectInteractable(task.get(), false);
     if (nextTaskIndex < 0 || std::size_t(nextTaskIndex) >= level->AssignTask.size()) {
-        engine().log().error("GameLogic: task " + std::to_string(nextTaskIndex) + " of level " +
-                             std::to_string(levelNumber) + " has no objective in AssignTask");
+        world().log().error("GameLogic: task " + std::to_string(nextTaskIndex) + " of level " +
+                            std::to_string(levelNumber) + " has no objective in AssignTask");
     } else {
         const levelObjectives current = level->AssignTask[std::size_t(nextTaskIndex)];
         if (GameObject* task = taskObject(current))
             setTaskObjectInteractable(task, true);
         else
-            engine().log().error("GameLogic: objective " + std::to_string(int(current)) +
-                                 " has no task object in taskArray");
+            world().log().error("GameLogic: objective " + std::to_string(int(current)) +
+                                " has no task object in taskArray");
         if (auto carried = carriedFor(current)) setTaskObjectInteractable(taskObject(*carried), true);
         // What the player has already handled stays within reach of the tasks still to come.
         for (std::size_t k = std::size_t(nextTaskIndex) + 1; k < level->AssignTask.size(); ++k) {
@@ -264,8 +263,8 @@ void GameLogic::ActiveTask() {
     if (nextTaskIndex >= 0 && std::size_t(nextTaskIndex) < level->Indication_Array.size())
         hb::setActive(level->Indication_Array[std::size_t(nextTaskIndex)], true);
     else
-        engine().log().error("GameLogic: task " + std::to_string(nextTaskIndex) + " of level " +
-                             std::to_string(levelNumber) + " has no marker under Indication");
+        world().log().error("GameLogic: task " + std::to_string(nextTaskIndex) + " of level " +
+                            std::to_string(levelNumber) + " has no marker under Indication");
 }
 
 void GameLogic::NextTaskAssignText(int taskNumber) {
@@ -274,8 +273,8 @@ void GameLogic::NextTaskAssignText(int taskNumber) {
     if (!level) return;
     const auto& t = level->textValue;
     if (std::size_t(taskNumber) >= t.size()) {
-        engine().log().error("GameLogic: task " + std::to_string(taskNumber) + " of level " +
-                             std::to_string(levelNumber) + " has no text in textValue");
+        world().log().error("GameLogic: task " + std::to_string(taskNumber) + " of level " +
+                            std::to_string(levelNumber) + " has no text in textValue");
         return;
     }
     const std::size_t n = std::size_t(taskNumber);
@@ -341,7 +340,7 @@ bool GameLogic::reportTask(const TaskRow& row) {
         case levelObjectives::killedMonster:
             break;
     }
-    engine().log().error("GameLogic: no report finishes the task " + enumName(*row.task));
+    world().log().error("GameLogic: no report finishes the task " + enumName(*row.task));
     return false;
 }
 

@@ -12,7 +12,6 @@
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/data/settings.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/prefs/preferences.h"
@@ -28,7 +27,9 @@ Handle<gameManager> gameManager::instance;
 
 namespace {
 
-bool adsAllowed(Engine& engine) { return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0; }
+bool adsAllowed(World& world) {
+    return AdMediator::current() && world.service<Preferences>()->getInt(keys::DisableAds) == 0;
+}
 
 std::string levelText(int level) { return "=" + std::to_string(level); }
 
@@ -54,23 +55,23 @@ void checkLevelLists(const gameManager& g, LoadContext& ctx) {
 
 void gameManager::awake() {
     gameStatus = GameStatus::Start;
-    LevelNumber = progress::repairAtGameplayStart(engine().prefs(), engine().log());
-    engine().time().setTimeScale(1);
-    engine().time().setTargetFrameRate(60);
+    LevelNumber = progress::repairAtGameplayStart(*world().service<Preferences>(), world().log());
+    world().time().setTimeScale(1);
+    world().time().setTargetFrameRate(60);
     if (!instance) instance = this;
     if (LevelNumber < 0 || LevelNumber >= sceneBuild::LevelCount)
-        engine().log().error("gameManager: Level_Number " + std::to_string(LevelNumber) +
-                             " names no level of this scene (0 to " + std::to_string(sceneBuild::LevelCount - 1) + ")");
+        world().log().error("gameManager: Level_Number " + std::to_string(LevelNumber) +
+                            " names no level of this scene (0 to " + std::to_string(sceneBuild::LevelCount - 1) + ")");
 }
 
 void gameManager::start() {
-    if (adsAllowed(engine())) AdMediator::current()->showBanner();
+    if (adsAllowed(world())) AdMediator::current()->showBanner();
     if (LevelNumber == 0 || LevelNumber == 1) {
         setActive(CSCamera, true);
         if (GameLogic* logic = GameLogic::Instance.get())
             setActive(LevelNumber == 0 ? logic->StartCutScene : logic->SecondLevelCutScene, true);
         else
-            engine().log().error("gameManager: no task logic has started; the opening cutscene cannot play");
+            world().log().error("gameManager: no task logic has started; the opening cutscene cannot play");
     } else {
         GameStartAfter_SCS();
     }
@@ -82,7 +83,7 @@ void gameManager::start() {
 void gameManager::GameStartAfter_SCS() {
     setActive(UiCamera, true);
     setActive(CSCamera, false);
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     IsGameStart = true;
     IsCompleted = false;
     activeLevel();
@@ -94,14 +95,14 @@ void gameManager::activeLevel() {
     if (LevelNumber >= 0 && std::size_t(LevelNumber) < levelArray.size())
         setActive(levelArray[std::size_t(LevelNumber)], true);
     else
-        engine().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no level root");
+        world().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no level root");
 }
 
 void gameManager::OnInitialStory() {
     if (LevelNumber >= 0 && std::size_t(LevelNumber) < StoryTxt.size()) {
         objective_text = StoryTxt[std::size_t(LevelNumber)];
     } else {
-        engine().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no story text");
+        world().log().error("gameManager: level index " + std::to_string(LevelNumber) + " has no story text");
         objective_text.clear();
     }
     setActive(Story, true);
@@ -147,12 +148,12 @@ void gameManager::OK_Objective() {
     if (GameLogic* logic = GameLogic::Instance.get())
         logic->setupCurrentLevel();
     else
-        engine().log().error("gameManager: no task logic has started; the level has no tasks");
+        world().log().error("gameManager: no task logic has started; the level has no tasks");
     if (!paused) gameStatus = GameStatus::GamePlaying;
 }
 
 void gameManager::update() {
-    Input& in = engine().input();
+    Input& in = *world().service<Input>();
     const bool settingsOpen = SoundsManager::instance && SoundsManager::instance->Settings &&
                               SoundsManager::instance->Settings->activeInHierarchy();
     if (in.getKeyDown(key::Escape) && !leaving_ && !settingsOpen) {
@@ -165,21 +166,23 @@ void gameManager::update() {
     bool look = gameStatus == GameStatus::GamePlaying && !leaving_ && shownHud && shownHud->activeInHierarchy() &&
                 !settingsOpen && !in.cursorVisible();
     // Whatever panel or pop-up covers the view (a reward, an advertisement) needs the pointer.
-    if (look) look = engine().ui().hitTest(glm::vec2(engine().ui().screen().size()) * 0.5f).target == nullptr;
+    if (look)
+        look =
+            world().service<Ui>()->hitTest(glm::vec2(world().service<Ui>()->screen().size()) * 0.5f).target == nullptr;
     in.setCursorLocked(look);
 }
 
 void gameManager::onDestroy() {
     // The next scene (a menu) needs a free, visible pointer.
     if (instance.get() == this || !instance) {
-        engine().input().setCursorLocked(false);
-        engine().input().setCursorVisible(true);
+        world().service<Input>()->setCursorLocked(false);
+        world().service<Input>()->setCursorVisible(true);
     }
 }
 
 GameObject* gameManager::dialog(std::size_t index) {
     if (index < Dialogs.size()) return Dialogs[index].get();
-    engine().log().error("gameManager: Dialogs has no panel " + std::to_string(index));
+    world().log().error("gameManager: Dialogs has no panel " + std::to_string(index));
     return nullptr;
 }
 
@@ -197,11 +200,11 @@ void gameManager::Pause() {
 }
 
 void gameManager::PauseAdDelay() {
-    if (adsAllowed(engine())) {
+    if (adsAllowed(world())) {
         AdMediator::current()->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial, "Pause");
     }
-    engine().time().setTimeScale(0);
+    world().time().setTimeScale(0);
 }
 
 void gameManager::Resume() {
@@ -211,7 +214,7 @@ void gameManager::Resume() {
     // interstitial of the pause it ends.
     cancelInvoke("PauseAdDelay");
     buttonClick();
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     if (GameObject* panel = dialog(0)) panel->setActive(false);
     setActive(hud, true);
     IsGameStart = true;
@@ -223,7 +226,7 @@ void gameManager::pauseSounds() {
     if (!CryingSound && !ShockingSound && !DoorKnockingSound) return;
     SoundsManager* sounds = SoundsManager::instance.get();
     if (!sounds) {
-        engine().log().error("gameManager: a running cue cannot be paused: there is no sound manager");
+        world().log().error("gameManager: a running cue cannot be paused: there is no sound manager");
         return;
     }
     if (CryingSound) sounds->PauseSound(SoundsLocation::findCryingBaby);
@@ -235,7 +238,7 @@ void gameManager::resumeSound() {
     if (!CryingSound && !ShockingSound && !DoorKnockingSound) return;
     SoundsManager* sounds = SoundsManager::instance.get();
     if (!sounds) {
-        engine().log().error("gameManager: a paused cue cannot be resumed: there is no sound manager");
+        world().log().error("gameManager: a paused cue cannot be resumed: there is no sound manager");
         return;
     }
     if (CryingSound) sounds->Play_Sound(SoundsLocation::findCryingBaby);
@@ -252,9 +255,9 @@ void gameManager::loadThroughLoadingScreen(int scene, float seconds) {
         loading->LoadingScreen(scene, seconds);
         return;
     }
-    engine().log().error("gameManager: no loading screen in this scene; loading build index " + std::to_string(scene) +
-                         " directly");
-    engine().scenes().loadScene(scene);
+    world().log().error("gameManager: no loading screen in this scene; loading build index " + std::to_string(scene) +
+                        " directly");
+    world().scenes().loadScene(scene);
 }
 
 bool gameManager::startLeaving() {
@@ -269,7 +272,7 @@ bool gameManager::startLeaving() {
 void gameManager::Menu() {
     if (!startLeaving()) return;
     buttonClick();
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     loadThroughLoadingScreen(sceneBuild::MainMenu, 3);
 }
 
@@ -277,18 +280,18 @@ void gameManager::Next() {
     if (!startLeaving()) return;
     buttonClick();
     loadThroughLoadingScreen(sceneBuild::Gameplay, 3);
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
 }
 
 void gameManager::Retry() {
     if (!startLeaving()) return;
     // Undo the progress the completion just saved, once: the flag is spent here.
     if (isLevelCompButRetry) {
-        progress::undoCompletion(engine().prefs(), beforeCompletion_);
+        progress::undoCompletion(*world().service<Preferences>(), beforeCompletion_);
         isLevelCompButRetry = false;
     }
     buttonClick();
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     loadThroughLoadingScreen(sceneBuild::Gameplay, 3);
     AnalyticsReporter::EventReport(analyticsScenes::GamePlay, analyticsGameEvents::LevelRestarted,
                                    levelText(LevelNumber));
@@ -296,9 +299,10 @@ void gameManager::Retry() {
 
 void gameManager::OpenUrl() {
     buttonClick();
-    std::string host = engine().settings().getString("storeHost", "https://play.google.com");
+    std::string host = world().service<Settings>()->getString("storeHost", "https://play.google.com");
     while (!host.empty() && host.back() == '/') host.pop_back();
-    engine().device().openUrl(host + "/store/apps/details?id=" + engine().device().applicationIdentifier());
+    world().service<Device>()->openUrl(host +
+                                       "/store/apps/details?id=" + world().service<Device>()->applicationIdentifier());
 }
 
 void gameManager::buttonClick() {

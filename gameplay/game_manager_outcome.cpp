@@ -9,14 +9,15 @@
 #include "gameplay/sounds_manager.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/device.h"
 
 namespace hb {
 
 namespace {
-bool adsAllowed(Engine& engine) { return AdMediator::current() && engine.prefs().getInt(keys::DisableAds) == 0; }
+bool adsAllowed(World& world) {
+    return AdMediator::current() && world.service<Preferences>()->getInt(keys::DisableAds) == 0;
+}
 }  // namespace
 
 void gameManager::OnLevelComplete() {
@@ -29,19 +30,19 @@ void gameManager::OnLevelComplete() {
 
 Routine gameManager::MissionCompleted() {
     setActive(hud, false);
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     co_await seconds(0.25);
 
     if (GameObject* panel = dialog(LevelNumber <= 3 ? 1 : 2)) panel->setActive(true);
     if (LevelNumber > 3) IsLastLevel = true;
-    beforeCompletion_ = progress::levelCompleted(engine().prefs(), LevelNumber);
+    beforeCompletion_ = progress::levelCompleted(*world().service<Preferences>(), LevelNumber);
     isLevelCompButRetry = true;
     co_await seconds(0.25);
 
     // Slow motion behind the panel, unless a button is already leaving the scene: the
     // loading screen waits on game time and must keep its 5 s.
-    if (!leaving_) engine().time().setTimeScale(0.25f);
-    if (adsAllowed(engine())) {
+    if (!leaving_) world().time().setTimeScale(0.25f);
+    if (adsAllowed(world())) {
         AdMediator::current()->ShowInterstitial();
         AnalyticsReporter::EventReportAds(analyticsScenes::GamePlay, analyticsAdsEvents::Interstitial,
                                           "Level Complete");
@@ -59,7 +60,7 @@ void gameManager::OnLevelFail() {
 }
 
 Routine gameManager::MissionFailed() {
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->Play_Sound(SoundsLocation::LevelFail);
     co_await seconds(1);
     isGameOver = true;
@@ -72,7 +73,7 @@ void gameManager::OnRevivePopup() { startRoutine(MissionRevive()); }
 
 Routine gameManager::MissionRevive() {
     if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->PlayVibration();
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
     co_await seconds(1);
     setActive(hud, false);
     if (GameObject* panel = dialog(4)) panel->setActive(true);
@@ -84,7 +85,7 @@ Routine gameManager::MissionRevive() {
 void gameManager::WatchVideo() {
     AdMediator* ads = AdMediator::current();
     if (!ads) {
-        engine().log().error("gameManager.WatchVideo: there is no ad mediator");
+        world().log().error("gameManager.WatchVideo: there is no ad mediator");
         return;
     }
     const Handle<gameManager> self(this);
@@ -97,15 +98,15 @@ void gameManager::WatchVideo() {
         },
         CheckInternet, PermissionForAd);
     setActive(PermissionForAd, true);
-    engine().time().setTimeScale(0);
+    world().time().setTimeScale(0);
 }
 
 void gameManager::WatchVideo_yes() {
-    const Reachability r = engine().device().reachability();
+    const Reachability r = world().service<Device>()->reachability();
     if (r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork) {
         AdMediator* ads = AdMediator::current();
         if (!ads) {
-            engine().log().error("gameManager.WatchVideo_yes: there is no ad mediator");
+            world().log().error("gameManager.WatchVideo_yes: there is no ad mediator");
             return;
         }
         ads->ShowRewardedVideo();
@@ -118,13 +119,13 @@ void gameManager::WatchVideo_yes() {
 void gameManager::WatchVideo_No() {
     setActive(PermissionForAd, false);
     setActive(CheckInternet, false);
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
 }
 
 void gameManager::RewardSuccessfull() {
     setActive(PermissionForAd, false);
     AdReward();
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
 }
 
 void gameManager::AdReward() {
@@ -135,12 +136,12 @@ void gameManager::AdReward() {
 
 void gameManager::RewardFailed() {
     setActive(CheckInternet, true);
-    engine().time().setTimeScale(0);
+    world().time().setTimeScale(0);
 }
 
 void gameManager::Ok_CheckInternet() {
     setActive(CheckInternet, false);
-    engine().time().setTimeScale(1);
+    world().time().setTimeScale(1);
 }
 
 void gameManager::ok_RewardedPannel() { setActive(youAreRewarded, false); }

@@ -6,7 +6,6 @@
 #include "gameplay/saved_keys.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/device.h"
 #include "platform/ui/elements.h"
@@ -30,14 +29,14 @@ Routine Loading::LoadingWait(int SceneNum, float TimeToLoad) {
     if (GameObject* panel = LoadingObj.get()) panel->setActive(true);
     SetLoadingText();
     co_await seconds(2);
-    if (AdMediator::current() && engine().prefs().getInt(keys::DisableAds) == 0)
+    if (AdMediator::current() && world().service<Preferences>()->getInt(keys::DisableAds) == 0)
         AdMediator::current()->ShowInterstitial();
     co_await seconds(TimeToLoad);
-    engine().scenes().loadScene(SceneNum);
+    world().scenes().loadScene(SceneNum);
 }
 
 void Loading::SetLoadingText() {
-    const Reachability r = engine().device().reachability();
+    const Reachability r = world().service<Device>()->reachability();
     if (r != Reachability::ReachableViaCarrierDataNetwork && r != Reachability::ReachableViaLocalAreaNetwork) return;
     Image* title = LoadingTitile.get();
     // Without an ad picture the designed title is the better thing to show.

@@ -9,7 +9,6 @@
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/data/settings.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/elements.h"
 
@@ -34,15 +33,15 @@ void SoundsManager::awake() {
         return;
     }
     instance = this;
-    engine().scenes().onSceneLoaded(*this, [this](const SceneEntry& scene) { onSceneLoaded(scene); });
+    world().scenes().onSceneLoaded(*this, [this](const SceneEntry& scene) { onSceneLoaded(scene); });
 }
 
 void SoundsManager::start() {
-    Engine& e = engine();
+    World& e = world();
     const std::string& scene = e.scenes().activeSceneName();
     e.log().info("Start Function   " + scene);
     chooseMusic(scene, false);
-    Preferences& prefs = e.prefs();
+    Preferences& prefs = *e.service<Preferences>();
     if (prefs.getInt(keys::FirstTime) == 0) {
         Preferences::Defaults firstStart(prefs);  // written again by any start that finds them missing
         prefs.setInt(keys::Music, 1);
@@ -56,7 +55,7 @@ void SoundsManager::start() {
 }
 
 void SoundsManager::onSceneLoaded(const SceneEntry& scene) {
-    engine().log().info("Start Function   " + scene.name);
+    world().log().info("Start Function   " + scene.name);
     chooseMusic(scene.name, true);
 }
 
@@ -78,7 +77,7 @@ void SoundsManager::chooseMusic(std::string_view sceneName, bool stopOther) {
 
 AudioSource* SoundsManager::music(std::string_view doing) {
     AudioSource* m = MusicSource.get();
-    if (!m) engine().log().error("SoundsManager: no music source to " + std::string(doing));
+    if (!m) world().log().error("SoundsManager: no music source to " + std::string(doing));
     return m;
 }
 
@@ -87,7 +86,7 @@ void SoundsManager::playCue(const Handle<AudioSource>& source, SoundsLocation cu
         s->play();
         captionSound(*s);
     } else {
-        engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
+        world().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
     }
 }
 
@@ -95,7 +94,7 @@ void SoundsManager::pauseCue(const Handle<AudioSource>& source, SoundsLocation c
     if (AudioSource* s = source.get())
         s->pause();
     else
-        engine().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
+        world().log().error("SoundsManager: no audio source for the cue " + enumName(cue));
 }
 
 void SoundsManager::Play_Sound(SoundsLocation Soundss) {
@@ -182,7 +181,7 @@ void SoundsManager::PauseSound(SoundsLocation sound) {
 }
 
 void SoundsManager::OnMusicSource(bool IsPlay) {
-    const int setting = engine().prefs().getInt(keys::Music);
+    const int setting = world().service<Preferences>()->getInt(keys::Music);
     AudioSource* m = music(IsPlay ? "play" : "pause");
     if (!m) return;
     // Resume, never restart: a track already playing (a menu reopened) goes on.
@@ -195,16 +194,16 @@ void SoundsManager::OnMusicSource(bool IsPlay) {
 }
 
 void SoundsManager::PlayVibration() {
-    if (engine().prefs().getInt(keys::Vibration) == 1) engine().audio().vibrate();
+    if (world().service<Preferences>()->getInt(keys::Vibration) == 1) world().service<Audio>()->vibrate();
 }
 
 void SoundsManager::MusicController() {
     Toggle* t = MusicToggle.get();
     if (!t) {
-        engine().log().error("SoundsManager: no music toggle");
+        world().log().error("SoundsManager: no music toggle");
         return;
     }
-    engine().prefs().setInt(keys::Music, t->isOn ? 1 : 0);
+    world().service<Preferences>()->setInt(keys::Music, t->isOn ? 1 : 0);
     if (AudioSource* m = music(t->isOn ? "play" : "pause")) {
         if (!t->isOn)
             m->pause();
@@ -216,50 +215,50 @@ void SoundsManager::MusicController() {
 void SoundsManager::SoundController() {
     Toggle* t = SoundToggle.get();
     if (!t) {
-        engine().log().error("SoundsManager: no sound toggle");
+        world().log().error("SoundsManager: no sound toggle");
         return;
     }
-    engine().audio().setListenerVolume(t->isOn ? 1.0f : 0.0f);
-    engine().prefs().setInt(keys::Sound, t->isOn ? 1 : 0);
+    world().service<Audio>()->setListenerVolume(t->isOn ? 1.0f : 0.0f);
+    world().service<Preferences>()->setInt(keys::Sound, t->isOn ? 1 : 0);
 }
 
 void SoundsManager::VibrationController() {
     Toggle* t = VibrationToggle.get();
     if (!t) {
-        engine().log().error("SoundsManager: no vibration toggle");
+        world().log().error("SoundsManager: no vibration toggle");
         return;
     }
-    if (t->isOn) engine().audio().vibrate();
-    engine().prefs().setInt(keys::Vibration, t->isOn ? 1 : 0);
+    if (t->isOn) world().service<Audio>()->vibrate();
+    world().service<Preferences>()->setInt(keys::Vibration, t->isOn ? 1 : 0);
 }
 
 void SoundsManager::setMixer(const char* parameter, float value) {
     AudioMixer* mixer = Audio_Mixer.get();
     if (!mixer) {
-        engine().log().error(std::string("SoundsManager: no audio mixer to set \"") + parameter + "\"");
+        world().log().error(std::string("SoundsManager: no audio mixer to set \"") + parameter + "\"");
         return;
     }
     if (!mixer->setFloat(parameter, value))
-        engine().log().error("SoundsManager: the mixer " + mixer->name + " cannot set \"" + parameter + "\"");
+        world().log().error("SoundsManager: the mixer " + mixer->name + " cannot set \"" + parameter + "\"");
 }
 
 void SoundsManager::SetSoundsLevel(float SoundsLevel) {
     setMixer("BG_Sound", SoundsLevel);
     const Slider* s = SoundsSlider.get();
-    engine().prefs().setFloat(keys::G_Sound, s ? s->value : SoundsLevel);
+    world().service<Preferences>()->setFloat(keys::G_Sound, s ? s->value : SoundsLevel);
 }
 
 void SoundsManager::SetMusicLevel(float MusicLevel) {
     setMixer("Music", MusicLevel);
     const Slider* s = MusicSlider.get();
-    engine().prefs().setFloat(keys::G_Music, s ? s->value : MusicLevel);
+    world().service<Preferences>()->setFloat(keys::G_Music, s ? s->value : MusicLevel);
 }
 
 void SoundsManager::SettingsPanel() {
     if (GameObject* panel = Settings.get())
         panel->setActive(true);
     else
-        engine().log().error("SoundsManager: no settings panel");
+        world().log().error("SoundsManager: no settings panel");
 }
 
 void SoundsManager::SettingsPanelOk() {
@@ -269,7 +268,7 @@ void SoundsManager::SettingsPanelOk() {
 }
 
 void SoundsManager::MusicBehaviour() {
-    const int setting = engine().prefs().getInt(keys::Music);
+    const int setting = world().service<Preferences>()->getInt(keys::Music);
     if (setting != 0 && setting != 1) return;
     if (AudioSource* m = music(setting == 1 ? "play" : "pause")) {
         if (setting == 0)
@@ -281,14 +280,14 @@ void SoundsManager::MusicBehaviour() {
 }
 
 void SoundsManager::SoundBehaviour() {
-    const int setting = engine().prefs().getInt(keys::Sound);
+    const int setting = world().service<Preferences>()->getInt(keys::Sound);
     if (setting != 0 && setting != 1) return;
-    engine().audio().setListenerVolume(setting == 1 ? 1.0f : 0.0f);
+    world().service<Audio>()->setListenerVolume(setting == 1 ? 1.0f : 0.0f);
     setToggle(SoundToggle, setting == 1);
 }
 
 void SoundsManager::VibrationBehaviour() {
-    const int setting = engine().prefs().getInt(keys::Vibration);
+    const int setting = world().service<Preferences>()->getInt(keys::Vibration);
     if (setting != 0 && setting != 1) return;
     setToggle(VibrationToggle, setting == 1);
 }

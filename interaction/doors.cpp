@@ -6,7 +6,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -38,8 +37,8 @@ void DoorBase::fire(const char* trigger) {
         animator->resetTrigger(closeTrigger());
         animator->setTrigger(trigger);
     } else
-        engine().log().error(std::string(kind().name) + ":: '" + gameObject().name() +
-                             "' has no Animator to swing the door");
+        world().log().error(std::string(kind().name) + ":: '" + gameObject().name() +
+                            "' has no Animator to swing the door");
 }
 
 void DoorBase::setText(const Handle<GameObject>& opener, const char* text) {
@@ -74,15 +73,15 @@ void DoorOpenerBase::awake() {
     interactionType = eInteractionType::ACTIVATE;
     canInteractWithWhileHoldingObject = true;
     if (!cabinet)
-        engine().log().error("DemoCabinetInteractionScript:: Cannot find cabinet object! ('" + gameObject().name() +
-                             "', " + className() + ".cabinet is not set)");
+        world().log().error("DemoCabinetInteractionScript:: Cannot find cabinet object! ('" + gameObject().name() +
+                            "', " + className() + ".cabinet is not set)");
 }
 
 void DoorOpenerBase::playClip(const std::shared_ptr<AudioClip>& clip) {
     auto* source = gameObject().getComponent<AudioSource>();
     if (!source) {
-        engine().log().error(std::string(className()) + ":: '" + gameObject().name() +
-                             "' has no AudioSource for its door sounds");
+        world().log().error(std::string(className()) + ":: '" + gameObject().name() +
+                            "' has no AudioSource for its door sounds");
         return;
     }
     source->clip = clip;
@@ -90,8 +89,8 @@ void DoorOpenerBase::playClip(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void DoorOpenerBase::reportMissingDoor(const GameObject& door, const std::string& kindName) {
-    engine().log().error(std::string(className()) + ":: '" + gameObject().path() + "': the object '" + door.name() +
-                         "' in 'cabinet' has no " + kindName);
+    world().log().error(std::string(className()) + ":: '" + gameObject().path() + "': the object '" + door.name() +
+                        "' in 'cabinet' has no " + kindName);
 }
 
 void IntractionLockedDoor::activate() {
@@ -104,8 +103,8 @@ void IntractionLockedDoor::activate() {
     }
     VeskInventoryManagerScript* inventory = IntractionManager.get();
     if (!inventory)
-        engine().log().error("IntractionLockedDoor:: '" + gameObject().name() +
-                             "': IntractionManager is not set; the door stays locked");
+        world().log().error("IntractionLockedDoor:: '" + gameObject().name() +
+                            "': IntractionManager is not set; the door stays locked");
     if (inventory && inventory->hasInventoryItem(VeskInventoryManagerScript::eInventoryItems::KEYCARD) >= 1) {
         door->openCabinet();
         playClip(cabinetOpen);

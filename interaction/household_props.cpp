@@ -6,7 +6,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/physics/collider.h"
@@ -18,7 +17,7 @@ namespace {
 
 AudioSource* ownSource(Component& c, const char* who) {
     auto* s = c.gameObject().getComponent<AudioSource>();
-    if (!s) c.engine().log().error(std::string(who) + ":: '" + c.gameObject().path() + "' has no AudioSource");
+    if (!s) c.world().log().error(std::string(who) + ":: '" + c.gameObject().path() + "' has no AudioSource");
     return s;
 }
 
@@ -66,8 +65,8 @@ void DemoRadioComplexScript::awake() {
         powerOffKnobRotation = knob->transform().rotation();
         powerOnKnobRotation = powerOffKnobRotation * glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0));
     } else {
-        engine().log().error("DemoRadioComplexScript:: '" + gameObject().path() +
-                             "' has no descendant named \"RightKnob\"");
+        world().log().error("DemoRadioComplexScript:: '" + gameObject().path() +
+                            "' has no descendant named \"RightKnob\"");
     }
 }
 
@@ -189,8 +188,8 @@ void DemoToiletPart::awake() {
     VeskInteractableActivateScript::awake();
     toiletRoot = world().find("toiletRoot");
     if (!toiletRoot)
-        engine().log().error("DemoToiletFlushScript:: Cannot find toilet root object! (needed by '" +
-                             gameObject().path() + "')");
+        world().log().error("DemoToiletFlushScript:: Cannot find toilet root object! (needed by '" +
+                            gameObject().path() + "')");
 }
 
 DemoToiletScript* DemoToiletPart::toilet() const {
@@ -230,17 +229,17 @@ void DemoSwitchActivationScript::awake() {
     VeskInteractableActivateScript::awake();
     childSwitch = findDescendant(gameObject(), "testSwitch");
     if (!childSwitch) {
-        engine().log().error("demoSwitchActivationScript:: Cannot find test switch!");
+        world().log().error("demoSwitchActivationScript:: Cannot find test switch!");
         return;
     }
     demoSwitchLightBulb = world().find("demoSwitchLightBulb");
     if (!demoSwitchLightBulb) {
-        engine().log().error("demoSwitchActivationScript:: Cannot find demo Switch Light Bulb!");
+        world().log().error("demoSwitchActivationScript:: Cannot find demo Switch Light Bulb!");
         return;
     }
     demoSwitchLightSource = world().find("demoSwitchLightSource");
     if (!demoSwitchLightSource)
-        engine().log().error("demoSwitchActivationScript:: Cannot find demo Switch Light Source!");
+        world().log().error("demoSwitchActivationScript:: Cannot find demo Switch Light Source!");
 }
 
 void DemoSwitchActivationScript::setLight(const std::shared_ptr<Material>& bulb, bool on) {
@@ -288,8 +287,8 @@ void DemoSlidingDoorScript::awake() {
     doorB = b ? &b->gameObject() : nullptr;
     walkBlocker = findDescendant(gameObject(), "WalkBlocker");
     if (!doorA || !doorB)
-        engine().log().error("DemoSlidingDoorScript:: '" + gameObject().path() +
-                             "' has no doubleSlidingDoor/DoorA and DoorB");
+        world().log().error("DemoSlidingDoorScript:: '" + gameObject().path() +
+                            "' has no doubleSlidingDoor/DoorA and DoorB");
     if (a) {
         doorAClosedPosition = a->position();
         doorAOpenPosition = doorAClosedPosition - glm::vec3(0, 0, 1.2f);
@@ -390,7 +389,7 @@ void DemoDoorCardScannerScript::awake() {
     GameObject* src = findDescendant(gameObject(), "StatusLightSource");
     lightSource = src ? src->getComponent<Light>() : nullptr;
     if (!statusLight || !lightSource)
-        engine().log().error(
+        world().log().error(
             "DemoDoorCardScannerScript:: '" + gameObject().path() +
             "' cannot find doubleSlidingDoor/StatusLight beside it or the light StatusLightSource below it");
 }
@@ -418,7 +417,7 @@ void DemoDoorCardScannerScript::activate() {
     GameObject* holder = world().find("VeskInteractionManager");
     auto* inventory = holder ? holder->getComponent<VeskInventoryManagerScript>() : nullptr;
     if (!inventory) {
-        engine().log().error(
+        world().log().error(
             "DemoDoorCardScannerScript:: no VeskInventoryManagerScript on an object named \"VeskInteractionManager\"");
         return;
     }
@@ -483,7 +482,7 @@ void DemoIdolPickupScript::awake() {
     trapLightbulb = world().find("TrapLightBulb");
     trapBars = world().find("TrapBars");
     if (!trapFound()) {
-        engine().log().error(
+        world().log().error(
             "DemoIdolPickupScript:: trap objects are missing (TrapTriggerPlate, TrapSign, TrapLight, TrapLightBulb, "
             "TrapBars) for '" +
             gameObject().path() + "'");
@@ -585,7 +584,7 @@ void DemoIdolPickupScript::reflect(TypeBuilder<DemoIdolPickupScript>& t) {
 void DemoLevelBoxTriggerIndicator::start() {
     myRotation = {0, 0.8f, 0};
     indicatorMesh = findDescendant(gameObject(), "IndicatorMesh");
-    if (!indicatorMesh) engine().log().error("DemoLevelBoxTriggerIndicator:: Indicator Mesh is missing.");
+    if (!indicatorMesh) world().log().error("DemoLevelBoxTriggerIndicator:: Indicator Mesh is missing.");
 }
 
 void DemoLevelBoxTriggerIndicator::update() {
@@ -613,7 +612,7 @@ void DemoLevelBoxTriggerIndicator::reflect(TypeBuilder<DemoLevelBoxTriggerIndica
 }
 
 void DemoDebugHelperScript::update() {
-    if (engine().input().getKeyDown(key::Escape)) engine().device().quit();
+    if (world().service<Input>()->getKeyDown(key::Escape)) world().service<Device>()->quit();
 }
 
 }  // namespace hb

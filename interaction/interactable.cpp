@@ -2,7 +2,6 @@
 
 #include "platform/core/world.h"
 #include "platform/data/assets.h"
-#include "platform/engine/engine.h"
 #include "platform/render/renderers.h"
 
 namespace hb {
@@ -10,11 +9,11 @@ namespace hb {
 void VeskInteractableBaseScript::awake() {
     if (objectHighlightMaterial) return;
     std::string error;
-    objectHighlightMaterial = engine().assets().get<Material>("ObjectHighlightMaterial", error);
+    objectHighlightMaterial = world().service<AssetStore>()->get<Material>("ObjectHighlightMaterial", error);
     if (!objectHighlightMaterial)
-        engine().log().error(std::string(className()) +
-                             ":: no highlight material: the resource \"ObjectHighlightMaterial\" " +
-                             "could not be loaded (" + error + ")");
+        world().log().error(std::string(className()) +
+                            ":: no highlight material: the resource \"ObjectHighlightMaterial\" " +
+                            "could not be loaded (" + error + ")");
 }
 
 void VeskInteractableBaseScript::setHighlightMaterial() {
@@ -35,7 +34,7 @@ void VeskInteractableBaseScript::setHighlightMaterial() {
                                             "' with NO mainTexture set. This will result in previous highlighted "
                                             "object's main texture being applied to " +
                                             gameObject().name() + " which will look weird";
-                if (engine().log().count(LogLevel::Warning, warning) == 0) engine().log().warning(warning);
+                if (world().log().count(LogLevel::Warning, warning) == 0) world().log().warning(warning);
             }
         } else {
             objectHighlightMaterial->mainTexture = first->mainTexture;
@@ -68,7 +67,7 @@ void VeskInteractableActivateScript::awake() {
 }
 
 void VeskInteractableActivateScript::activate() {
-    engine().log().warning(
+    world().log().warning(
         "VeskInteractableActivateScript.activeate() - looks like you forgot to override in a child class.");
 }
 

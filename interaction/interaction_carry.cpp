@@ -7,7 +7,6 @@
 #include "interaction/interaction_manager.h"
 #include "interaction/put_back.h"
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -41,7 +40,7 @@ glm::vec3 VeskInteractionManagerScript::clearOfWalls(const glm::vec3& target, Ca
     if (length < 1e-4f) return target;
     const glm::vec3 dir = along / length;
     RaycastHit hit;
-    if (!engine().physics().raycast(from, dir, hit, length + kWallMargin, obstacleMask_)) return target;
+    if (!world().service<Physics>()->raycast(from, dir, hit, length + kWallMargin, obstacleMask_)) return target;
     return from + dir * std::max(0.0f, std::min(length, hit.distance - kWallMargin));
 }
 
@@ -56,7 +55,7 @@ void VeskInteractionManagerScript::heldStep(Camera* camera) {
             const float up = pickup ? pickup->examinationOffsetUp : 0,
                         forward = pickup ? pickup->examinationOffsetForward : 0;
             t.setPosition(examinedAt(o, a) + glm::vec3(0, 1, 0) * up + a.forward() * forward);
-            Input& in = engine().input();
+            Input& in = *world().service<Input>();
             float x = in.getAxis("Mouse X");
             if (x == 0) x = in.getAxis("Gamepad Look X");
             float y = in.getAxis("Mouse Y");
@@ -94,7 +93,7 @@ void VeskInteractionManagerScript::heldStep(Camera* camera) {
     bool any = false;
     if (camera) {
         const Ray ray = camera->viewportPointToRay({0.5f, 0.5f, 0});
-        any = engine().physics().raycast(ray.origin, ray.direction, hit, interactionRange, putbackLayerMask);
+        any = world().service<Physics>()->raycast(ray.origin, ray.direction, hit, interactionRange, putbackLayerMask);
     }
     if (!any) {
         currentPutbackObject = nullptr;

@@ -4,7 +4,6 @@
 
 #include "interaction/interaction_manager.h"
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/render/camera.h"
@@ -21,7 +20,7 @@ using Rotation = VeskInteractablePickupScript::eRotationType;
 void VeskInteractionManagerScript::examinePressRelease(Camera* camera) {
     GameObject* o = currentHeldObject.get();
     if (!o) return;
-    Input& in = engine().input();
+    Input& in = *world().service<Input>();
     auto* pickup = o->getComponent<VeskInteractablePickupScript>();
     if (in.getKeyDown(key::LeftShift) || in.getMouseButtonDown(1) || in.getButtonDown("Gamepad Examine")) {
         hideReticleAndInteractionLabel();

@@ -8,7 +8,6 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/player/first_person_controller.h"
@@ -66,7 +65,7 @@ void VeskInteractionManagerScript::findHud() {
             if (r->gameObject().name() == s.name) *s.field = r;
     if (!reticle || !interactionLabel || !audioDiaryLabel || !journalCloseButton || !journalPreviousButton ||
         !journalNextButton || !journalBackground || !journalPage)
-        engine().log().error(
+        world().log().error(
             "VeskInteractionManagerScript:: UI and/or Journal Components are missing. Was the interaction manager's "
             "template changed?");
     reticleImageHandle_ = firstOn<Image>(reticle);
@@ -84,7 +83,7 @@ void VeskInteractionManagerScript::findHud() {
     if (!interactionTextEnabled)
         if (Text* t = labelText_.get()) t->setEnabled(false);
     if (!mouseLMBHelperIcon || !mouseLMBHelperText || !mouseRMBHelperIcon || !mouseRMBHelperText)
-        engine().log().error(
+        world().log().error(
             "VeskInteractionManagerScript:: UI Components for Mouse Control hints are missing. Was the interaction "
             "manager's template changed?");
 }
@@ -114,7 +113,7 @@ void VeskInteractionManagerScript::activateReticle(const std::string& interactio
         if (Text* t = labelText_.get()) t->text = interactionString;
         interactionLabelTargetScale = interactionLabelLargestScale;
     }
-    setGrabButton(true, engine().input());
+    setGrabButton(true, *world().service<Input>());
 }
 
 void VeskInteractionManagerScript::deactivateReticle() {
@@ -124,7 +123,7 @@ void VeskInteractionManagerScript::deactivateReticle() {
         if (Text* t = labelText_.get()) t->text.clear();
         interactionLabelTargetScale = interactionLabelSmallestScale;
     }
-    setGrabButton(false, engine().input());
+    setGrabButton(false, *world().service<Input>());
 }
 
 void VeskInteractionManagerScript::hideReticleAndInteractionLabel() {
@@ -154,7 +153,9 @@ void VeskInteractionManagerScript::setMouseHints(const std::string& LMBHintText,
     side(rmbIcon_.get(), rmbText_.get(), RMBHintText);
 }
 
-void VeskInteractionManagerScript::setCursorVisibility(bool visible) { engine().input().setCursorVisible(visible); }
+void VeskInteractionManagerScript::setCursorVisibility(bool visible) {
+    world().service<Input>()->setCursorVisible(visible);
+}
 
 // ---------------------------------------------------------------- mouse look and movement
 
@@ -244,8 +245,8 @@ void VeskInteractionManagerScript::openJournal() {
         if (Image* page = journalImages_[4].get())
             page->sprite = currentJournalPages[std::size_t(currentJournalPageIndex)];
     } else {
-        engine().log().error("Journal '" + (journal ? journal->name() : std::string("?")) +
-                             "' opened, but was assigned no pages. Assign page pictures to its journalPages.");
+        world().log().error("Journal '" + (journal ? journal->name() : std::string("?")) +
+                            "' opened, but was assigned no pages. Assign page pictures to its journalPages.");
     }
 }
 
@@ -324,7 +325,7 @@ void VeskInteractionManagerScript::hideAudioDiaryTitle() {
 // ---------------------------------------------------------------- view step
 
 void VeskInteractionManagerScript::viewStep(Camera* camera) {
-    Input& in = engine().input();
+    Input& in = *world().service<Input>();
     if ((in.getKeyDown(key::X) || in.getButtonDown("Gamepad Close")) && currentAudioDiary) {
         if (auto* d = currentAudioDiary->getComponent<VeskInteractableAudioDiaryScript>()) d->stopAudioDiary();
         fadingDiaryText = true;

@@ -9,7 +9,6 @@
 #include "interaction/put_back.h"
 #include "interaction/ragdoll_control.h"
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_codes.h"
 #include "platform/physics/collider.h"
@@ -41,7 +40,7 @@ void setHeldPhysics(GameObject& o, bool held) {
 }  // namespace
 
 void VeskInteractionManagerScript::interactPress(Camera* camera) {
-    Input& in = engine().input();
+    Input& in = *world().service<Input>();
     // The mouse alone: on a touch screen a finger in the look area looks, GRAB interacts.
     const bool pressed =
         in.getKeyDown(key::E) || in.getPhysicalMouseButtonDown(0) || in.getButtonDown("Gamepad Interact");
@@ -76,8 +75,8 @@ void VeskInteractionManagerScript::interactPress(Camera* camera) {
                 report(TaskAction::Collect, nullptr, *c);
                 break;
             default:
-                engine().log().warning("VeskInteractionManagerScript:: Unhandled eInteractionType '" +
-                                       enumName(base->interactionType) + "'. No case exists to manage this.");
+                world().log().warning("VeskInteractionManagerScript:: Unhandled eInteractionType '" +
+                                      enumName(base->interactionType) + "'. No case exists to manage this.");
                 break;
         }
         return;
@@ -176,7 +175,7 @@ void VeskInteractionManagerScript::useOn(GameObject& o, GameObject& c, VeskInter
             report(TaskAction::Collect, &o, c);
             break;
         default:
-            engine().log().warning(
+            world().log().warning(
                 "VeskInteractionManagerScript:: Unhandled eInteractionType '" + enumName(base.interactionType) +
                 "' for object that allows interaction when object being held. No case exists to manage "
                 "this.");

@@ -2,7 +2,6 @@
 // label, highlight and control hints.
 #include "interaction/interaction_manager.h"
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
@@ -34,7 +33,8 @@ void VeskInteractionManagerScript::lookStep(Camera* camera) {
     bool any = false;
     if (camera) {
         const Ray ray = camera->viewportPointToRay({0.5f, 0.5f, 0});
-        any = engine().physics().raycast(ray.origin, ray.direction, hit, interactionRange, interactionLayerMask);
+        any =
+            world().service<Physics>()->raycast(ray.origin, ray.direction, hit, interactionRange, interactionLayerMask);
     }
     if (!any) {
         removeTargetHighlight();

@@ -8,7 +8,6 @@
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/data/settings.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
@@ -26,7 +25,7 @@ void VeskInteractionManagerScript::awake() {
 }
 
 void VeskInteractionManagerScript::start() {
-    engine().render().settings().fogEndDistance = 15;
+    world().service<Render>()->settings().fogEndDistance = 15;
     findHud();
     World& w = world();
     interactionObjectPickupLocation = w.find("ObjectPickupLocation");
@@ -44,11 +43,11 @@ void VeskInteractionManagerScript::start() {
             if (auto* marker = a->getComponentInChildren<MeshRenderer>()) marker->setEnabled(false);
     if (!thePlayer || !interactionObjectPickupLocation || !interactionObjectExamineLocation ||
         !interactionObjectTossLocation)
-        engine().log().error(
+        world().log().error(
             "VeskInteractionManagerScript:: Player or its components are missing. Was the player template changed, or "
             "is the player not tagged 'Player'?");
     if (!audioDiaryPlayer || !journalSFXPlayer)
-        engine().log().error(
+        world().log().error(
             "VeskInteractionManagerScript:: VeskAudioDiaryPlayer and/or VeskJournalSFX are missing from Player "
             "Controller. Was the player template broken, or were these two objects not added to it?");
     pickupLayer_ = interactionLayer(w, "VeskPickupObjects");
@@ -73,9 +72,9 @@ void VeskInteractionManagerScript::update() {
                 if (Collider* floor = hit.collider.get(); floor && hit.normal.y > 0.7f) withinReach_.stoodOn(*floor);
         const glm::vec3 feet = player->transform().position();
         const WithinReach::Player where{feet, camera->transform().forward(), camera->transform().position().y - feet.y};
-        if (GameObject* back = withinReach_.step(engine().physics(), where, world().time().deltaTime()))
-            engine().log().info("VeskInteractionManagerScript: '" + back->name() +
-                                "' came to rest out of the player's reach and is put down within it");
+        if (GameObject* back = withinReach_.step(*world().service<Physics>(), where, world().time().deltaTime()))
+            world().log().info("VeskInteractionManagerScript: '" + back->name() +
+                               "' came to rest out of the player's reach and is put down within it");
     }
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/world.h"
 #include "platform/data/assets.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/render/renderers.h"
 
 namespace hb {
@@ -41,14 +40,14 @@ void VeskInteractableInventoryItemScript::awake() {
         source->loop = false;
         source->playOnAwake = false;
     } else {
-        engine().log().error("VeskInteractableInventoryItemScript:: Inventory object '" + gameObject().name() +
-                             "' has sounds enabled, but has no AudioSource. Add an AudioSource to it or switch its "
-                             "sounds off.");
+        world().log().error("VeskInteractableInventoryItemScript:: Inventory object '" + gameObject().name() +
+                            "' has sounds enabled, but has no AudioSource. Add an AudioSource to it or switch its "
+                            "sounds off.");
     }
     if (!inventoryGetSound) {
         std::string error;
-        inventoryGetSound = engine().assets().get<AudioClip>("genericInventoryGet", error);
-        if (!inventoryGetSound) engine().log().error("VeskInteractableInventoryItemScript:: " + error);
+        inventoryGetSound = world().service<AssetStore>()->get<AudioClip>("genericInventoryGet", error);
+        if (!inventoryGetSound) world().log().error("VeskInteractableInventoryItemScript:: " + error);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "interaction/interaction_manager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 
 namespace hb {
@@ -37,7 +36,7 @@ void VeskInteractableAudioDiaryScript::awake() {
 void VeskInteractableAudioDiaryScript::start() {
     interactionManager = world().find("VeskInteractionManager");
     if (!interactionManager)
-        engine().log().error(
+        world().log().error(
             "VeskInteractableAudioDiaryScript:: Cannot find Interaction Manager in Vesk Interaction Manager!");
 }
 

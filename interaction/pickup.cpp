@@ -8,7 +8,6 @@
 #include "platform/core/world.h"
 #include "platform/data/assets.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -22,10 +21,10 @@ float impactVolume(float speed) {
 void VeskInteractablePickupScript::fillSounds(std::vector<std::shared_ptr<AudioClip>>& list, const char* resource) {
     if (!list.empty()) return;
     std::string error;
-    if (auto clip = engine().assets().get<AudioClip>(resource, error))
+    if (auto clip = world().service<AssetStore>()->get<AudioClip>(resource, error))
         list.push_back(std::move(clip));
     else
-        engine().log().error("VeskInteractablePickupScript:: " + error);
+        world().log().error("VeskInteractablePickupScript:: " + error);
 }
 
 void VeskInteractablePickupScript::awake() {
@@ -36,9 +35,9 @@ void VeskInteractablePickupScript::awake() {
     if (enableSounds) {
         source_ = gameObject().getComponent<AudioSource>();
         if (!source_) {
-            engine().log().error("VeskInteractablePickupScript:: Pickup object '" + gameObject().name() +
-                                 "' has sounds enabled, but has no AudioSource. Add an AudioSource to it or switch its "
-                                 "sounds off.");
+            world().log().error("VeskInteractablePickupScript:: Pickup object '" + gameObject().name() +
+                                "' has sounds enabled, but has no AudioSource. Add an AudioSource to it or switch its "
+                                "sounds off.");
         } else {
             source_->loop = false;
             source_->playOnAwake = false;
@@ -117,8 +116,8 @@ void VeskInteractablePickupScript::generatePutBackObject() {
         c->setCenter(box->center());
         made = c;
     } else {
-        engine().log().warning("VeskInteractablePickupScript:: Game Object '" + self.name() +
-                               "' is attempting to auto-generate a Put Back object for an unhandled Collider Type.");
+        world().log().warning("VeskInteractablePickupScript:: Game Object '" + self.name() +
+                              "' is attempting to auto-generate a Put Back object for an unhandled Collider Type.");
     }
     if (made) made->setIsTrigger(true);
     auto* putBack = spot.addComponent<VeskPutBackScript>();

@@ -3,7 +3,6 @@
 #include "monetisation/server_icon_ad.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/elements.h"
@@ -81,8 +80,8 @@ void TSIconAds::reflect(TypeBuilder<TSIconAds>& t) {
 }
 
 void IconAdSceneHandling::awake() {
-    engine().scenes().onSceneLoaded(*this, [this](const SceneEntry&) {
-        const std::string& name = engine().scenes().activeSceneName();
+    world().scenes().onSceneLoaded(*this, [this](const SceneEntry&) {
+        const std::string& name = world().scenes().activeSceneName();
         mainMenuRule(name);
         if (name == "Gameplay" || name == "EscapePlan") {
             if (scene == Scenes::MainMenu)
@@ -93,7 +92,7 @@ void IconAdSceneHandling::awake() {
     });
 }
 
-void IconAdSceneHandling::start() { mainMenuRule(engine().scenes().activeSceneName()); }
+void IconAdSceneHandling::start() { mainMenuRule(world().scenes().activeSceneName()); }
 
 void IconAdSceneHandling::mainMenuRule(const std::string& sceneName) {
     if (sceneName != kMainMenu) return;
@@ -114,7 +113,7 @@ void IconAdSceneHandling::reflect(TypeBuilder<IconAdSceneHandling>& t) {
 void ScaleIcons::onEnable() {
     Camera* camera = Camera::main(world());
     if (!camera) {
-        engine().log().warning("ScaleIcons: no main camera; the icon holder is left as it is");
+        world().log().warning("ScaleIcons: no main camera; the icon holder is left as it is");
         return;
     }
     const float s = camera->orthographicSize;

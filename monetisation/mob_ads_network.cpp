@@ -4,7 +4,6 @@
 #include "platform/ads/ad_sdk.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/prefs/preferences.h"
 #include "platform/services/device.h"
 #include "platform/ui/elements.h"
@@ -41,13 +40,13 @@ void MobAdsNetwork::awake() {
 void MobAdsNetwork::start() {
     if (MobAdsNetwork* first = instance.get(); first && first->initialized) return;
     if (PackageName.empty())
-        engine().log().error("Enter a valid package name in inspector view!");
+        world().log().error("Enter a valid package name in inspector view!");
     else
-        engine().log().info("Package Name IS :" + PackageName);
+        world().log().info("Package Name IS :" + PackageName);
 }
 
 bool MobAdsNetwork::online() const {
-    const Reachability r = engine().device().reachability();
+    const Reachability r = world().service<Device>()->reachability();
     return r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork;
 }
 
@@ -57,8 +56,8 @@ void MobAdsNetwork::InitializeAds() {
         startRoutine(InitializeWithTimeDelay());
         return;
     }
-    Preferences& prefs = engine().prefs();
-    AdSdk& sdk = engine().ads();
+    Preferences& prefs = *world().service<Preferences>();
+    AdSdk& sdk = *world().service<AdSdk>();
     if (prefs.hasKey(keys::ConsentSet)) sdk.setMediationConsent(prefs.getInt(keys::ConsentSet) == 1);
     sdk.Initialize(guarded(*this, &MobAdsNetwork::HandleInitializationComplete));
     sdk.SetiOSAppPauseOnBackground(true);
@@ -86,7 +85,7 @@ void MobAdsNetwork::HandleInitializationComplete() {
 AdRequest MobAdsNetwork::CreateAdRequest() const {
     AdRequest r;
     r.keywords.push_back("game");
-    if (engine().prefs().getInt(keys::ConsentSet) != 1) r.extras["npa"] = "1";
+    if (world().service<Preferences>()->getInt(keys::ConsentSet) != 1) r.extras["npa"] = "1";
     return r;
 }
 
@@ -94,7 +93,7 @@ AdRequest MobAdsNetwork::CreateAdRequest() const {
 
 void MobAdsNetwork::loadBanner() {
     if (bannerView) bannerView->Destroy();
-    bannerView = engine().ads().createBanner(BannerID, AdSize::SmartBanner, AdPosition::Top);
+    bannerView = world().service<AdSdk>()->createBanner(BannerID, AdSize::SmartBanner, AdPosition::Top);
     AdHandlers& h = bannerView->handlers;
     h.loaded = guarded(*this, &MobAdsNetwork::HandleAdLoaded);
     h.failedToLoad = guarded(*this, &MobAdsNetwork::HandleAdFailedToLoad);
@@ -118,20 +117,20 @@ void MobAdsNetwork::HideBanner() {
 }
 
 void MobAdsNetwork::HandleAdLoaded() {
-    engine().log().info("HandleAdLoaded event received");
+    world().log().info("HandleAdLoaded event received");
     // The banner loaded at initialisation shows by itself; with "DisableAds" set it must
     // not (no caller will ask for it, and none would hide it).
-    if (statusOfBanner == BannerStatus::Hide || engine().prefs().getInt(keys::DisableAds) == 1)
+    if (statusOfBanner == BannerStatus::Hide || world().service<Preferences>()->getInt(keys::DisableAds) == 1)
         HideBanner();
     else
         showBanner();
 }
 void MobAdsNetwork::HandleAdFailedToLoad(const std::string& message) {
-    engine().log().info("HandleFailedToReceiveAd event received with message: " + message);
+    world().log().info("HandleFailedToReceiveAd event received with message: " + message);
 }
-void MobAdsNetwork::HandleAdOpened() { engine().log().info("HandleAdOpened event received"); }
-void MobAdsNetwork::HandleAdClosed() { engine().log().info("HandleAdClosed event received"); }
-void MobAdsNetwork::HandleAdLeftApplication() { engine().log().info("HandleAdLeftApplication event received"); }
+void MobAdsNetwork::HandleAdOpened() { world().log().info("HandleAdOpened event received"); }
+void MobAdsNetwork::HandleAdClosed() { world().log().info("HandleAdClosed event received"); }
+void MobAdsNetwork::HandleAdLeftApplication() { world().log().info("HandleAdLeftApplication event received"); }
 
 // Interstitials
 
@@ -145,7 +144,7 @@ void MobAdsNetwork::ShowInterstitial() {
 void MobAdsNetwork::LoadInterstitial(int id) {
     // With no unit there is nothing to rotate over (advancing would never end).
     if (InterstitialIds.empty()) {
-        engine().log().warning("MobAdsNetwork: InterstitialIds is empty; no interstitial is loaded");
+        world().log().warning("MobAdsNetwork: InterstitialIds is empty; no interstitial is loaded");
         return;
     }
     if (id < 0 || std::size_t(id) >= InterstitialIds.size()) {
@@ -153,7 +152,7 @@ void MobAdsNetwork::LoadInterstitial(int id) {
         return;
     }
     if (interstitial) interstitial->Destroy();
-    interstitial = engine().ads().createInterstitial(InterstitialIds[std::size_t(id)]);
+    interstitial = world().service<AdSdk>()->createInterstitial(InterstitialIds[std::size_t(id)]);
     subscribeInterstitial();
     interstitial->LoadAd(CreateAdRequest());
 }
@@ -177,19 +176,19 @@ void MobAdsNetwork::subscribeInterstitial() {
     h.leavingApplication = guarded(*this, &MobAdsNetwork::HandleInterstitialLeftApplication);
 }
 
-void MobAdsNetwork::HandleInterstitialLoaded() { engine().log().info("HandleInterstitialLoaded event received"); }
+void MobAdsNetwork::HandleInterstitialLoaded() { world().log().info("HandleInterstitialLoaded event received"); }
 void MobAdsNetwork::HandleInterstitialFailedToLoad(const std::string& message) {
     if (interstitial) interstitial->clearHandlers();
-    engine().log().info("HandleInterstitialFailedToLoad event received with message: " + message);
+    world().log().info("HandleInterstitialFailedToLoad event received with message: " + message);
 }
-void MobAdsNetwork::HandleInterstitialOpened() { engine().log().info("HandleInterstitialOpened event received"); }
+void MobAdsNetwork::HandleInterstitialOpened() { world().log().info("HandleInterstitialOpened event received"); }
 void MobAdsNetwork::HandleInterstitialClosed() {
-    engine().log().info("HandleInterstitialClosed event received");
+    world().log().info("HandleInterstitialClosed event received");
     if (interstitial) interstitial->clearHandlers();
     LoadInterstitial();
 }
 void MobAdsNetwork::HandleInterstitialLeftApplication() {
-    engine().log().info("HandleInterstitialLeftApplication event received");
+    world().log().info("HandleInterstitialLeftApplication event received");
 }
 
 // Rewarded video
@@ -206,7 +205,7 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     if (online() && initialized && rewardedAdUsed) CreateAndLoadRewardedAd();
     setActive(CheckInternet, true);
     if (auto fail = failAction) fail();
-    if (existedUnloaded) engine().log().info("Rewarded ad is not ready yet");
+    if (existedUnloaded) world().log().info("Rewarded ad is not ready yet");
 }
 
 void MobAdsNetwork::ShowRewardedVideo() {
@@ -216,7 +215,7 @@ void MobAdsNetwork::ShowRewardedVideo() {
 void MobAdsNetwork::ShowRewardedVideoSelection() { ShowRewardedVideo(); }
 
 void MobAdsNetwork::CreateAndLoadRewardedAd() {
-    rewardedAd = engine().ads().createRewarded(RewardedVideoId);
+    rewardedAd = world().service<AdSdk>()->createRewarded(RewardedVideoId);
     AdHandlers& h = rewardedAd->handlers;
     h.loaded = guarded(*this, &MobAdsNetwork::HandleRewardedAdLoaded);
     h.failedToLoad = guarded(*this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
@@ -233,18 +232,18 @@ void MobAdsNetwork::RemoveRewardedEvents() {
     if (rewardedAd) rewardedAd->clearHandlers();
 }
 
-void MobAdsNetwork::HandleRewardedAdLoaded() { engine().log().info("RewardedAdLoaded event received"); }
+void MobAdsNetwork::HandleRewardedAdLoaded() { world().log().info("RewardedAdLoaded event received"); }
 void MobAdsNetwork::HandleRewardedAdFailedToLoad(const std::string& message) {
     RemoveRewardedEvents();
     CreateAndLoadRewardedAd();
-    engine().log().info("RewardedAdFailedToLoad event received with message: " + message);
+    world().log().info("RewardedAdFailedToLoad event received with message: " + message);
 }
-void MobAdsNetwork::HandleRewardedAdOpening() { engine().log().info("RewardedAdOpening event received"); }
+void MobAdsNetwork::HandleRewardedAdOpening() { world().log().info("RewardedAdOpening event received"); }
 void MobAdsNetwork::HandleRewardedAdFailedToShow(const std::string& message) {
     RemoveRewardedEvents();
     if (auto fail = failAction) fail();
     CreateAndLoadRewardedAd();
-    engine().log().info("RewardedAdFailedToShow event received with message: " + message);
+    world().log().info("RewardedAdFailedToShow event received with message: " + message);
 }
 void MobAdsNetwork::OnSuccess() {
     if (auto success = successAction) success();
@@ -252,10 +251,10 @@ void MobAdsNetwork::OnSuccess() {
 void MobAdsNetwork::HandleRewardedAdClosed() {
     RemoveRewardedEvents();
     CreateAndLoadRewardedAd();
-    engine().log().info("RewardedAdClosed event received");
+    world().log().info("RewardedAdClosed event received");
 }
 
-void MobAdsNetwork::RateUs() { engine().device().openUrl("market://details?id=" + PackageName); }
+void MobAdsNetwork::RateUs() { world().service<Device>()->openUrl("market://details?id=" + PackageName); }
 
 void MobAdsNetwork::reflect(TypeBuilder<MobAdsNetwork>& t) {
     t.field("statusOfBanner", &MobAdsNetwork::statusOfBanner)
@@ -296,7 +295,7 @@ void MobAdsNetwork::reflect(TypeBuilder<MobAdsNetwork>& t) {
 namespace {
 MobAdsNetwork* mediator(Component& caller, const char* op) {
     MobAdsNetwork* m = MobAdsNetwork::instance.get();
-    if (!m) caller.engine().log().error(std::string("AdsCallingScript.") + op + ": there is no ad mediator");
+    if (!m) caller.world().log().error(std::string("AdsCallingScript.") + op + ": there is no ad mediator");
     return m;
 }
 }  // namespace

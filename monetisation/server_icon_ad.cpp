@@ -155,16 +155,17 @@ void ServerIconAD::awake() {
     }
     serverAdInstance = this;
     world().keepAcrossLoads(gameObject());
-    std::string uri = fetchURL.empty() ? engine().settings().getString("crossPromotion.fetchURL", "") : fetchURL;
+    std::string uri =
+        fetchURL.empty() ? world().service<Settings>()->getString("crossPromotion.fetchURL", "") : fetchURL;
     if (uri.empty()) {
-        engine().log().info("ServerIconAD: no list address (fetchURL, crossPromotion.fetchURL); no icon ads this run");
+        world().log().info("ServerIconAD: no list address (fetchURL, crossPromotion.fetchURL); no icon ads this run");
         return;
     }
     startRoutine(GetRequest(std::move(uri)));
 }
 
 bool ServerIconAD::online() const {
-    const Reachability r = engine().device().reachability();
+    const Reachability r = world().service<Device>()->reachability();
     return r == Reachability::ReachableViaCarrierDataNetwork || r == Reachability::ReachableViaLocalAreaNetwork;
 }
 
@@ -181,7 +182,7 @@ Routine ServerIconAD::GetRequest(std::string uri) {
             asked = true;
             HttpLimits limits;
             limits.maxBodyBytes = kMaxListBytes;
-            HttpRequest request = engine().http().get(uri, limits);
+            HttpRequest request = world().service<Http>()->get(uri, limits);
             co_await waitFor(request);
             const HttpResult& r = request.result();
             std::string why;
@@ -191,11 +192,11 @@ Routine ServerIconAD::GetRequest(std::string uri) {
                 why = "status " + std::to_string(r.status);
             else if (readList(r.body, why))
                 break;
-            engine().log().warning("ServerIconAD: the list from " + uri + " failed (" + why + "); next try in " +
-                                   std::to_string(waitTime) + " s");
+            world().log().warning("ServerIconAD: the list from " + uri + " failed (" + why + "); next try in " +
+                                  std::to_string(waitTime) + " s");
         }
         if (asked)
-            co_await wallSeconds(engine().wallClock(), waitTime);
+            co_await wallSeconds(*world().service<WallClock>(), waitTime);
         else
             co_await seconds(waitTime);
         if (waitTime < 10) ++waitTime;
@@ -207,7 +208,7 @@ Routine ServerIconAD::GetRequest(std::string uri) {
 bool ServerIconAD::readList(const std::string& body, std::string& why) {
     std::vector<std::string> warnings;
     const bool ok = readIconList(body, fetchedAds, warnings, why);
-    for (const auto& w : warnings) engine().log().warning("ServerIconAD: " + w);
+    for (const auto& w : warnings) world().log().warning("ServerIconAD: " + w);
     return ok;
 }
 
@@ -216,16 +217,16 @@ Routine ServerIconAD::GetTextureForAds(std::size_t index) {
     limits.maxBodyBytes = kMaxIconBytes;
     limits.maxImageWidth = kMaxIconSide;
     limits.maxImageHeight = kMaxIconSide;
-    HttpRequest request = engine().http().getImage(fetchedAds[index].image_link, limits);
+    HttpRequest request = world().service<Http>()->getImage(fetchedAds[index].image_link, limits);
     co_await waitFor(request);
     const HttpResult& r = request.result();
     if (index >= fetchedAds.size()) co_return;
     IconAd& ad = fetchedAds[index];
     if (!r.ok() || !r.image) {
-        engine().log().info("ServerIconAD: the icon of entry " + std::to_string(ad.id) + " failed (" +
-                            (r.error != HttpError::None ? std::string(httpErrorName(r.error)) + ": " + r.message
-                                                        : "status " + std::to_string(r.status)) +
-                            ")");
+        world().log().info("ServerIconAD: the icon of entry " + std::to_string(ad.id) + " failed (" +
+                           (r.error != HttpError::None ? std::string(httpErrorName(r.error)) + ": " + r.message
+                                                       : "status " + std::to_string(r.status)) +
+                           ")");
         co_return;
     }
     auto sprite = std::make_shared<Sprite>();

@@ -29,8 +29,6 @@
 
 namespace hb {
 
-class Engine;
-
 struct IconAd {
     int id = 0;
     std::string bundle_id;

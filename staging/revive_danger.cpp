@@ -6,7 +6,6 @@
 #include "interaction/interaction_manager.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 
 namespace hb {
@@ -22,8 +21,8 @@ namespace {
 void setControls(GameObject& player, bool on) {
     auto* controls = player.getComponentInChildren<VeskInteractionManagerScript>(true);
     if (!controls) {
-        player.engine().log().error("ReviveDanger: '" + player.path() +
-                                    "' has no interaction manager to switch the controls");
+        player.world().log().error("ReviveDanger: '" + player.path() +
+                                   "' has no interaction manager to switch the controls");
         return;
     }
     controls->setEnabled(on);
@@ -45,7 +44,7 @@ void ReviveDanger::onTriggerEnter(Collider& other) {
     if (!who.compareTag("Player")) return;
     gameManager* manager = gameManager::instance.get();
     if (!manager) {
-        engine().log().error("ReviveDanger: no mission manager");
+        world().log().error("ReviveDanger: no mission manager");
         return;
     }
     // Only during play, and one offer at a time.
@@ -65,8 +64,8 @@ bool ReviveDanger::revive() {
     gameManager* manager = gameManager::instance.get();
     GameObject* player = player_.get();
     if (!manager || !player) {
-        engine().log().error(std::string("ReviveDanger: '") + gameObject().path() + "' cannot revive: no " +
-                             (manager ? "player" : "mission manager"));
+        world().log().error(std::string("ReviveDanger: '") + gameObject().path() + "' cannot revive: no " +
+                            (manager ? "player" : "mission manager"));
         return false;
     }
     manager->Revived = true;

@@ -11,7 +11,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/camera_effects.h"
@@ -25,7 +24,7 @@ constexpr float kScareJoltSeconds = 0.8f;
 
 // An error naming the component's object and the designer-set field left unset.
 void unsetField(Component& c, const char* type, const char* field) {
-    c.engine().log().error(std::string(type) + ":: '" + c.gameObject().path() + "': " + field + " is not set");
+    c.world().log().error(std::string(type) + ":: '" + c.gameObject().path() + "': " + field + " is not set");
 }
 
 template <class C>
@@ -38,13 +37,13 @@ void requireSet(TypeBuilder<C>& t, const char* name, Handle<GameObject> C::*memb
 
 gameManager* mission(Component& c, const char* who) {
     gameManager* m = gameManager::instance.get();
-    if (!m) c.engine().log().error(std::string(who) + ": no mission manager");
+    if (!m) c.world().log().error(std::string(who) + ": no mission manager");
     return m;
 }
 
 GameLogic* taskLogic(Component& c, const char* who) {
     GameLogic* l = GameLogic::Instance.get();
-    if (!l) c.engine().log().error(std::string(who) + ": no task logic");
+    if (!l) c.world().log().error(std::string(who) + ": no task logic");
     return l;
 }
 
@@ -79,7 +78,7 @@ void offThirdLevelCutScene::onEnable() {
     if (baby && place)
         baby->transform().setPosition(place->transform().position());
     else
-        engine().log().error("offThirdLevelCutScene: GameLogic.Baby or GameLogic.BabyNewPosForLevel4 is not set");
+        world().log().error("offThirdLevelCutScene: GameLogic.Baby or GameLogic.BabyNewPosForLevel4 is not set");
     setActive(logic->ThirdLevelCutScene, false);
 }
 
@@ -90,7 +89,7 @@ void ChangingPlaceTrigger::onTriggerEnter(Collider& other) {
     if (!moved) unsetField(*this, "ChangingPlaceTrigger", "ObjectRefrence");
     if (!place) unsetField(*this, "ChangingPlaceTrigger", "objectPlace");
     if (moved && place) moved->transform().setPosition(place->transform().position());
-    engine().render().shock(kScareJoltSeconds);
+    world().service<Render>()->shock(kScareJoltSeconds);
     if (SoundsManager* sounds = SoundsManager::instance.get()) {
         if (gameManager* manager = gameManager::instance.get()) manager->ShockingSound = true;
         sounds->Play_Sound(SoundsLocation::ShookingSound);
@@ -123,7 +122,7 @@ void ChangingPlaceTrigger::reflect(TypeBuilder<ChangingPlaceTrigger>& t) {
 void canYouseeMeSound::start() {
     canYouSeeMe = gameObject().getComponent<AudioSource>();
     if (!canYouSeeMe)
-        engine().log().error("canYouseeMeSound:: '" + gameObject().path() + "' has no AudioSource for its voice line");
+        world().log().error("canYouseeMeSound:: '" + gameObject().path() + "' has no AudioSource for its voice line");
 }
 
 void canYouseeMeSound::onTriggerEnter(Collider& other) {
@@ -150,8 +149,8 @@ void AutoCloseTrigger::onTriggerEnter(Collider& other) {
     DoorBase* leaf = gameObject().compareTag("LockedDoor") ? static_cast<DoorBase*>(door->getComponent<LockedDoor>())
                                                            : static_cast<DoorBase*>(door->getComponent<DoorScript>());
     if (!leaf) {
-        engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': the cabinet '" + door->name() +
-                             "' has no " + (gameObject().compareTag("LockedDoor") ? "LockedDoor" : "DoorScript"));
+        world().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': the cabinet '" + door->name() +
+                            "' has no " + (gameObject().compareTag("LockedDoor") ? "LockedDoor" : "DoorScript"));
         return;
     }
     if (!leaf->cabinetOpen) return;
@@ -160,13 +159,13 @@ void AutoCloseTrigger::onTriggerEnter(Collider& other) {
         source->clip = cabinetClose;
         source->play();
     } else {
-        engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "' has no AudioSource for the slam");
+        world().log().error("AutoCloseTrigger:: '" + gameObject().path() + "' has no AudioSource for the slam");
     }
     ScreenDistortion* filter = PlayerCamera ? PlayerCamera->getComponent<ScreenDistortion>() : nullptr;
     if (!PlayerCamera)
         unsetField(*this, "AutoCloseTrigger", "PlayerCamera");
     else if (!filter)
-        engine().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': PlayerCamera has no ScreenDistortion");
+        world().log().error("AutoCloseTrigger:: '" + gameObject().path() + "': PlayerCamera has no ScreenDistortion");
     if (filter) filter->setEnabled(true);
     startRoutine(glitch());
 }
@@ -221,7 +220,7 @@ void HorrorbabyFire::reflect(TypeBuilder<HorrorbabyFire>& t) {
 }
 
 void StartOfTheGame::start() {
-    const int demo = engine().prefs().getInt(keys::Demo);
+    const int demo = world().service<Preferences>()->getInt(keys::Demo);
     if (demo == 1) {
         if (ActualGame)
             ActualGame->setActive(true);

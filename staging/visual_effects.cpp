@@ -27,7 +27,7 @@ glm::vec4 lerp(const glm::vec4& a, const glm::vec4& b, float t) { return glm::mi
 float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
 void missing(Component& c, const char* type, const std::string& what) {
-    c.engine().log().error(std::string(type) + ":: '" + c.gameObject().path() + "' " + what);
+    c.world().log().error(std::string(type) + ":: '" + c.gameObject().path() + "' " + what);
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ void RandomTexture::start() {
 void RandomTexture::reflect(TypeBuilder<RandomTexture>& t) { t.field("textures", &RandomTexture::textures); }
 
 void FogController::start() {
-    RenderSettings& fog = engine().render().settings();
+    RenderSettings& fog = world().service<Render>()->settings();
     fog.fog = true;
     fog.fogMode = FogMode::Linear;
     fog.fogStartDistance = fogStartDistance;
@@ -252,7 +252,7 @@ void FogController::start() {
     }
     AudioSource* music = BGM.get();
     if (!music) return missing(*this, "FogController", "has no BGM audio source set");
-    const int setting = engine().prefs().getInt(keys::Music);
+    const int setting = world().service<Preferences>()->getInt(keys::Music);
     if (setting == 1) {
         music->clip = SuggestedBgm;
         music->play();

@@ -1,8 +1,8 @@
 #include "util/enabler.h"
 
 #include "gameplay/game_manager.h"
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -10,7 +10,7 @@ void Enabler::onEnable() {
     if (gameManager* manager = gameManager::instance.get())
         manager->OnLevelComplete();
     else
-        engine().log().error("Enabler: no mission manager to complete the level");
+        world().log().error("Enabler: no mission manager to complete the level");
 }
 
 void Enabler::reflect(TypeBuilder<Enabler>&) {}

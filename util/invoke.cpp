@@ -2,8 +2,8 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -12,7 +12,7 @@ void Invoke::start() { invokeRepeating("Sound", 5, 15); }
 void Invoke::Sound() {
     AudioSource* source = gameObject().getComponent<AudioSource>();
     if (!source) {
-        engine().log().error("Invoke: no audio source on " + gameObject().path());
+        world().log().error("Invoke: no audio source on " + gameObject().path());
         return;
     }
     // From the beginning even when a pause left it halfway.

@@ -2,7 +2,6 @@
 
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -10,7 +9,7 @@ GameObject* LazyLoad::target() {
     GameObject* go = GO.get();
     if (!go && !warned_) {
         warned_ = true;
-        engine().log().warning("LazyLoad on " + gameObject().path() + ": no GO to switch on");
+        world().log().warning("LazyLoad on " + gameObject().path() + ": no GO to switch on");
     }
     return go;
 }

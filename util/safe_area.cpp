@@ -4,7 +4,6 @@
 
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/window.h"
@@ -32,10 +31,10 @@ bool SafeAreaEvent::hasListeners() const {
     return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.owner); });
 }
 
-void SafeAreaDetection::awake() { _safeArea = engine().screen().safeArea(); }
+void SafeAreaDetection::awake() { _safeArea = world().service<Screen>()->safeArea(); }
 
 void SafeAreaDetection::update() {
-    const Rect now = engine().screen().safeArea();
+    const Rect now = world().service<Screen>()->safeArea();
     if (now == _safeArea) return;
     _safeArea = now;
     if (OnSafeAreaChanged.hasListeners()) OnSafeAreaChanged.raise(now);
@@ -47,11 +46,10 @@ void SafeAreaPanel::awake() {
     RectTransform* rect = gameObject().getComponent<RectTransform>();
     _rectTransform = Handle<RectTransform>(rect);
     if (!rect) {
-        engine().log().warning("SafeAreaPanel on " + gameObject().path() +
-                               ": no RectTransform to fit to the safe area");
+        world().log().warning("SafeAreaPanel on " + gameObject().path() + ": no RectTransform to fit to the safe area");
         return;
     }
-    RefreshPanel(engine().screen().safeArea());
+    RefreshPanel(world().service<Screen>()->safeArea());
 }
 
 void SafeAreaPanel::onEnable() {
@@ -64,7 +62,7 @@ void SafeAreaPanel::onDisable() { SafeAreaDetection::OnSafeAreaChanged.unsubscri
 void SafeAreaPanel::RefreshPanel(const Rect& safeArea) {
     RectTransform* rect = _rectTransform.get();
     if (!rect) return;
-    const glm::vec2 screen = engine().screen().size();
+    const glm::vec2 screen = world().service<Screen>()->size();
     rect->anchorMin = safeArea.position() / screen;
     rect->anchorMax = (safeArea.position() + safeArea.size()) / screen;
 }

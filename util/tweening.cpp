@@ -3,7 +3,6 @@
 #include "platform/anim/tweens.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 
 namespace hb {
 
@@ -17,9 +16,9 @@ bool Tweening::turnTo(const glm::vec3& pose, bool outward) {
     GameObject* moving = MovingObj.get();
     if (!moving) return false;
     // Linked: a turn outliving this component ends without calling back into it.
-    engine()
-        .tweens()
-        .localRotate(moving->transform(), pose, kTurnSeconds, RotateMode::Fast)
+    world()
+        .service<Tweens>()
+        ->localRotate(moving->transform(), pose, kTurnSeconds, RotateMode::Fast)
         .setEase(Ease::OutBack)
         .setLink(*this)
         // Small enough for std::function to hold without allocating (a member pointer is not).
@@ -41,7 +40,7 @@ void Tweening::turnedBack() { IsTweeining = false; }
 
 void Tweening::StopMove() {
     IsKill = true;
-    if (GameObject* moving = MovingObj.get()) engine().tweens().pause(moving->transform());
+    if (GameObject* moving = MovingObj.get()) world().service<Tweens>()->pause(moving->transform());
     cancelInvoke();
 }
 

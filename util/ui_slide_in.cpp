@@ -4,7 +4,6 @@
 
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
-#include "platform/engine/engine.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/window.h"
@@ -24,7 +23,7 @@ void UI_SlideIn::awake() {
     rectObject = Handle<RectTransform>(rect);
     if (!rect) {
         warned_ = true;
-        engine().log().warning("UI_SlideIn on " + gameObject().path() + ": no RectTransform to slide");
+        world().log().warning("UI_SlideIn on " + gameObject().path() + ": no RectTransform to slide");
         return;
     }
     anchoredPosition = startingPosition = rect->anchoredPosition;
@@ -33,7 +32,7 @@ void UI_SlideIn::awake() {
 void UI_SlideIn::pushOffScreen() {
     RectTransform* rect = rectObject.get();
     if (!rect) return;
-    const Screen& screen = engine().screen();
+    const Screen& screen = *world().service<Screen>();
     switch (slideType) {
         case SlideType::FromBottom:
             startingPosition.y -= float(screen.height());
@@ -55,7 +54,7 @@ void UI_SlideIn::onEnable() { pushOffScreen(); }
 
 void UI_SlideIn::OpenWindow() { pushOffScreen(); }
 
-void UI_SlideIn::CloseWindow() { anchoredPosition.y = float(engine().screen().height()) * 1.25f; }
+void UI_SlideIn::CloseWindow() { anchoredPosition.y = float(world().service<Screen>()->height()) * 1.25f; }
 
 void UI_SlideIn::update() {
     RectTransform* rect = rectObject.get();

@@ -165,6 +165,18 @@ Engine::Engine(EngineOptions options)
     world_->setService(ads_.get());
     delivery_ = std::make_unique<AnalyticsDelivery>(*world_, wallClock_, *analytics_, *http_, *device_, log_);
     // Two copies on one folder would both send its queue: the folder's owner alone does.
+    // Every service by its type, so that components reach each through their world.
+    world_->setService(&wallClock_);
+    world_->setService(assets_.get());
+    world_->setService(templates_.get());
+    world_->setService(settings_.get());
+    world_->setService(prefs_.get());
+    world_->setService(device_.get());
+    world_->setService(analytics_.get());
+    world_->setService(loader_.get());
+    world_->setService(window_.get());
+    world_->setService(renderer_.get());
+    world_->setService(delivery_.get());
     delivery_->setOwnsFolder([this] { return prefs_->file().empty() || prefs_->holdsFolderLock(); });
     liveEngines().push_back(this);
     g_current = this;

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui.h"
+#include "platform/window/window.h"
 #include "tests/interaction/play_by_input.h"
 
 namespace hb::test {
