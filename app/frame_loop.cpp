@@ -9,6 +9,11 @@
 #include <thread>
 
 #include "app/run_digest.h"
+#include "platform/core/world.h"
+#include "platform/data/settings.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
+#include "platform/window/window.h"
 
 namespace hb::app {
 
