@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "platform/engine/engine.h"
+#include "platform/image/sprite.h"
+#include "platform/ui/elements.h"
 #include "tests/platform/test_support.h"
 
 namespace hb {
