@@ -2,6 +2,7 @@
 
 #include "app/frame_loop.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

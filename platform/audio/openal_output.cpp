@@ -3,8 +3,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+// The browser's OpenAL (Emscripten's, on Web Audio) has no EFX: there the room's reverb is off.
+#if __has_include(<AL/efx.h>)
+#define HB_ROOM_REVERB 1
 #include <AL/efx-presets.h>
 #include <AL/efx.h>
+#else
+#define HB_ROOM_REVERB 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +93,7 @@ struct OpenAlOutput::Impl {
     std::vector<ALshort> streamPcm;
     Log* log = nullptr;
 
+#if HB_ROOM_REVERB
     // The room's reverb: EFX's functions, one effect and one slot (made on first use).
     struct Efx {
         LPALGENEFFECTS genEffects = nullptr;
@@ -164,6 +171,12 @@ struct OpenAlOutput::Impl {
         efx.effecti(e, AL_EAXREVERB_DECAY_HFLIMIT, r.iDecayHFLimit);
         efx.sloti(efx.slot, AL_EFFECTSLOT_EFFECT, ALint(e));
     }
+#else
+    struct {
+        bool ready = false;
+    } efx;
+    void send(ALuint) const {}
+#endif
 
     // Several engines may live in one process (tests); each call runs on its own context.
     void bind() const {
@@ -195,10 +208,12 @@ struct OpenAlOutput::Impl {
                     alDeleteSources(1, &v.source);
                 }
             for (Buffer& b : buffers) alDeleteBuffers(1, &b.id);
+#if HB_ROOM_REVERB
             if (efx.ready) {
                 efx.deleteSlots(1, &efx.slot);
                 efx.deleteEffects(1, &efx.effect);
             }
+#endif
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
         }
@@ -345,6 +360,7 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 OpenAlOutput::~OpenAlOutput() = default;
 
 void OpenAlOutput::setRoom(AudioReverbPreset room) {
+#if HB_ROOM_REVERB
     Impl& m = *impl_;
     m.bind();
     if (room == AudioReverbPreset::Off) {
@@ -358,6 +374,9 @@ void OpenAlOutput::setRoom(AudioReverbPreset room) {
     if (i < 0 || i >= int(std::size(kRooms))) return;
     m.applyReverb(kRooms[i]);
     alGetError();  // a parameter the device clamps is no fault of the game's
+#else
+    (void)room;
+#endif
 }
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(const char* deviceName, std::string& error) {
