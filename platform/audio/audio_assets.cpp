@@ -10,14 +10,6 @@ namespace {
 // Larger than any clip a phone game ships: a damaged or wrong file, not a sound.
 constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
-// Names are paths under the content folder; nothing may climb out of it.
-bool safeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    for (const auto& part : std::filesystem::path(name))
-        if (part == ".." || part == ".") return false;
-    return true;
-}
-
 bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error) {
     std::string text;
     if (const ReadResult r = readRegularFile(path, kMaxFileBytes, text); !r.ok()) {
@@ -30,7 +22,7 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out,
 
 std::shared_ptr<AudioClip> loadClip(const AssetStore& assets, const std::string& name, std::string& error) {
     const std::string what = "audio clip \"" + name + "\"";
-    if (!safeName(name)) {
+    if (!isContentName(name)) {
         error = what + ": not a clip name (a path under audio/, without ..)";
         return nullptr;
     }
@@ -57,7 +49,7 @@ std::shared_ptr<AudioClip> loadClip(const AssetStore& assets, const std::string&
 
 std::shared_ptr<AudioMixer> loadMixer(const AssetStore& assets, const std::string& name, std::string& error) {
     const std::string what = "audio mixer \"" + name + "\"";
-    if (!safeName(name)) {
+    if (!isContentName(name)) {
         error = what + ": not a mixer name";
         return nullptr;
     }

@@ -2,6 +2,15 @@
 
 namespace hb {
 
+bool isContentName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos) return false;
+    const std::filesystem::path p(name);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
 std::shared_ptr<void> AssetStore::getRaw(std::type_index type, const std::string& name, std::string& error) {
     auto cached = cache_.find({type, name});
     if (cached != cache_.end()) return cached->second;

@@ -60,4 +60,8 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::string> failed_;
 };
 
+// A name the loaders may join to the content folder: relative, without a root, a
+// backslash, a NUL, "." or "..", so the file it names stays inside that folder.
+bool isContentName(const std::string& name);
+
 }  // namespace hb

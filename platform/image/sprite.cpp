@@ -78,22 +78,10 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::filesystem::path& file, const 
     return s;
 }
 
-namespace {
-// A plain relative name: no root, no "..", so the file stays inside the sprites folder.
-bool plainName(const std::string& name) {
-    if (name.empty()) return false;
-    const std::filesystem::path p(name);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-}  // namespace
-
 void installSpriteLoader(AssetStore& assets) {
     AssetStore* store = &assets;
     assets.setLoader<Sprite>([store](const std::string& name, std::string& error) -> std::shared_ptr<Sprite> {
-        if (!plainName(name)) {
+        if (!isContentName(name)) {
             error = "sprite \"" + name + "\": not a name inside the sprites folder";
             return nullptr;
         }

@@ -14,15 +14,6 @@ bool fontSignature(const std::string& b) {
     return tag == std::string("\0\1\0\0", 4) || tag == "OTTO" || tag == "true" || tag == "ttcf";
 }
 
-bool plainName(const std::string& name) {
-    if (name.empty() || name.find('\0') != std::string::npos) return false;
-    const std::filesystem::path p(name);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
 }  // namespace
 
 std::shared_ptr<Font> loadFontFile(const std::filesystem::path& file, const std::string& name, std::string& error) {
@@ -42,7 +33,7 @@ std::shared_ptr<Font> loadFontFile(const std::filesystem::path& file, const std:
 void installFontLoader(AssetStore& assets) {
     AssetStore* store = &assets;
     assets.setLoader<Font>([store](const std::string& name, std::string& error) -> std::shared_ptr<Font> {
-        if (!plainName(name)) {
+        if (!isContentName(name)) {
             error = "font \"" + name + "\": not a name inside the fonts folder";
             return nullptr;
         }
